@@ -1,0 +1,41 @@
+# make play: build, then run The Fen as a local session in this terminal.
+# make test: install what is missing, build, and run every test (plain build,
+#            sanitizer build, bounded fuzzing).
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+ASAN := build/asan
+FUZZ := build/fuzz
+
+.PHONY: play test deps release asan fuzz bench clean
+
+deps:
+	@tools/install-deps
+
+release: deps
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(RELEASE) -j $(JOBS)
+
+play: release
+	mkdir -p build/run
+	cd build/run && ../release/thefen $(ARGS)
+
+asan: deps
+	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFEN_SANITIZE=ON >/dev/null
+	cmake --build $(ASAN) -j $(JOBS)
+
+fuzz: deps
+	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFEN_FUZZ=ON \
+	  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	cmake --build $(FUZZ) -j $(JOBS)
+	tools/run-fuzzers $(FUZZ)
+
+test: release asan
+	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 300 -LE e2e
+	$(MAKE) fuzz
+
+bench: release
+	tools/bench/run $(RELEASE)
+
+clean:
+	rm -rf build

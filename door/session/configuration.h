@@ -1,0 +1,11 @@
+// The configuration: built-in defaults, then the command-line switches, then
+// the lines of the configuration file (DEZADU.CTL, or DOOR.CTL when that is
+// missing), into the door session record.
+#pragma once
+
+#include <string_view>
+
+void ReadConfiguration(std::string_view configName);
+// The framed error on the local console: two BELs, "ERROR: " + message, two
+// BELs, a 2000 ms pause.
+void ConfigError(std::string_view message);

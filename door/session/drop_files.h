@@ -1,0 +1,16 @@
+// Drop files: ReadDropFile reads the one bbsType names from dropFilePath and
+// fills the caller members of the session, or runs the maintenance session or
+// the local logon; then the common after-steps (upper case, ansiCapable, the
+// maxTime cap).
+#pragma once
+
+void ReadDropFile();
+void MaintenanceSession();
+void ReadDorinfo();
+void ReadInfoBbs();
+void ReadChainTxt();
+void ReadDoorSys();
+void ReadSfdoorsDat();
+void ReadJumperDat();
+void ReadTribbsSys();
+void ReadDoor32Sys();

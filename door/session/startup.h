@@ -1,0 +1,10 @@
+// Session start-up and shutdown: StartDoor brings the door layer up in its
+// fixed order and registers ShutdownDoor, which runs once on every path out
+// of the program, releases the line and puts the local screen back.
+#pragma once
+
+#include <string_view>
+
+void StartDoor(std::string_view configName);
+void OpenLine();
+void ShutdownDoor();

@@ -1,0 +1,19 @@
+// Session guards: time accounting since entry, the status line on row 25 of
+// the local screen (caller, door and node, time left), where the time limit
+// is enforced, the idle check of key waits, and the carrier-loss exit.
+#pragma once
+
+#include <cstdint>
+
+struct ElapsedParts {
+  std::int16_t hours = 0;
+  std::int16_t minutes = 0;
+  std::int16_t seconds = 0;
+};
+
+ElapsedParts ElapsedTime(int hour, int minute, int second);
+std::int16_t MinutesUsed();
+std::int16_t MinutesRemaining();
+void RefreshStatusLine();
+void CheckIdle(std::int16_t waitStart);
+[[noreturn]] void HandleCarrierLoss();

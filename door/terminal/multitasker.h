@@ -1,0 +1,19 @@
+// Multitasker detection and time slicing. There is no DOS multiplexer on
+// Linux: detection reports code 0 ("No Multiplexer Detected"), and giving up
+// the time slice is a wait point: queued line output is written, the
+// presenter repaints, and a short poll on the inputs yields the processor.
+#pragma once
+
+#include <string_view>
+
+void DetectMultitasker();
+int CheckDesqview();
+void GiveTimeSlice();
+void ShowMultitasker(std::string_view driverInfo);
+
+// The door's pauses (error frames, the idle and eject farewells, the port
+// failure): queued output is written first, so the caller sees it.
+void DoorPause(int ms);
+// A key wait's block: queued output written, presenter repainted, then a
+// poll on the line and the keyboard for at most ms.
+void WaitForKeyOrTimeout(int ms);

@@ -1,0 +1,24 @@
+// Output primitives: every character the door shows goes through these.
+// Each operation sends ANSI text to the caller (unless the session is local)
+// and draws the same thing on the local console, whose window is rows 1..24;
+// row 25 is the status line. Colours are cached in textFore/textBack so that
+// only the changes needed are sent, as one SGR sequence.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The bytes to the caller, unchanged, after a carrier test; nothing local.
+// Text arguments hold at most 255 bytes; longer texts are cut.
+void SendRaw(std::string_view text);
+void WriteText(std::string_view text);
+void WriteLine(std::string_view text);
+void ClearScreen();
+void ClearToEndOfLine();
+void MoveCursor(int x, int y);
+void SetForeground(int colour);
+void SetBackground(int colour);
+void SetColours(int fore, int back);
+void SetLocalForeground(int colour);
+void SetLocalBackground(int colour);
+void ShowLocalScreenOff();

@@ -1,0 +1,8 @@
+// The closing element of the game's full screens: at a column and row,
+// "[= " in light blue, "ENTER" in white, " =]" in light blue. The screen
+// then reads keys with WaitForEnter.
+#pragma once
+
+void EnterPrompt(int x, int y);
+// Reads keys until ENTER, every other key ignored.
+void WaitForEnter();

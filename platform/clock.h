@@ -1,0 +1,37 @@
+// The clock: time of day, date, delays and input waits. Two implementations:
+// the system clock, and a fake one for tests whose delays and waits advance
+// fake time, so time limits, idle time-outs, midnight and frame pacing are
+// tested without waiting.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+struct TimeOfDay {
+  int hour = 0;  // 0..23
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+};
+
+struct CalendarDate {
+  int year = 1970;
+  int month = 1;  // 1..12
+  int day = 1;    // 1..31
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual TimeOfDay Now() = 0;
+  virtual CalendarDate Today() = 0;
+  // Sleeps for ms milliseconds.
+  virtual void Sleep(int ms) = 0;
+  // Blocks until one of fds is readable (or hung up) or timeoutMs passes.
+  virtual void WaitInput(int timeoutMs, std::span<const int> fds) = 0;
+};
+
+// The clock in use: the system clock unless a test installed another.
+Clock& TheClock();
+// Installs a clock; nullptr puts the system clock back.
+void UseClock(Clock* clock);

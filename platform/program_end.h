@@ -1,0 +1,31 @@
+// Program end: EndProgram(code) ends the program from any depth. The
+// shutdown routines run once, newest first, then the process exits with the
+// code. SIGHUP counts as carrier loss (a flag the line tests); SIGTERM and
+// SIGINT end the program with its shutdown at the next wait point; SIGPIPE is
+// ignored, so a write error on the line is seen as carrier loss.
+#pragma once
+
+[[noreturn]] void EndProgram(int code);
+
+// Registers a routine to run at program end, before every routine
+// registered earlier.
+void RegisterShutdown(void (*routine)());
+
+// Installs the signal handling described above. Called once at program start.
+void InstallSignalHandlers();
+
+// A hang-up (SIGHUP) has been received.
+bool HangupSignalled();
+// SIGTERM or SIGINT has been received; EndProgram(0) runs at the next wait point.
+bool TerminationRequested();
+// Ends the program with code 0 when a termination has been requested.
+void EndIfTerminationRequested();
+
+// Tests: what EndProgram does after the shutdown routines instead of exiting
+// (a test installs a hook that throws ProgramEnded). The hook must not return.
+struct ProgramEnded {
+  int code;
+};
+void SetProgramEndHook(void (*hook)(int code));
+// Tests: forget every registered shutdown routine and the signal flags.
+void ResetProgramEnd();

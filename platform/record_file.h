@@ -1,0 +1,29 @@
+// A file of fixed-size records shared by several nodes: opened without
+// truncation, read and written at offsets, sized, locked with POSIX record
+// locks. Operations on an open file return 0 or the exit code that the
+// fault ends the program with: 100 for a record that ends before its last
+// byte, 101 for a record not written whole, otherwise the error number.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+struct RecordFile {
+  int fd = -1;
+};
+
+// Opens an existing file (found case-insensitively) for reading and writing;
+// false when it cannot be opened.
+bool RecordFileOpen(RecordFile& file, std::string_view path);
+// Creates the file empty (or opens it if it appeared meanwhile); false on failure.
+bool RecordFileCreate(RecordFile& file, std::string_view path);
+// Exclusive lock over the whole file, waiting for other nodes.
+int RecordFileLock(RecordFile& file);
+int RecordFileUnlock(RecordFile& file);
+int RecordFileSize(RecordFile& file, std::int64_t& bytes);
+// Reads n bytes at offset; 100 when the file ends first.
+int RecordFileRead(RecordFile& file, std::int64_t offset, void* buffer, std::size_t n);
+// Writes n bytes at offset with one write; 101 when not all were written.
+int RecordFileWrite(RecordFile& file, std::int64_t offset, const void* buffer, std::size_t n);
+int RecordFileClose(RecordFile& file);

@@ -1,0 +1,37 @@
+// SerialBackEnd: what the caller's line is to the door. The door layer
+// opens it, sets its speed, sends and receives bytes, tests the carrier,
+// drains queued output and closes it, and never knows which kind of line it
+// has. Back ends: a serial device (COMn, or DIGI keeping the device's own
+// rate), standard input and output (FOSSIL, XFOSSIL, STDIO), and a telnet
+// socket (DOOR32.SYS, connect-back). Tests use LoopbackLine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class SerialBackEnd {
+ public:
+  virtual ~SerialBackEnd() = default;
+
+  // Opens the line for port n (1 = COM1); false when it cannot be opened.
+  virtual bool Open(int port) = 0;
+  // Bits per second, 8N1. A back end without a rate of its own ignores it.
+  virtual void SetSpeed(std::int32_t bitsPerSecond) = 0;
+  // Queues one byte; a full queue waits for the line, testing the carrier on
+  // each pass, and drops the byte once the carrier is gone.
+  virtual void SendByte(std::uint8_t byte) = 0;
+  virtual bool ByteWaiting() = 0;
+  // The next received byte, 0 when none.
+  virtual std::uint8_t ReceiveByte() = 0;
+  virtual bool CarrierPresent() = 0;
+  // Writes what the line takes now of the queued output, without waiting
+  // (called at every wait point).
+  virtual void WritePending() = 0;
+  // Returns once the queued output is sent (or the carrier is gone).
+  virtual void FlushOutput() = 0;
+  virtual void Close() = 0;
+  // The descriptor input arrives on, for input waits; -1 when none.
+  virtual int InputFd() const = 0;
+  // What the line is, for the sysop's start-up screen and the door log.
+  virtual std::string Identity() const = 0;
+};

@@ -1,0 +1,59 @@
+// DoorFixture: a fresh door for each test. The session record, the local
+// console and keyboard, the key decoder and the program end are reset; a
+// fake clock is installed; the caller's line is a LoopbackLine (the session
+// remote unless the test sets localMode); EndProgram throws ProgramEnded.
+// Header-only, so that each layer's tests link only what they use.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "door/session/door_session.h"
+#include "door/terminal/key_input.h"
+#include "platform/clock.h"
+#include "platform/fake_clock.h"
+#include "platform/local_console.h"
+#include "platform/local_keyboard.h"
+#include "platform/program_end.h"
+#include "serial/loopback_line.h"
+#include "serial/serial_port.h"
+#include "tests/support/program_end_hook.h"
+#include "tests/support/vterm_screen.h"
+
+class DoorFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramEnd();
+    ThrowOnProgramEnd();
+    ResetDoorSession();
+    ConsoleReset();
+    ConsoleSetWindow(1, 1, 80, 24);
+    LocalKeyboardClear();
+    ResetKeyInput();
+    UseClock(&clock);
+    SelectBackEnd(&line);
+    doorSession.localMode = false;
+  }
+  void TearDown() override {
+    SelectBackEnd(nullptr);
+    UseClock(nullptr);
+    ResetProgramEnd();
+  }
+
+  // Runs code that must end the program; returns its exit code.
+  template <typename F>
+  int ExitCodeOf(F&& f) {
+    try {
+      f();
+    } catch (const ProgramEnded& ended) {
+      return ended.code;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return -1;
+  }
+
+  // Everything sent to the caller so far, fed to a caller screen.
+  void FeedCaller(CallerScreen& screen) { screen.Feed(line.TakeSent()); }
+
+  FakeClock clock;
+  LoopbackLine line;
+};

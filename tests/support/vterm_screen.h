@@ -1,0 +1,55 @@
+// An independent terminal emulator for tests: the bytes the door sends to
+// the caller, interpreted by libvterm, read back as characters and PC colour
+// numbers. The caller's bytes are CP437; those of 128 and above are turned
+// into their Unicode glyphs before libvterm sees them (a C1 control would
+// otherwise swallow them), so cells compare by Unicode character.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+struct VTerm;
+struct VTermScreen;
+
+struct CallerCell {
+  char32_t character = U' ';
+  int fore = 7;  // 0..15
+  int back = 0;  // 0..7
+  bool blink = false;
+};
+
+class CallerScreen {
+ public:
+  explicit CallerScreen(int rows = 25, int columns = 80);
+  ~CallerScreen();
+  CallerScreen(const CallerScreen&) = delete;
+  CallerScreen& operator=(const CallerScreen&) = delete;
+
+  // Bytes as the door sends them on a CP437 line.
+  void Feed(std::string_view cp437Bytes);
+  // Bytes already in UTF-8 (a line in UTF-8 mode).
+  void FeedUtf8(std::string_view bytes);
+
+  // Column x, row y, counted from 1.
+  CallerCell Cell(int x, int y) const;
+  // A row's characters as UTF-8.
+  std::string RowText(int y) const;
+  int CursorX() const;
+  int CursorY() const;
+  bool CursorVisible() const { return cursorVisible_; }
+
+  // Rows 1..rows of the local console against this screen: the same
+  // characters, the same background everywhere, the same foreground and
+  // blink wherever a cell is not blank.
+  ::testing::AssertionResult AgreesWithLocalConsole(int rows = 24) const;
+
+  bool cursorVisible_ = true;
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_;
+  int rows_;
+  int columns_;
+};

@@ -26,6 +26,8 @@ void SelectTelnetSocket(int fd); // an inherited connected socket (DOOR32.SYS co
 // Connects to host:port and selects the telnet back end on the connection;
 // the open fails when the connection cannot be made.
 void SelectConnectBack(const std::string& hostAndPort);
+// True when fd is an open, connected socket (a DOOR32.SYS handle worth using).
+bool IsConnectedSocket(int fd);
 // Tests: any back end, LoopbackLine among them. The component does not own it.
 void SelectBackEnd(SerialBackEnd* line);
 // The back end in use, nullptr before one is selected.

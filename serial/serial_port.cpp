@@ -1,0 +1,62 @@
+#include "serial/serial_port.h"
+
+#include "platform/cp437.h"
+
+bool keepPortOnExit = false;
+bool portOpenOk = false;
+bool bnuDriver = false;
+bool utf8Output = false;
+
+namespace {
+SerialBackEnd* activeLine = nullptr;
+std::array<std::uint16_t, 4> portBases{0x3F8, 0x2F8, 0x3E8, 0x2E8};
+std::array<std::uint8_t, 4> portIrqs{4, 3, 4, 3};
+}  // namespace
+
+void SelectBackEnd(SerialBackEnd* line) { activeLine = line; }
+SerialBackEnd* ActiveLine() { return activeLine; }
+
+void GetPortTable(std::array<std::uint16_t, 4>& bases, std::array<std::uint8_t, 4>& irqs) {
+  bases = portBases;
+  irqs = portIrqs;
+}
+
+void SetPortTable(const std::array<std::uint16_t, 4>& bases,
+                  const std::array<std::uint8_t, 4>& irqs) {
+  portBases = bases;
+  portIrqs = irqs;
+}
+
+void OpenPort(int port) { portOpenOk = activeLine != nullptr && activeLine->Open(port); }
+
+void SetLineSpeed(std::int32_t bitsPerSecond) {
+  if (activeLine != nullptr && !keepPortOnExit) activeLine->SetSpeed(bitsPerSecond);
+}
+
+void SendByte(std::uint8_t byte) {
+  if (activeLine == nullptr) return;
+  if (utf8Output && byte >= 0x80) {
+    for (char c : Cp437ToUtf8(byte)) activeLine->SendByte(static_cast<std::uint8_t>(c));
+    return;
+  }
+  activeLine->SendByte(byte);
+}
+
+bool ByteWaiting() { return activeLine != nullptr && activeLine->ByteWaiting(); }
+std::uint8_t ReceiveByte() { return activeLine != nullptr ? activeLine->ReceiveByte() : 0; }
+bool CarrierPresent() { return activeLine != nullptr && activeLine->CarrierPresent(); }
+
+void WritePendingOutput() {
+  if (activeLine != nullptr) activeLine->WritePending();
+}
+
+void FlushOutput() {
+  if (activeLine != nullptr) activeLine->FlushOutput();
+}
+
+void ClosePort() {
+  if (activeLine != nullptr) activeLine->Close();
+}
+
+int LineInputFd() { return activeLine != nullptr ? activeLine->InputFd() : -1; }
+std::string LineIdentity() { return activeLine != nullptr ? activeLine->Identity() : std::string(); }

@@ -7,6 +7,10 @@
 
 [[noreturn]] void EndProgram(int code);
 
+// The code EndProgram was called with (0 before it was called), for the
+// shutdown routines (the door log records it).
+int EndingCode();
+
 // Registers a routine to run at program end, before every routine
 // registered earlier.
 void RegisterShutdown(void (*routine)());

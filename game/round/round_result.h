@@ -1,5 +1,9 @@
 // The round result screen: the yellow box naming the winner, both scores,
-// the new-high-score line, and the ENTER prompt.
+// the new-high-score line, and the ENTER prompt. The caller's stored best
+// (the player record's bestScore before this round is saved) is handed in by
+// the menu, which owns the player record.
 #pragma once
 
-void ShowRoundResult();
+#include <cstdint>
+
+void ShowRoundResult(std::int32_t storedBestScore);

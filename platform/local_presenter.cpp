@@ -1,0 +1,258 @@
+// The one file that includes curses.h: its macros would otherwise alias
+// names of the door's own code.
+#include "platform/local_presenter.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <array>
+#include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/local_console.h"
+#include "platform/local_keyboard.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+struct Presenter {
+  SCREEN* screen = nullptr;
+  FILE* output = nullptr;
+  FILE* input = nullptr;
+  bool active = false;
+  bool repaintDue = true;         // the whole model is drawn at the next repaint
+  std::uint64_t shownChanges = 0;  // the model's change count when last drawn
+  int bellsShown = 0;
+  bool coloured = false;
+  bool sixteenColours = false;
+  std::array<short, 16 * 8> pairs{};  // curses pair by PC fore*8+back; 0: not made yet
+  short nextPair = 1;
+};
+
+Presenter presenter;
+
+// PC colour numbers 0..7 in curses' numbering (the PC has blue at 1 and red
+// at 4, curses the other way round).
+constexpr std::array<short, 8> cursesColours = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
+                                                 COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
+                                                 COLOR_YELLOW, COLOR_WHITE};
+
+// The curses pair for a PC fore and background, made the first time it is
+// used; pair 0 (the terminal's default) when the terminal has no more pairs.
+short PairFor(int fore, int back) {
+  if (!presenter.coloured) return 0;
+  if (!presenter.sixteenColours) fore &= 7;
+  short& pair = presenter.pairs[static_cast<std::size_t>(fore * 8 + back)];
+  if (pair == 0 && presenter.nextPair < COLOR_PAIRS) {
+    const short cursesFore =
+        static_cast<short>(cursesColours[static_cast<std::size_t>(fore & 7)] + (fore & 8));
+    const short cursesBack = cursesColours[static_cast<std::size_t>(back)];
+    if (init_pair(presenter.nextPair, cursesFore, cursesBack) == OK) pair = presenter.nextPair++;
+  }
+  return pair;
+}
+
+void DrawCell(int x, int y, ConsoleCell cell) {
+  const int fore = cell.attribute & 0x0F;
+  const int back = (cell.attribute >> 4) & 0x07;
+  attr_t attributes = A_NORMAL;
+  if (cell.attribute & 0x80) attributes |= A_BLINK;
+  if (presenter.coloured) {
+    if (!presenter.sixteenColours && (fore & 8)) attributes |= A_BOLD;
+  } else {
+    if (fore & 8) attributes |= A_BOLD;
+    if (back != 0) attributes |= A_REVERSE;
+  }
+  const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.glyph)), L'\0'};
+  cchar_t drawn;
+  setcchar(&drawn, glyph, attributes, PairFor(fore, back), nullptr);
+  mvadd_wch(y - 1, x - 1, &drawn);
+}
+
+// The terminal in the sysop's locale, in UTF-8 where the locale is not, so
+// that the PC's glyphs can be shown.
+void ChooseLocale() {
+  const char* chosen = std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr && chosen != nullptr) {
+    std::setlocale(LC_CTYPE, chosen);
+  }
+}
+
+// A screen on the terminal: as TERM names it, else as a plain xterm or
+// vt100, which nearly every terminal can stand in for.
+SCREEN* OpenScreen() {
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && *term != '\0') {
+    if (SCREEN* screen = newterm(nullptr, presenter.output, presenter.input)) return screen;
+  }
+  for (const char* fallback : {"xterm", "vt100"}) {
+    if (SCREEN* screen = newterm(fallback, presenter.output, presenter.input)) return screen;
+  }
+  return nullptr;
+}
+
+// Curses switched to the terminal's alternate screen; go back to the
+// ordinary one and stay there, so that the door's last screen stays in view
+// after the program ends.
+void KeepOrdinaryScreen() {
+  if (exit_ca_mode != nullptr) putp(exit_ca_mode);
+  enter_ca_mode = nullptr;
+  exit_ca_mode = nullptr;
+}
+
+void SetUpColours() {
+  presenter.coloured = has_colors() && start_color() == OK;
+  presenter.sixteenColours = presenter.coloured && COLORS >= 16;
+  presenter.pairs.fill(0);
+  presenter.nextPair = 1;
+}
+
+void Forget() {
+  if (presenter.output != nullptr) std::fclose(presenter.output);
+  if (presenter.input != nullptr) std::fclose(presenter.input);
+  presenter = Presenter{};
+}
+
+// Feeds one key read by curses to the local keyboard, as the PC's keyboard
+// would give it.
+void FeedKey(int status, wint_t key) {
+  if (status == KEY_CODE_YES) {
+    auto extended = [](std::uint8_t scanCode) {
+      const char codes[2] = {'\0', static_cast<char>(scanCode)};
+      LocalKeyboardFeed(std::string_view(codes, 2));
+    };
+    if (key == KEY_UP) {
+      extended(72);
+    } else if (key == KEY_DOWN) {
+      extended(80);
+    } else if (key == KEY_LEFT) {
+      extended(75);
+    } else if (key == KEY_RIGHT) {
+      extended(77);
+    } else if (key >= static_cast<wint_t>(KEY_F(1)) && key <= static_cast<wint_t>(KEY_F(10))) {
+      extended(static_cast<std::uint8_t>(58 + (key - KEY_F(0))));
+    } else if (key == KEY_BACKSPACE) {
+      LocalKeyboardFeed("\b");
+    } else if (key == KEY_ENTER) {
+      LocalKeyboardFeed("\r");
+    } else if (key == KEY_RESIZE) {
+      presenter.repaintDue = true;
+    }
+    return;  // other keys have no PC code the door knows
+  }
+  if (key < 0x80) {
+    const char code = static_cast<char>(key);
+    LocalKeyboardFeed(std::string_view(&code, 1));
+    return;
+  }
+  // A character beyond ASCII is typed as the CP437 byte that shows it, if any.
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    if (Cp437ToUnicode(static_cast<std::uint8_t>(byte)) == static_cast<char32_t>(key)) {
+      const char code = static_cast<char>(byte);
+      LocalKeyboardFeed(std::string_view(&code, 1));
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+bool PresenterOpen(int inFd, int outFd) {
+  if (presenter.active) return true;
+  if (isatty(inFd) != 1 || isatty(outFd) != 1) return false;
+  ChooseLocale();
+  const int outCopy = dup(outFd);
+  const int inCopy = dup(inFd);
+  presenter.output = outCopy >= 0 ? fdopen(outCopy, "w") : nullptr;
+  presenter.input = inCopy >= 0 ? fdopen(inCopy, "r") : nullptr;
+  if (presenter.output == nullptr || presenter.input == nullptr) {
+    if (presenter.output == nullptr && outCopy >= 0) close(outCopy);
+    if (presenter.input == nullptr && inCopy >= 0) close(inCopy);
+    Forget();
+    return false;
+  }
+  presenter.screen = OpenScreen();
+  if (presenter.screen == nullptr) {
+    Forget();
+    return false;
+  }
+  set_term(presenter.screen);
+  KeepOrdinaryScreen();
+  cbreak();  // Ctrl-C stays an interrupt, which ends the door with its shutdown
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  set_escdelay(25);
+  SetUpColours();
+  presenter.active = true;
+  presenter.repaintDue = true;
+  PresenterRepaint();
+  return true;
+}
+
+bool PresenterActive() { return presenter.active; }
+
+void PresenterRepaint() {
+  if (!presenter.active) return;
+  const LocalConsole& console = localConsole;
+  if (!presenter.repaintDue && console.changeCount == presenter.shownChanges &&
+      console.bellsRung == presenter.bellsShown) {
+    return;
+  }
+  // Did the terminal change size? Then what lay outside the model goes too.
+  if (presenter.repaintDue) erase();
+  const int shownRows = LINES < consoleRows ? LINES : consoleRows;
+  const int shownColumns = COLS < consoleColumns ? COLS : consoleColumns;
+  for (int y = 1; y <= shownRows; ++y) {
+    for (int x = 1; x <= shownColumns; ++x) DrawCell(x, y, ConsoleCellAt(x, y));
+  }
+  if (console.cursorX <= shownColumns && console.cursorY <= shownRows) {
+    move(console.cursorY - 1, console.cursorX - 1);
+  }
+  curs_set(console.cursorVisible ? 1 : 0);
+  // A new BEL rings once per repaint, however many were written.
+  if (console.bellsRung > presenter.bellsShown) beep();
+  presenter.bellsShown = console.bellsRung;
+  presenter.shownChanges = console.changeCount;
+  presenter.repaintDue = false;
+  refresh();
+}
+
+void PresenterPollKeys() {
+  if (!presenter.active) return;
+  wint_t key = 0;
+  for (;;) {
+    const int status = get_wch(&key);
+    if (status == ERR) break;
+    FeedKey(status, key);
+  }
+}
+
+int PresenterInputFd() {
+  return presenter.active && presenter.input != nullptr ? fileno(presenter.input) : -1;
+}
+
+void PresenterClose() {
+  if (!presenter.active) return;
+  PresenterRepaint();
+  endwin();
+  // The shell's prompt comes on the line below the door's last row.
+  std::fputs("\r\n", presenter.output);
+  std::fflush(presenter.output);
+  delscreen(presenter.screen);
+  Forget();
+}

@@ -1,0 +1,93 @@
+#include "platform/program_end.h"
+
+#include <signal.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/local_presenter.h"
+
+namespace {
+
+struct ProgramEndState {
+  std::vector<void (*)()> routines;  // in the order registered
+  int routinesRunning = 0;            // shutdown routines under way (nested ends)
+  int code = 0;
+  void (*hook)(int) = nullptr;
+};
+
+ProgramEndState programEnd;
+
+volatile std::sig_atomic_t hangupFlag = 0;
+volatile std::sig_atomic_t terminationFlag = 0;
+
+void OnHangup(int) { hangupFlag = 1; }
+void OnTermination(int) { terminationFlag = 1; }
+
+void Catch(int signalNumber, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a signal interrupts the wait in poll, so that the wait
+  // point sees it at once.
+  action.sa_flags = 0;
+  sigaction(signalNumber, &action, nullptr);
+}
+
+// Counts a shutdown routine as running for its length, also when the test
+// hook's exception passes through it.
+struct RoutineRunning {
+  RoutineRunning() { ++programEnd.routinesRunning; }
+  ~RoutineRunning() { --programEnd.routinesRunning; }
+  RoutineRunning(const RoutineRunning&) = delete;
+  RoutineRunning& operator=(const RoutineRunning&) = delete;
+};
+
+}  // namespace
+
+void EndProgram(int code) {
+  // The outermost call decides the code. A shutdown routine that itself ends
+  // the program lands here again: it carries on with the routines still to
+  // run (each is taken off the list before it runs, so none runs twice) and
+  // ends with the first code.
+  if (programEnd.routinesRunning == 0) programEnd.code = code;
+  while (!programEnd.routines.empty()) {
+    void (*routine)() = programEnd.routines.back();
+    programEnd.routines.pop_back();
+    RoutineRunning running;
+    routine();
+  }
+  PresenterClose();
+  std::fflush(stdout);
+  if (programEnd.hook != nullptr) programEnd.hook(programEnd.code);
+  std::exit(programEnd.code);
+}
+
+int EndingCode() { return programEnd.code; }
+
+void RegisterShutdown(void (*routine)()) { programEnd.routines.push_back(routine); }
+
+void InstallSignalHandlers() {
+  Catch(SIGHUP, OnHangup);
+  Catch(SIGTERM, OnTermination);
+  Catch(SIGINT, OnTermination);
+  Catch(SIGPIPE, SIG_IGN);
+}
+
+bool HangupSignalled() { return hangupFlag != 0; }
+
+bool TerminationRequested() { return terminationFlag != 0; }
+
+void EndIfTerminationRequested() {
+  if (TerminationRequested()) EndProgram(0);
+}
+
+void SetProgramEndHook(void (*hook)(int code)) { programEnd.hook = hook; }
+
+void ResetProgramEnd() {
+  programEnd = ProgramEndState{};
+  hangupFlag = 0;
+  terminationFlag = 0;
+}

@@ -1,0 +1,77 @@
+#include "platform/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/files.h"
+
+namespace {
+
+constexpr int recordEndsEarly = 100;
+constexpr int recordNotWrittenWhole = 101;
+
+// A lock or an unlock of the whole file, waiting for other nodes' locks.
+int SetLock(RecordFile& file, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;  // to the end of the file, however long it grows
+  while (fcntl(file.fd, F_SETLKW, &lock) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool RecordFileOpen(RecordFile& file, std::string_view path) {
+  file.fd = open(FindFile(path).c_str(), O_RDWR | O_CLOEXEC);
+  return file.fd >= 0;
+}
+
+bool RecordFileCreate(RecordFile& file, std::string_view path) {
+  file.fd = open(std::string(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  return file.fd >= 0;
+}
+
+int RecordFileLock(RecordFile& file) { return SetLock(file, F_WRLCK); }
+
+int RecordFileUnlock(RecordFile& file) { return SetLock(file, F_UNLCK); }
+
+int RecordFileSize(RecordFile& file, std::int64_t& bytes) {
+  struct stat status {};
+  if (fstat(file.fd, &status) != 0) return errno;
+  bytes = static_cast<std::int64_t>(status.st_size);
+  return 0;
+}
+
+int RecordFileRead(RecordFile& file, std::int64_t offset, void* buffer, std::size_t n) {
+  ssize_t got;
+  do {
+    got = pread(file.fd, buffer, n, static_cast<off_t>(offset));
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return errno;
+  return static_cast<std::size_t>(got) == n ? 0 : recordEndsEarly;
+}
+
+int RecordFileWrite(RecordFile& file, std::int64_t offset, const void* buffer, std::size_t n) {
+  // One write, so that another node never sees half a record.
+  ssize_t written;
+  do {
+    written = pwrite(file.fd, buffer, n, static_cast<off_t>(offset));
+  } while (written < 0 && errno == EINTR);
+  if (written < 0) return errno;
+  return static_cast<std::size_t>(written) == n ? 0 : recordNotWrittenWhole;
+}
+
+int RecordFileClose(RecordFile& file) {
+  const int fd = file.fd;
+  file.fd = -1;
+  if (close(fd) != 0) return errno;
+  return 0;
+}

@@ -1,0 +1,56 @@
+#include "door/session/drop_file_text.h"
+
+#include "door/session/configuration.h"
+#include "door/session/door_log.h"
+#include "door/session/door_session.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+
+std::string DropFilePathOf(std::string_view fileName) {
+  return doorSession.dropFilePath.Str() + std::string(fileName);
+}
+
+void EndForMissingDropFile(std::string_view message, std::string_view reason) {
+  ConfigError(message);
+  NoteEndReason(reason);
+  EndProgram(0);
+}
+
+std::vector<std::string> ReadDropFileLines(std::string_view fileName,
+                                           std::string_view errorMessage) {
+  std::vector<std::string> lines;
+  int errorNumber = 0;
+  switch (ReadTextLines(DropFilePathOf(fileName), lines, errorNumber)) {
+    case ReadStatus::ok:
+      break;
+    case ReadStatus::cannotOpen:
+      EndForMissingDropFile(errorMessage, "drop file missing");
+    case ReadStatus::readFault:
+      EndProgram(errorNumber);
+  }
+  return lines;
+}
+
+std::string_view LineAt(const std::vector<std::string>& lines, int number) {
+  if (number < 1 || static_cast<std::size_t>(number) > lines.size()) return {};
+  return lines[static_cast<std::size_t>(number) - 1];
+}
+
+std::string UpperCased(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+NameParts SplitName(std::string_view text) {
+  NameParts parts;
+  const std::size_t space = text.find(' ');
+  parts.first = std::string(text.substr(0, space));
+  if (space == std::string_view::npos) return parts;
+  for (char c : text.substr(space + 1)) {
+    if (c != ' ') parts.last += c;
+  }
+  return parts;
+}

@@ -1,0 +1,47 @@
+// What the drop-file readers share: opening a drop file in the drop-file
+// directory (a missing file ends the session with the format's framed
+// error), lines by number with missing lines read as empty, numbers cut to
+// a member's width, and the split of one name line into first and last name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/parse_number.h"
+
+// The path of a drop file: the drop-file directory followed by its fixed name.
+std::string DropFilePathOf(std::string_view fileName);
+
+// Ends the session because the drop file could not be had: the framed error
+// with the format's message on the local console, then exit code 0.
+[[noreturn]] void EndForMissingDropFile(std::string_view message, std::string_view reason);
+
+// Reads the lines of the drop file fileName in the drop-file directory. A
+// file that cannot be opened ends the session with the framed errorMessage;
+// a read fault inside the file ends the program with its error number.
+std::vector<std::string> ReadDropFileLines(std::string_view fileName,
+                                           std::string_view errorMessage);
+
+// Line number (counted from 1) of a drop file; empty past the last line.
+std::string_view LineAt(const std::vector<std::string>& lines, int number);
+
+// A number read from text by the door's rule (0 when the text is not
+// entirely a number), cut to the width of the member it goes to.
+template <typename T>
+T NumberAs(std::string_view text) {
+  return static_cast<T>(NumberOrZero(text));
+}
+
+// The text in upper case (the letters a to z only, as the BBSes write them).
+std::string UpperCased(std::string_view text);
+
+// The name split: the characters before the first space are the first name;
+// after it every character but a space goes to the last name, so the inner
+// spaces of a last name of several words are dropped.
+struct NameParts {
+  std::string first;
+  std::string last;
+};
+NameParts SplitName(std::string_view text);

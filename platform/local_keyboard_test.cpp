@@ -1,0 +1,70 @@
+#include "platform/local_keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fake_clock.h"
+#include "platform/local_console.h"
+#include "platform/program_end.h"
+
+namespace {
+
+class LocalKeyboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ConsoleReset();
+    LocalKeyboardClear();
+    ResetProgramEnd();
+    UseClock(&clock);
+  }
+  void TearDown() override {
+    UseClock(nullptr);
+    LocalKeyboardClear();
+  }
+
+  // Keys typed one at a time, 100 ms apart.
+  void Type(const std::string& keys) {
+    std::int64_t at = clock.Elapsed();
+    for (char key : keys) {
+      at += 100;
+      clock.At(at, [key] { LocalKeyboardFeed(std::string(1, key)); });
+    }
+  }
+
+  FakeClock clock;
+};
+
+TEST_F(LocalKeyboardTest, CodesComeInOrderAndTheReadWaitsForThem) {
+  EXPECT_FALSE(LocalKeyPressed());
+  EXPECT_EQ(LocalKeyboardFd(), -1);  // headless
+  clock.At(5000, [] { LocalKeyboardFeed(std::string("\0H", 2)); });
+  EXPECT_EQ(LocalNextCode(), 0);
+  EXPECT_EQ(clock.Elapsed(), 5000);  // woken by the key, not by polling
+  EXPECT_TRUE(LocalKeyPressed());
+  EXPECT_EQ(LocalNextCode(), 72);
+  LocalKeyboardFeed("xy");
+  LocalKeyboardClear();
+  EXPECT_FALSE(LocalKeyPressed());
+}
+
+TEST_F(LocalKeyboardTest, ReadLineEchoesAndEdits) {
+  ConsoleWrite(">");
+  // "Alder", one backspace of each kind, an arrow (dropped), Escape (dropped), "x", Enter.
+  Type(std::string("Alder\b\x7f", 7) + std::string("\0K", 2) + "\x1bx\r");
+  EXPECT_EQ(LocalReadLine(255), "Aldx");
+  EXPECT_EQ(ConsoleRowText(1).substr(0, 6), ">Aldx ");
+  EXPECT_EQ(ConsoleWhereX(), 1);  // a line break ends the line
+  EXPECT_EQ(ConsoleWhereY(), 2);
+}
+
+TEST_F(LocalKeyboardTest, ReadLineKeepsAtMostMaxLengthAndBackspaceStopsAtTheStart) {
+  Type("\b\babcdef\n");
+  EXPECT_EQ(LocalReadLine(3), "abc");
+  EXPECT_EQ(ConsoleRowText(1).substr(0, 4), "abc ");
+  Type("\r");
+  EXPECT_EQ(LocalReadLine(10), "");
+  EXPECT_EQ(ConsoleWhereY(), 3);
+}
+
+}  // namespace

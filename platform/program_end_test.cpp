@@ -1,0 +1,115 @@
+#include "platform/program_end.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/waiting.h"
+#include "tests/support/program_end_hook.h"
+
+namespace {
+
+std::string ran;
+
+class ProgramEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramEnd();
+    ThrowOnProgramEnd();
+    ran.clear();
+  }
+  void TearDown() override {
+    ResetProgramEnd();
+    for (int signalNumber : {SIGHUP, SIGTERM, SIGINT, SIGPIPE}) signal(signalNumber, SIG_DFL);
+  }
+
+  static int ExitCodeOf(void (*f)()) {
+    try {
+      f();
+    } catch (const ProgramEnded& ended) {
+      return ended.code;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return -1;
+  }
+};
+
+TEST_F(ProgramEndTest, RoutinesRunOnceNewestFirst) {
+  RegisterShutdown([] { ran += "a"; });
+  RegisterShutdown([] { ran += "b"; });
+  RegisterShutdown([] { ran += "c" + std::to_string(EndingCode()); });
+  EXPECT_EQ(EndingCode(), 0);
+  EXPECT_EQ(ExitCodeOf([] { EndProgram(101); }), 101);
+  EXPECT_EQ(ran, "c101ba");
+  EXPECT_EQ(ExitCodeOf([] { EndProgram(3); }), 3);
+  EXPECT_EQ(ran, "c101ba");  // none runs a second time
+}
+
+TEST_F(ProgramEndTest, EndingFromARoutineFinishesTheChainWithTheFirstCode) {
+  RegisterShutdown([] { ran += "a"; });
+  RegisterShutdown([] {
+    ran += "b";
+    EndProgram(7);  // a routine that itself fails
+  });
+  RegisterShutdown([] { ran += "c"; });
+  EXPECT_EQ(ExitCodeOf([] { EndProgram(100); }), 100);
+  EXPECT_EQ(ran, "cba");
+  EXPECT_EQ(EndingCode(), 100);
+}
+
+TEST_F(ProgramEndTest, TerminationSignalEndsAtTheNextWaitPoint) {
+  InstallSignalHandlers();
+  EXPECT_FALSE(TerminationRequested());
+  EndIfTerminationRequested();  // nothing requested: goes on
+  raise(SIGTERM);
+  EXPECT_TRUE(TerminationRequested());
+  RegisterShutdown([] { ran += "shutdown"; });
+  EXPECT_EQ(ExitCodeOf([] { WaitForInput(60000, -1); }), 0);
+  EXPECT_EQ(ran, "shutdown");
+
+  ResetProgramEnd();
+  ThrowOnProgramEnd();
+  raise(SIGINT);
+  EXPECT_EQ(ExitCodeOf([] { Pause(0); }), 0);
+}
+
+TEST_F(ProgramEndTest, HangupIsOnlyNotedAndBrokenPipesAreIgnored) {
+  InstallSignalHandlers();
+  raise(SIGHUP);
+  EXPECT_TRUE(HangupSignalled());
+  EXPECT_FALSE(TerminationRequested());
+  std::array<int, 2> pipeFds{};
+  ASSERT_EQ(pipe(pipeFds.data()), 0);
+  close(pipeFds[0]);
+  EXPECT_EQ(write(pipeFds[1], "x", 1), -1);  // still alive: SIGPIPE ignored
+  EXPECT_EQ(errno, EPIPE);
+  close(pipeFds[1]);
+  ResetProgramEnd();
+  EXPECT_FALSE(HangupSignalled());
+}
+
+TEST(SystemClockTest, InputWaitReturnsAsSoonAsADescriptorIsReadable) {
+  std::array<int, 2> pipeFds{};
+  ASSERT_EQ(pipe(pipeFds.data()), 0);
+  ASSERT_EQ(write(pipeFds[1], "x", 1), 1);
+  const std::array<int, 2> fds{-1, pipeFds[0]};
+  // A wait of a minute that must end at once; the test's time-out catches a hang.
+  TheClock().WaitInput(60000, fds);
+  close(pipeFds[1]);
+  TheClock().WaitInput(60000, fds);  // the byte still waits
+  char byte = 0;
+  ASSERT_EQ(read(pipeFds[0], &byte, 1), 1);
+  TheClock().WaitInput(60000, fds);  // end of input counts as readable
+  close(pipeFds[0]);
+  const TimeOfDay now = TheClock().Now();
+  EXPECT_GE(now.hour, 0);
+  EXPECT_LT(now.hour, 24);
+  EXPECT_LT(now.hundredths, 100);
+  EXPECT_GE(TheClock().Today().year, 2020);
+}
+
+}  // namespace

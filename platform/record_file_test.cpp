@@ -1,0 +1,65 @@
+#include "platform/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+TEST(RecordFileTest, WritesReadsAndSizesRecordsAtOffsets) {
+  TempDir dir;
+  RecordFile file;
+  ASSERT_FALSE(RecordFileOpen(file, dir.File("DEZADU.DAT")));  // not created by opening
+  ASSERT_TRUE(RecordFileCreate(file, dir.File("DEZADU.DAT")));
+  std::int64_t size = -1;
+  EXPECT_EQ(RecordFileSize(file, size), 0);
+  EXPECT_EQ(size, 0);
+  EXPECT_EQ(RecordFileLock(file), 0);
+  EXPECT_EQ(RecordFileWrite(file, 0, "AAAA", 4), 0);
+  EXPECT_EQ(RecordFileWrite(file, 4, "BBBB", 4), 0);
+  EXPECT_EQ(RecordFileWrite(file, 0, "CC", 2), 0);
+  EXPECT_EQ(RecordFileUnlock(file), 0);
+  EXPECT_EQ(RecordFileSize(file, size), 0);
+  EXPECT_EQ(size, 8);
+  char record[4] = {};
+  EXPECT_EQ(RecordFileRead(file, 4, record, 4), 0);
+  EXPECT_EQ(std::string(record, 4), "BBBB");
+  EXPECT_EQ(RecordFileRead(file, 6, record, 4), 100);  // the file ends first
+  EXPECT_EQ(RecordFileRead(file, 8, record, 4), 100);
+  EXPECT_EQ(RecordFileClose(file), 0);
+  EXPECT_EQ(dir.Read("DEZADU.DAT"), "CCAABBBB");
+}
+
+TEST(RecordFileTest, OpensWithoutTruncatingAndFindsTheNameInAnyCase) {
+  TempDir dir;
+  dir.Write("dezadu.dat", "12345678");
+  RecordFile file;
+  ASSERT_TRUE(RecordFileOpen(file, dir.File("DEZADU.DAT")));
+  std::int64_t size = 0;
+  EXPECT_EQ(RecordFileSize(file, size), 0);
+  EXPECT_EQ(size, 8);
+  EXPECT_EQ(RecordFileClose(file), 0);
+  // Creating a file that appeared meanwhile opens it as it is.
+  ASSERT_TRUE(RecordFileCreate(file, dir.File("dezadu.dat")));
+  EXPECT_EQ(RecordFileSize(file, size), 0);
+  EXPECT_EQ(size, 8);
+  EXPECT_EQ(RecordFileClose(file), 0);
+}
+
+TEST(RecordFileTest, FaultsGiveTheErrorNumber) {
+  TempDir dir;
+  dir.Write("read-only.dat", "x");
+  RecordFile file;
+  ASSERT_TRUE(RecordFileCreate(file, dir.File("DEZADU.DAT")));
+  char byte = 0;
+  EXPECT_EQ(RecordFileRead(file, -1, &byte, 1), EINVAL);
+  EXPECT_EQ(RecordFileClose(file), 0);
+  EXPECT_EQ(RecordFileClose(file), EBADF);  // already closed
+  EXPECT_EQ(file.fd, -1);
+  EXPECT_FALSE(RecordFileCreate(file, dir.File("no/such/DEZADU.DAT")));
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "game/round/actors.h"
+
+#include <string>
+
+#include "door/terminal/output.h"
+#include "game/round/round_loop.h"
+#include "game/round/round_rules.h"
+#include "game/round/round_state.h"
+#include "game/round/scene.h"
+#include "game/round/text_format.h"
+
+std::array<std::int32_t, 3> hudScores{-1, -1, -1};
+std::int16_t hudSeconds = -1;
+
+namespace {
+
+constexpr int tongueColour = 12;  // light red
+constexpr int starColour = 14;    // yellow
+
+bool InSky(int x, int y) {
+  return y >= 2 && y <= 17 && x >= 3 && x <= 78;
+}
+
+}  // namespace
+
+void DrawRoundScreen() {
+  ClearAndDrawScene();
+  DrawBugs();
+  DrawFrogs();
+  ResetHud();
+}
+
+void EraseBug(int slot) {
+  BugState& bug = bugs[slot];
+  if (!bug.shown) return;
+  if (InSky(bug.shownX, bug.shownY)) RestoreCell(bug.shownX, bug.shownY);
+  bug.shown = false;
+}
+
+void DrawBug(int slot) {
+  BugState& bug = bugs[slot];
+  const bool visible = bug.active && InSky(bug.x, bug.y);
+  if (bug.shown && (!visible || bug.shownX != bug.x || bug.shownY != bug.y)) EraseBug(slot);
+  if (!visible) return;
+  const int sky = roundState.skyColour;
+  char glyph = bugGlyphs[bug.kind];
+  int colour = bugColours[bug.kind];
+  if (bug.caught) {
+    glyph = '*';
+    colour = starColour;
+  } else if (roundState.skyPhase == 3) {
+    // In the dark every bug blinks: five frames on, three off, each slot
+    // three frames behind the one before.
+    colour = (3 * slot + frameCount) % 8 < 5 ? starColour : sky;
+  }
+  PutAt(bug.x, bug.y, std::string_view(&glyph, 1), colour, sky);
+  bug.shownX = bug.x;
+  bug.shownY = bug.y;
+  bug.shown = true;
+}
+
+void DrawBugs() {
+  for (int slot = 1; slot <= 6; ++slot) DrawBug(slot);
+}
+
+int FrogBackground(int frog) {
+  return frogs[frog].state == 0 ? 2 : roundState.skyColour;
+}
+
+void EraseFrog(int frog) {
+  FrogState& f = frogs[frog];
+  if (!f.shown) return;
+  const int x = f.shownX;
+  const int y = f.shownY;
+  for (int row = y; row <= y + 1; ++row) {
+    for (int column = x - 1; column <= x + 1; ++column) RestoreCell(column, row);
+  }
+  if (f.shownTongue) {
+    // The facing only changes when a jump starts, which needs the tongue in,
+    // so these are the cells the tongue was drawn on.
+    const int facing = FrogFacing(frog);
+    RestoreCell(x + 2 * facing, y + 1);
+    RestoreCell(x + 3 * facing, y + 1);
+  }
+  f.shown = false;
+}
+
+void DrawFrog(int frog) {
+  FrogState& f = frogs[frog];
+  const CellPosition at = FrogPosition(frog);
+  const int background = FrogBackground(frog);
+  // Did anything change since it was last drawn?
+  if (f.shown && f.shownX == at.x && f.shownY == at.y && f.shownState == f.state &&
+      f.shownTongue == f.tongueOut) {
+    return;
+  }
+  EraseFrog(frog);
+  const int colour = frogColours[frog];
+  const int facing = FrogFacing(frog);
+  SetBackground(background);
+  SetForeground(colour);
+  MoveCursor(at.x - 1, at.y);
+  WriteText("o");
+  SetForeground(8);
+  WriteText(".");
+  SetForeground(colour);
+  WriteText("o");
+  MoveCursor(at.x - 1, at.y + 1);
+  SetForeground(f.tongueOut && facing < 0 ? tongueColour : colour);
+  WriteText("<");
+  SetForeground(colour);
+  WriteText("-");
+  SetForeground(f.tongueOut && facing > 0 ? tongueColour : colour);
+  WriteText(">");
+  if (f.tongueOut) {
+    SetBackground(background);
+    SetForeground(tongueColour);
+    MoveCursor(at.x + 2 * facing, at.y + 1);
+    WriteText("-");
+    MoveCursor(at.x + 3 * facing, at.y + 1);
+    WriteText("-");
+  }
+  f.shownX = static_cast<std::int16_t>(at.x);
+  f.shownY = static_cast<std::int16_t>(at.y);
+  f.shownState = f.state;
+  f.shownTongue = f.tongueOut;
+  f.shown = true;
+}
+
+void DrawFrogs() {
+  DrawFrog(1);
+  DrawFrog(2);
+}
+
+void DrawHud() {
+  if (frogs[1].score != hudScores[1]) {
+    SetBackground(0);
+    SetForeground(frogColours[1]);
+    MoveCursor(2, 1);
+    WriteText(PadRight(std::string(frogNames[1]) + ": " + NumberText(frogs[1].score), 14));
+    hudScores[1] = frogs[1].score;
+  }
+  if (frogs[2].score != hudScores[2]) {
+    // Right-aligned so that it ends at column 78.
+    SetBackground(0);
+    SetForeground(frogColours[2]);
+    MoveCursor(65, 1);
+    WriteText(PadLeft(std::string(frogNames[2]) + ": " + NumberText(frogs[2].score), 14));
+    hudScores[2] = frogs[2].score;
+  }
+  if (roundState.secondsLeft != hudSeconds) {
+    const std::string text = "Time: " + PadLeft(NumberText(roundState.secondsLeft), 3);
+    SetBackground(0);
+    SetForeground(roundState.secondsLeft <= 10 ? 12 : 15);
+    MoveCursor(40 - static_cast<int>(text.size()) / 2, 1);
+    WriteText(text);
+    hudSeconds = roundState.secondsLeft;
+  }
+}
+
+void ResetHud() {
+  DrawLegend();
+  hudScores[1] = -1;
+  hudScores[2] = -1;
+  hudSeconds = -1;
+  DrawHud();
+}
+
+void DrawLegend() {
+  struct LegendPiece {
+    int colour;
+    std::string_view text;
+  };
+  static constexpr LegendPiece legendPieces[] = {
+      {8, "       ["}, {11, "LEFT ARROW"},    {8, "/"},  {11, "RIGHT ARROW"}, {8, "] = Jump   ["},
+      {11, "SPACE"},   {8, "] = Tongue   ["}, {11, "Q"}, {8, "] = Quit"},
+  };
+  SetBackground(0);
+  MoveCursor(1, 24);
+  for (const LegendPiece& piece : legendPieces) {
+    SetForeground(piece.colour);
+    WriteText(piece.text);
+  }
+}

@@ -1,0 +1,148 @@
+#include "game/round/round_loop.h"
+
+#include <string>
+
+#include "door/session/door_log.h"
+#include "door/session/door_session.h"
+#include "door/terminal/guards.h"
+#include "door/terminal/key_input.h"
+#include "door/terminal/local_cursor.h"
+#include "door/terminal/multitasker.h"
+#include "door/terminal/output.h"
+#include "game/round/actors.h"
+#include "game/round/enter_prompt.h"
+#include "game/round/random.h"
+#include "game/round/round_rules.h"
+#include "game/round/round_state.h"
+#include "game/round/scene.h"
+#include "game/round/text_format.h"
+#include "platform/program_end.h"
+
+std::int32_t frameCount = 0;
+bool roundOver = false;
+std::int16_t lastKeyMinute = 0;
+
+namespace {
+
+constexpr int idleMinutes = 3;
+
+[[noreturn]] void EndOnIdle() {
+  SetBackground(0);
+  SetForeground(7);
+  ClearScreen();
+  SetColours(12, 0);
+  WriteLine("*** Idle timeout. ***");
+  // The caller goes back to the BBS with a visible cursor.
+  ShowCursor();
+  if (!doorSession.localMode) DoorPause(2000);
+  NoteEndReason("idle time-out");
+  EndProgram(0);
+}
+
+void ActOnKey(std::uint8_t key) {
+  if (key == 26 || key == 28) {
+    // Either arrow: the frog always jumps to the other pad.
+    StartJump(1);
+    return;
+  }
+  switch (key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key) {
+    case 'A':
+    case 'D':
+      StartJump(1);
+      break;
+    case ' ':
+      SnapTongue(1);
+      break;
+    case 'Q':
+      roundOver = true;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void HideCursor() {
+  if (doorSession.localMode) {
+    HideLocalCursor();
+  } else {
+    SendRaw("\x1b[?25l");
+  }
+}
+
+void ShowCursor() {
+  if (doorSession.localMode) {
+    RestoreLocalCursor();
+  } else {
+    SendRaw("\x1b[?25h");
+  }
+}
+
+void BeginRound() {
+  SeedRandom(static_cast<std::uint32_t>(ClockMs()));
+  roundOver = false;
+  frameCount = 0;
+  lastKeyMinute = MinutesUsed();
+  InitRoundState();
+  hudScores[1] = -1;
+  hudScores[2] = -1;
+  hudSeconds = -1;
+}
+
+void ReadRoundKeys() {
+  if (MinutesUsed() - lastKeyMinute >= idleMinutes) EndOnIdle();
+  // Every key waiting now is taken in this frame, so none is lost.
+  while (KeyWaiting()) {
+    lastKeyMinute = MinutesUsed();
+    ActOnKey(ReadKey());
+  }
+}
+
+void ShowTimeUp() {
+  const std::int32_t you = frogs[1].score;
+  const std::int32_t cpu = frogs[2].score;
+  // The winner's score comes first.
+  std::string message = "*** Time's up!  ";
+  if (you > cpu) {
+    message += "YOU WIN  " + NumberText(you) + " to " + NumberText(cpu);
+  } else if (cpu > you) {
+    message += "CPU WINS  " + NumberText(cpu) + " to " + NumberText(you);
+  } else {
+    message += "TIE GAME  " + NumberText(you) + " to " + NumberText(cpu);
+  }
+  message += "  -  Press ENTER ***";
+  int column = (80 - static_cast<int>(message.size())) / 2;
+  if (column < 1) column = 1;
+  SetBackground(0);
+  SetForeground(14);
+  MoveCursor(column, 23);
+  WriteText(message);
+  WaitForEnter();
+}
+
+void RunRound() {
+  HideCursor();
+  BeginRound();
+  DrawRoundScreen();
+  lastFrameMs = ClockMs();
+  while (!roundOver) {
+    ReadRoundKeys();
+    // Q leaves at once: nothing more is updated or drawn.
+    if (roundOver) break;
+    UpdateWorld();
+    RedrawSceneOnSkyChange();
+    DrawBugs();
+    DrawFrogs();
+    DrawHud();
+    if (roundState.timeUp) {
+      ShowTimeUp();
+      roundOver = true;
+    }
+    // A status-line refresh inside a key read shows the local cursor again.
+    HideCursor();
+    ++frameCount;
+    WaitNextFrame();
+  }
+  ShowCursor();
+}

@@ -1,0 +1,52 @@
+#include "game/round/round_result.h"
+
+#include <string>
+#include <string_view>
+
+#include "door/terminal/output.h"
+#include "game/round/enter_prompt.h"
+#include "game/round/round_state.h"
+#include "game/round/text_format.h"
+
+namespace {
+
+constexpr std::string_view boxEdge = "+================================+";
+constexpr std::string_view boxTitle = "|         T H E   F E N          |";
+
+std::string_view OutcomeLine(std::int32_t you, std::int32_t cpu) {
+  if (you > cpu) return "|  You out-jumped the CPU frog!  |";
+  if (cpu > you) return "|   The CPU frog out-ate you.    |";
+  return "| Dead heat - too close to call. |";
+}
+
+void WriteAt(int x, int y, std::string_view text) {
+  MoveCursor(x, y);
+  WriteText(text);
+}
+
+}  // namespace
+
+void ShowRoundResult(std::int32_t storedBestScore) {
+  const std::int32_t you = frogs[1].score;
+  const std::int32_t cpu = frogs[2].score;
+  SetBackground(0);
+  SetForeground(7);
+  ClearScreen();
+  SetForeground(14);
+  WriteAt(24, 9, boxEdge);
+  WriteAt(24, 10, boxTitle);
+  WriteAt(24, 11, OutcomeLine(you, cpu));
+  WriteAt(24, 12, boxEdge);
+  // Both labels are 12 characters, so both numbers start in column 38.
+  SetForeground(frogColours[1]);
+  WriteAt(26, 14, "Your Score: " + NumberText(you));
+  SetForeground(frogColours[2]);
+  WriteAt(26, 15, "CPU Score:  " + NumberText(cpu));
+  // Matching the stored best counts; a fresh record's best is 0.
+  if (you >= storedBestScore) {
+    SetForeground(11);
+    WriteAt(24, 17, "  *** NEW HIGH SCORE! ***");
+  }
+  EnterPrompt(35, 21);
+  WaitForEnter();
+}

@@ -1,0 +1,75 @@
+#include "game/shell/player_file.h"
+
+#include <algorithm>
+
+#include "platform/program_end.h"
+
+namespace {
+
+// A fault on the open file: it is closed (releasing the lock) and the
+// program ends with the fault's code.
+[[noreturn]] void PlayerFileFault(RecordFile& file, int code) {
+  (void)RecordFileClose(file);
+  EndProgram(code);
+}
+
+void Check(RecordFile& file, int code) {
+  if (code != 0) PlayerFileFault(file, code);
+}
+
+}  // namespace
+
+bool OpenPlayerFile(RecordFile& file, bool create) {
+  if (!RecordFileOpen(file, playerFileName)) {
+    if (!create || !RecordFileCreate(file, playerFileName)) return false;
+  }
+  Check(file, RecordFileLock(file));
+  return true;
+}
+
+void ClosePlayerFile(RecordFile& file) {
+  const int code = RecordFileClose(file);
+  if (code != 0) EndProgram(code);
+}
+
+std::int64_t WholePlayerRecords(RecordFile& file) {
+  std::int64_t bytes = 0;
+  Check(file, RecordFileSize(file, bytes));
+  return bytes / static_cast<std::int64_t>(playerRecordSize);
+}
+
+PlayerRecord ReadPlayerRecord(RecordFile& file, std::int64_t index) {
+  PlayerRecordBytes bytes{};
+  Check(file, RecordFileRead(file, index * static_cast<std::int64_t>(playerRecordSize),
+                             bytes.data(), bytes.size()));
+  return DecodePlayerRecord(bytes.data());
+}
+
+void WritePlayerRecord(RecordFile& file, std::int64_t index, const PlayerRecord& record) {
+  const PlayerRecordBytes bytes = EncodePlayerRecord(record);
+  Check(file, RecordFileWrite(file, index * static_cast<std::int64_t>(playerRecordSize),
+                              bytes.data(), bytes.size()));
+}
+
+void StartPlayerScan(PlayerScan& scan, RecordFile& file, std::int64_t count) {
+  scan.file = &file;
+  scan.count = count;
+  scan.next = 0;
+  scan.blockStart = 0;
+  scan.blockLength = 0;
+}
+
+bool NextPlayerRecord(PlayerScan& scan, PlayerRecord& record, std::int64_t& index) {
+  if (scan.next >= scan.count) return false;
+  // is the next record past the block read last?
+  if (scan.next >= scan.blockStart + scan.blockLength) {
+    scan.blockStart = scan.next;
+    scan.blockLength = std::min(PlayerScan::blockRecords, scan.count - scan.next);
+    const auto size = static_cast<std::int64_t>(playerRecordSize);
+    Check(*scan.file, RecordFileRead(*scan.file, scan.blockStart * size, scan.block,
+                                     static_cast<std::size_t>(scan.blockLength * size)));
+  }
+  index = scan.next++;
+  record = DecodePlayerRecord(scan.block + (index - scan.blockStart) * playerRecordSize);
+  return true;
+}

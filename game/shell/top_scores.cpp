@@ -1,0 +1,47 @@
+#include "game/shell/top_scores.h"
+
+#include <string>
+#include <utility>
+
+#include "game/shell/player_file.h"
+
+namespace {
+
+void SwapEntries(TopScoreTable& table, int a, int b) {
+  std::swap(table.entryNames[a], table.entryNames[b]);
+  std::swap(table.entryScores[a], table.entryScores[b]);
+  std::swap(table.entryDates[a], table.entryDates[b]);
+}
+
+// Puts the record into the table when it belongs there, keeping the order.
+void Consider(TopScoreTable& table, const PlayerRecord& record) {
+  if (record.bestScore <= 0) return;
+  if (table.entryCount == topScoreEntries &&
+      record.bestScore <= table.entryScores[topScoreEntries]) {
+    return;
+  }
+  // a full table gives up its fifth entry
+  if (table.entryCount < topScoreEntries) ++table.entryCount;
+  int j = table.entryCount;
+  table.entryNames[j] = record.firstName.Str() + " " + record.lastName.Str();
+  table.entryScores[j] = record.bestScore;
+  table.entryDates[j] = record.bestDate;
+  while (j > 1 && table.entryScores[j] > table.entryScores[j - 1]) {
+    SwapEntries(table, j, j - 1);
+    --j;
+  }
+}
+
+}  // namespace
+
+void LoadTopScores(TopScoreTable& table) {
+  table.entryCount = 0;
+  RecordFile file;
+  if (!OpenPlayerFile(file, false)) return;
+  PlayerScan scan;
+  StartPlayerScan(scan, file, WholePlayerRecords(file));
+  PlayerRecord record;
+  std::int64_t index = 0;
+  while (NextPlayerRecord(scan, record, index)) Consider(table, record);
+  ClosePlayerFile(file);
+}

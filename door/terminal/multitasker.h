@@ -1,7 +1,9 @@
 // Multitasker detection and time slicing. There is no DOS multiplexer on
 // Linux: detection reports code 0 ("No Multiplexer Detected"), and giving up
-// the time slice is a wait point: queued line output is written, the
-// presenter repaints, and a short poll on the inputs yields the processor.
+// the time slice is a wait point that does not block: queued line output is
+// written, the presenter repaints, a termination request ends the program.
+// The processor is given up where the door really waits: in DoorPause and in
+// WaitForKeyOrTimeout, which block in poll until input or the time is up.
 #pragma once
 
 #include <string_view>

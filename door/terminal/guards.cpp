@@ -1,0 +1,161 @@
+#include "door/terminal/guards.h"
+
+#include <string>
+
+#include "door/session/door_log.h"
+#include "door/session/door_session.h"
+#include "door/terminal/local_cursor.h"
+#include "door/terminal/multitasker.h"
+#include "door/terminal/output.h"
+#include "platform/clock.h"
+#include "platform/local_console.h"
+#include "platform/program_end.h"
+
+namespace {
+
+constexpr int clockColumn = 74;
+
+// Writes on the status row, stopping short of column 80: a character there
+// would wrap the cursor off the screen's last row and scroll the whole local
+// screen up (a clock of 1000 minutes or more reaches it).
+void WriteStatusText(std::string_view text) {
+  const int room = consoleColumns - ConsoleWhereX();
+  if (room <= 0) return;
+  ConsoleWrite(text.substr(0, static_cast<std::size_t>(room)));
+}
+
+ElapsedParts ElapsedNow() {
+  const TimeOfDay now = TheClock().Now();
+  return ElapsedTime(now.hour, now.minute, now.second);
+}
+
+std::string CentreText() {
+  return doorSession.programName.Str() + " - Node " + std::to_string(doorSession.nodeNumber);
+}
+
+void DrawNamesAndCentre() {
+  const int row = doorSession.screenRows;
+  ConsoleGotoXY(1, row);
+  ConsoleClearToEndOfLine();
+  WriteStatusText(doorSession.callerFirstName.Str() + " " + doorSession.callerLastName.Str());
+  const std::string centre = CentreText();
+  ConsoleGotoXY(40 - static_cast<int>(centre.size()) / 2, row);
+  WriteStatusText(centre);
+}
+
+void DrawClock(std::int32_t remainingSeconds, int shown) {
+  const int row = doorSession.screenRows;
+  ConsoleGotoXY(clockColumn, row);
+  ConsoleClearToEndOfLine();
+  ConsoleGotoXY(clockColumn, row);
+  std::string text = std::to_string(remainingSeconds / 60) + ":";
+  if (shown < 10) text += "0";
+  text += std::to_string(shown);
+  WriteStatusText(text);
+}
+
+}  // namespace
+
+ElapsedParts ElapsedTime(int hour, int minute, int second) {
+  const DoorSession& s = doorSession;
+  // A reading before the entry hour means the session crossed midnight.
+  if (hour < s.entryHour) hour += 24;
+  std::int32_t d = (hour * 3600 + minute * 60 + second) -
+                   (s.entryHour * 3600 + s.entryMinute * 60 + s.entrySecond);
+  ElapsedParts parts;
+  parts.hours = static_cast<std::int16_t>(d >= 3600 ? d / 3600 : 0);
+  d -= (d / 3600) * 3600;
+  parts.minutes = static_cast<std::int16_t>(d >= 60 ? d / 60 : 0);
+  d -= (d / 60) * 60;
+  parts.seconds = static_cast<std::int16_t>(d);
+  return parts;
+}
+
+std::int16_t MinutesUsed() {
+  const ElapsedParts e = ElapsedNow();
+  return static_cast<std::int16_t>(e.hours * 60 + e.minutes);
+}
+
+std::int16_t MinutesRemaining() {
+  // Local sessions give up the processor on every call.
+  if (doorSession.localMode) GiveTimeSlice();
+  const ElapsedParts e = ElapsedNow();
+  const std::int32_t remaining = static_cast<std::int32_t>(doorSession.minutesLeft) -
+                                 (e.hours * 60 + e.minutes) + doorSession.timeAdjust;
+  return static_cast<std::int16_t>(remaining);
+}
+
+void RefreshStatusLine() {
+  DoorSession& s = doorSession;
+  const int cursorX = ConsoleWhereX();
+  const int cursorY = ConsoleWhereY();
+  HideLocalCursor();
+  ConsoleSetWindow(1, 1, consoleColumns, s.screenRows);
+  const std::uint16_t savedFore = s.currentFore;
+  const std::uint16_t savedBack = s.currentBack;
+  SetLocalForeground(s.statusFore);
+  SetLocalBackground(s.statusBack);
+
+  // Puts the game's colours, window and cursor back.
+  const auto restoreGameState = [&] {
+    SetLocalForeground(savedFore);
+    SetLocalBackground(savedBack);
+    ConsoleSetWindow(1, 1, consoleColumns, s.screenRows - 1);
+    ConsoleGotoXY(cursorX, cursorY);
+  };
+
+  // full redraw due?
+  if (s.statusRedraw) {
+    DrawNamesAndCentre();
+    s.statusRedraw = false;
+    s.statusSeconds = 999;
+  }
+
+  const ElapsedParts e = ElapsedNow();
+  // time used up?
+  if (MinutesRemaining() < 1) {
+    // The line break goes to the game's window, as the caller's does, so the
+    // status row is not scrolled into the game's text.
+    restoreGameState();
+    RestoreLocalCursor();
+    NoteEndReason("time used up");
+    WriteLine("");
+    EndProgram(0);
+  }
+
+  // has the displayed second changed?
+  const std::int32_t remaining = (static_cast<std::int32_t>(s.minutesLeft) + s.timeAdjust) * 60 -
+                                 (e.hours * 3600 + e.minutes * 60 + e.seconds);
+  const int shown = static_cast<int>(remaining % 60);
+  if (shown != s.statusSeconds) {
+    DrawClock(remaining, shown);
+    s.statusSeconds = static_cast<std::int16_t>(shown);
+  }
+
+  restoreGameState();
+  // With the local screen off the cursor stays hidden.
+  if (!s.localScreenOff) RestoreLocalCursor();
+}
+
+void CheckIdle(std::int16_t waitStart) {
+  const std::int16_t now = MinutesRemaining();
+  // Unsigned, so that remaining time that went up (the clock set back) ends
+  // the session too.
+  if (static_cast<std::uint16_t>(waitStart - now) < 3) return;
+  NoteEndReason("idle time-out");
+  ClearScreen();
+  SetColours(12, 0);
+  WriteLine("*** Idle key input time limit exceeded! ***");
+  WriteLine("***         Terminating Session         ***");
+  if (!doorSession.localMode) DoorPause(2000);
+  EndProgram(0);
+}
+
+void HandleCarrierLoss() {
+  // The caller is gone: the notice is for the sysop only.
+  ConsoleLineBreak();
+  ConsoleWrite("Carrier Dropped, returning to BBS.");
+  ConsoleLineBreak();
+  NoteEndReason("carrier lost");
+  EndProgram(0);
+}

@@ -1,0 +1,227 @@
+#include "door/terminal/key_input.h"
+
+#include "door/session/door_session.h"
+#include "door/terminal/guards.h"
+#include "door/terminal/multitasker.h"
+#include "door/terminal/sysop_controls.h"
+#include "platform/clock.h"
+#include "platform/local_keyboard.h"
+#include "platform/program_end.h"
+#include "serial/serial_port.h"
+
+namespace {
+
+// Arrows recognised during the current read, from either side.
+struct ArrowFlags {
+  bool up = false;
+  bool down = false;
+  bool left = false;
+  bool right = false;
+};
+ArrowFlags arrows;
+
+constexpr std::uint8_t upKey = 24;
+constexpr std::uint8_t downKey = 25;
+constexpr std::uint8_t rightKey = 26;
+constexpr std::uint8_t leftKey = 28;
+constexpr std::uint8_t escapeKey = 27;
+
+// Local scan codes.
+constexpr std::uint8_t upScan = 72;
+constexpr std::uint8_t leftScan = 75;
+constexpr std::uint8_t rightScan = 77;
+constexpr std::uint8_t downScan = 80;
+constexpr std::uint8_t f1Scan = 59;
+constexpr std::uint8_t f10Scan = 68;
+
+// The arrow code for a recognised arrow, tested up, down, right, left.
+void MapArrow(std::uint8_t& key) {
+  if (arrows.up) key = upKey;
+  if (arrows.down) key = downKey;
+  if (arrows.right) key = rightKey;
+  if (arrows.left) key = leftKey;
+}
+
+// A lost carrier, or a local session whose terminal hung up, ends the
+// program here.
+void CheckLine() {
+  if (doorSession.localMode) {
+    if (HangupSignalled()) HandleCarrierLoss();
+  } else if (!CarrierPresent()) {
+    HandleCarrierLoss();
+  }
+}
+
+// Input waiting on either side; unlike KeyWaiting it leaves lastKeyRemote
+// alone.
+bool InputWaiting() {
+  return (!doorSession.localMode && ByteWaiting()) || LocalKeyPressed();
+}
+
+// The block of an empty pass: until input arrives or the next whole second
+// of the clock, so the status clock and the idle check keep their pace.
+void BlockUntilNextSecond() {
+  int ms = 1000 - TheClock().Now().hundredths * 10;
+  if (ms > 1000) ms = 1000;
+  if (ms < 10) ms = 10;
+  WaitForKeyOrTimeout(ms);
+}
+
+}  // namespace
+
+void ResetKeyInput() { arrows = ArrowFlags{}; }
+
+bool KeyWaiting() {
+  bool answer = false;
+  if (!doorSession.localMode) {
+    answer = ByteWaiting();
+    doorSession.lastKeyRemote = true;
+  }
+  if (!answer) {
+    answer = LocalKeyPressed();
+    doorSession.lastKeyRemote = false;
+  }
+  return answer;
+}
+
+bool ReadRemoteByte(std::uint8_t& byte) {
+  if (!ByteWaiting()) return false;
+  byte = ReceiveByte();
+  return true;
+}
+
+std::uint8_t ReadLocalKey() {
+  ResetKeyInput();
+  std::uint8_t k = LocalNextCode();
+  // An ordinary key, control keys such as 13, 8 and 27 included.
+  if (k != 0) return k;
+  if (LocalKeyPressed()) k = LocalNextCode();
+  switch (k) {
+    case upScan:
+      arrows.up = true;
+      break;
+    case leftScan:
+      arrows.left = true;
+      break;
+    case rightScan:
+      arrows.right = true;
+      break;
+    case downScan:
+      arrows.down = true;
+      break;
+    default:
+      break;
+  }
+  if (k >= f1Scan && k <= f10Scan) {
+    // The sysop's keys never reach the game; F2 leaves 3 once its chat ends.
+    SysopKey(k, k - f1Scan + 1);
+    return k;
+  }
+  return 0;
+}
+
+std::uint8_t WaitKey() {
+  DoorSession& s = doorSession;
+  const std::int16_t waitStart = MinutesRemaining();
+
+  // Waiting phase: the guards run once a second until a key is there.
+  if (!s.chatActive) {
+    for (;;) {
+      CheckLine();
+      CheckIdle(waitStart);
+      if (!s.localMode) RefreshStatusLine();
+      if (KeyWaiting()) break;
+      BlockUntilNextSecond();
+    }
+  }
+
+  // Poll phase: read until a key for the game turns up.
+  s.pollCount = 0;
+  std::uint8_t key = 0;
+  s.lastKeyRemote = false;
+  while (key == 0) {
+    std::uint8_t k = 0;
+    CheckLine();
+    if (!s.localMode) {
+      std::uint8_t byte = 0;
+      if (ReadRemoteByte(byte)) {
+        k = byte;
+        s.lastKeyRemote = true;
+      }
+    }
+    // A caller's byte read in this pass is kept; a local key waiting too is
+    // read on the next pass, so neither side loses a key.
+    if (k == 0 && LocalKeyPressed()) {
+      k = ReadLocalKey();
+      s.lastKeyRemote = false;
+    }
+    if (k != 0) {
+      key = k;
+    } else if (s.pollCount % 100 == 99) {
+      GiveTimeSlice();
+    }
+    s.pollCount = static_cast<std::int16_t>(s.pollCount + 1);
+    if (s.statusUpdates) {
+      if (s.pollCount == 1) {
+        RefreshStatusLine();
+      } else if (s.pollCount > 1000) {
+        s.pollCount = 0;
+      }
+    }
+    MapArrow(key);
+    if (key == 0 && !InputWaiting()) {
+      BlockUntilNextSecond();
+      // The clock and the time limit go on while a sysop key (or a chat)
+      // keeps this phase waiting.
+      if (s.statusUpdates) RefreshStatusLine();
+    }
+  }
+  return key;
+}
+
+std::uint8_t ReadKey() {
+  ResetKeyInput();
+  std::uint8_t key = 0;
+  do {
+    do {
+      key = 0;
+      if (doorSession.heldKey != 0) {
+        // The byte after a lone ESC, returned as it came.
+        key = doorSession.heldKey;
+        doorSession.heldKey = 0;
+        continue;
+      }
+      std::uint8_t k = WaitKey();
+      if (k == 14) k = 1;
+      if (k == escapeKey && KeyWaiting()) {
+        const std::uint8_t k2 = WaitKey();
+        if (k2 == '[') {
+          switch (WaitKey()) {
+            case 'A':
+              arrows.up = true;
+              break;
+            case 'B':
+              arrows.down = true;
+              break;
+            case 'C':
+              arrows.right = true;
+              break;
+            case 'D':
+              arrows.left = true;
+              break;
+            default:
+              // An unknown sequence yields no key.
+              break;
+          }
+        } else {
+          key = escapeKey;
+          doorSession.heldKey = k2;
+        }
+      } else {
+        key = k;
+      }
+      MapArrow(key);
+    } while (key == 0);
+  } while (key == 1);
+  return key;
+}

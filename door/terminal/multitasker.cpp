@@ -1,0 +1,63 @@
+#include "door/terminal/multitasker.h"
+
+#include <array>
+#include <string_view>
+
+#include "door/session/door_session.h"
+#include "door/terminal/output.h"
+#include "platform/local_console.h"
+#include "platform/local_presenter.h"
+#include "platform/program_end.h"
+#include "platform/waiting.h"
+#include "serial/serial_port.h"
+
+namespace {
+
+// The start-up line for each environment code.
+constexpr std::array<std::string_view, 7> environmentNames = {
+    "No Multiplexer Detected",       "DESQview Detected", "Windows 3.xx Detected",
+    "OS/2 Detected",                 "Win/NT Detected",   "Dos 5.0 with Network Detected",
+    "Dos 5.0+ Detected",
+};
+
+void WriteLocalLine(std::string_view text) {
+  ConsoleWrite(text.substr(0, 255));
+  ConsoleLineBreak();
+}
+
+}  // namespace
+
+// No DOS multiplexer answers here: the environment is "none found".
+void DetectMultitasker() { doorSession.multitasker = 0; }
+
+// DESQview is never present, so its pause is never used.
+int CheckDesqview() { return 0; }
+
+void GiveTimeSlice() {
+  WritePendingOutput();
+  PresenterRepaint();
+  EndIfTerminationRequested();
+}
+
+void ShowMultitasker(std::string_view driverInfo) {
+  // The caller receives only the colour change.
+  SetColours(2, 0);
+  const std::uint8_t code = doorSession.multitasker;
+  WriteLocalLine(code < environmentNames.size() ? environmentNames[code] : environmentNames[0]);
+  if (doorSession.useFossil || doorSession.useDigi) {
+    SetForeground(10);
+    WriteLocalLine(driverInfo);
+  }
+  SetColours(7, 0);
+  GiveTimeSlice();
+}
+
+void DoorPause(int ms) {
+  WritePendingOutput();
+  Pause(ms);
+}
+
+void WaitForKeyOrTimeout(int ms) {
+  WritePendingOutput();
+  WaitForInput(ms, doorSession.localMode ? -1 : LineInputFd());
+}

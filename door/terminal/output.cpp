@@ -1,0 +1,215 @@
+#include "door/terminal/output.h"
+
+#include <array>
+#include <string>
+
+#include "door/session/door_session.h"
+#include "door/terminal/guards.h"
+#include "platform/local_console.h"
+#include "serial/serial_port.h"
+
+namespace {
+
+constexpr std::size_t textCapacity = 255;
+constexpr char esc = '\x1b';
+
+// The door's texts hold at most 255 bytes; a longer argument keeps its start.
+std::string_view Cut(std::string_view text) { return text.substr(0, textCapacity); }
+
+// ANSI colour index of each PC base colour (the PC puts blue in bit 0, ANSI
+// puts red there).
+constexpr std::array<int, 8> ansiColourIndexes = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int ForegroundCode(int colour) { return 30 + ansiColourIndexes[colour % 8]; }
+int BackgroundCode(int colour) { return 40 + ansiColourIndexes[colour % 8]; }
+
+// Colour groups: 0 plain, 1 bright, 2 blinking, 3 bright and blinking.
+int Group(int colour) { return colour / 8; }
+
+// The attributes to send before the colour code, by new group (row) and the
+// group of the colour the caller's terminal shows (column). A prefix that
+// starts with the reset "0;" clears bold or blink the new colour lacks.
+constexpr std::array<std::array<const char*, 4>, 4> sgrPrefixes = {{
+    {"", "0;", "0;", "0;"},
+    {"1;", "", "0;1;", "0;1;"},
+    {"5;", "0;5;", "", "0;5;"},
+    {"1;5;", "5;", "1;", ""},
+}};
+
+std::string_view PrefixFor(int newColour, int oldColour) {
+  return sgrPrefixes[Group(newColour)][Group(oldColour)];
+}
+
+bool StartsWithReset(std::string_view prefix) { return prefix.substr(0, 2) == "0;"; }
+
+std::string Sgr(std::string_view parameters) {
+  std::string sequence{esc, '['};
+  sequence += parameters;
+  sequence += 'm';
+  return sequence;
+}
+
+const std::string resetSequence = Sgr("0");
+
+// Moves the local cursor right by n without drawing (local screen off).
+void SkipLocalColumns(std::size_t n) {
+  ConsoleGotoXY(ConsoleWhereX() + static_cast<int>(n), ConsoleWhereY());
+}
+
+}  // namespace
+
+void SendRaw(std::string_view text) {
+  if (!CarrierPresent()) HandleCarrierLoss();
+  for (char c : Cut(text)) SendByte(static_cast<std::uint8_t>(c));
+}
+
+void WriteText(std::string_view text) {
+  text = Cut(text);
+  if (!doorSession.localMode) SendRaw(text);
+  if (doorSession.localScreenOff) {
+    SkipLocalColumns(text.size());
+  } else {
+    ConsoleWrite(text);
+  }
+}
+
+void WriteLine(std::string_view text) {
+  text = Cut(text);
+  if (!doorSession.localMode) {
+    // Text and CR LF together hold 255 bytes at most: a 254-byte text loses
+    // its LF, a 255-byte text both.
+    std::string line(text);
+    line += "\r\n";
+    SendRaw(Cut(line));
+  }
+  if (doorSession.localScreenOff) {
+    SkipLocalColumns(text.size());
+  } else {
+    ConsoleWrite(text);
+  }
+  ConsoleLineBreak();
+}
+
+void ClearScreen() {
+  if (!doorSession.localMode) SendRaw(std::string{esc, '[', '2', 'J'});
+  if (doorSession.localScreenOff) {
+    SetLocalForeground(doorSession.statusFore);
+    SetLocalBackground(doorSession.statusBack);
+  }
+  ConsoleClearWindow();
+  if (doorSession.localScreenOff) ShowLocalScreenOff();
+}
+
+void ClearToEndOfLine() {
+  if (!doorSession.localMode) SendRaw(std::string{esc, '[', 'K'});
+  ConsoleClearToEndOfLine();
+}
+
+void MoveCursor(int x, int y) {
+  const auto column = static_cast<std::uint16_t>(x);
+  const auto row = static_cast<std::uint16_t>(y);
+  ConsoleGotoXY(column, row);
+  if (!doorSession.localMode) {
+    std::string sequence{esc, '['};
+    sequence += std::to_string(row) + ";" + std::to_string(column) + "f";
+    SendRaw(sequence);
+  }
+}
+
+void SetLocalForeground(int colour) {
+  const auto n = static_cast<std::uint8_t>(colour);
+  if (doorSession.localColour) {
+    // Colours of 16 and above blink; the low four bits give the colour.
+    std::uint8_t attribute = (localConsole.attribute & 0x70) | (n & 0x0F);
+    if (n > 15) attribute |= 0x80;
+    ConsoleSetAttribute(attribute);
+  }
+  doorSession.currentFore = n;
+}
+
+void SetLocalBackground(int colour) {
+  const auto n = static_cast<std::uint8_t>(colour);
+  if (doorSession.localColour) {
+    ConsoleSetAttribute(static_cast<std::uint8_t>((localConsole.attribute & 0x8F) | ((n & 7) << 4)));
+  }
+  doorSession.currentBack = n;
+}
+
+void SetForeground(int colour) {
+  const auto n = static_cast<std::uint8_t>(colour);
+  DoorSession& s = doorSession;
+  if (n > 31 || n == s.textFore) return;
+  if (!s.localScreenOff) SetLocalForeground(n);
+  if (!s.localMode) {
+    if (n == 7 && s.textBack == 0) {
+      SendRaw(resetSequence);
+    } else {
+      const std::string_view prefix = PrefixFor(n, s.textFore);
+      std::string parameters(prefix);
+      parameters += std::to_string(ForegroundCode(n));
+      // The reset also made the caller's background black: put it back.
+      if (StartsWithReset(prefix) && s.textBack != 0) {
+        parameters += ";" + std::to_string(BackgroundCode(s.textBack));
+      }
+      SendRaw(Sgr(parameters));
+    }
+  }
+  s.textFore = n;
+}
+
+void SetBackground(int colour) {
+  const auto n = static_cast<std::uint8_t>(colour);
+  DoorSession& s = doorSession;
+  if (n > 7 || n == s.textBack) return;
+  if (!s.localScreenOff) SetLocalBackground(n);
+  s.textBack = n;
+  if (!s.localMode) {
+    SendRaw(s.textFore == 7 && n == 0 ? resetSequence : Sgr(std::to_string(BackgroundCode(n))));
+  }
+}
+
+void SetColours(int fore, int back) {
+  const auto f = static_cast<std::uint8_t>(fore);
+  const auto b = static_cast<std::uint8_t>(back);
+  DoorSession& s = doorSession;
+  if (f > 31 || b > 7) return;
+  // Only what changed is sent.
+  if (f == s.textFore && b == s.textBack) return;
+  if (f == s.textFore) {
+    SetBackground(b);
+    return;
+  }
+  if (b == s.textBack) {
+    SetForeground(f);
+    return;
+  }
+  if (!s.localScreenOff) {
+    SetLocalForeground(f);
+    SetLocalBackground(b);
+  }
+  if (!s.localMode) {
+    if (f == 7 && b == 0) {
+      SendRaw(resetSequence);
+    } else {
+      const std::string_view prefix = PrefixFor(f, s.textFore);
+      std::string parameters(prefix);
+      parameters += std::to_string(ForegroundCode(f));
+      // After a reset the background is black already.
+      if (!(StartsWithReset(prefix) && b == 0)) {
+        parameters += ";" + std::to_string(BackgroundCode(b));
+      }
+      SendRaw(Sgr(parameters));
+    }
+  }
+  s.textFore = f;
+  s.textBack = b;
+}
+
+void ShowLocalScreenOff() {
+  const std::string_view name = doorSession.programName.View();
+  ConsoleGotoXY((80 - static_cast<int>(name.size())) / 2, 10);
+  ConsoleWrite(name);
+  ConsoleGotoXY(26, 12);
+  ConsoleWrite("Local screen mode turned off.");
+  ConsoleGotoXY(1, 1);
+}

@@ -1,0 +1,207 @@
+#include "door/terminal/sysop_controls.h"
+
+#include <string>
+
+#include "door/session/door_log.h"
+#include "door/session/door_session.h"
+#include "door/terminal/key_input.h"
+#include "door/terminal/local_cursor.h"
+#include "door/terminal/multitasker.h"
+#include "door/terminal/output.h"
+#include "platform/local_console.h"
+#include "platform/program_end.h"
+
+namespace {
+
+// The help line, 61 bytes; 0xB3 is the CP437 vertical line. Columns 74 to 80
+// stay free for the status clock.
+constexpr std::string_view helpText =
+    " F1=Help Toggle \xB3 F2=Chat \xB3 F7=+5Min \xB3 F8=-5Min \xB3 F10=Eject \xB3";
+
+// Starts every new chat line: the CP437 right-pointing double angle.
+constexpr std::string_view promptMark = "\xAF";
+
+constexpr int chatBannerRow = 19;
+constexpr int chatFirstRow = 20;
+constexpr int chatLowerHalfRow = 22;
+constexpr int chatLastRow = 24;
+constexpr int chatWrapColumn = 75;
+constexpr std::size_t chatWordCapacity = 255;
+
+constexpr std::uint8_t backspaceKey = 8;
+constexpr std::uint8_t returnKey = 13;
+constexpr std::uint8_t escapeKey = 27;
+constexpr std::uint8_t blankKey = 32;
+
+constexpr int sysopColour = 11;  // light cyan
+constexpr int callerColour = 14;  // yellow
+
+void Echo(std::uint8_t key) {
+  const char c = static_cast<char>(key);
+  WriteText(std::string_view(&c, 1));
+}
+
+// A word that crossed the wrap column moves to the next line whole.
+void WrapWord(const std::string& word, int wordStart) {
+  if (wordStart == 0) {
+    ChatLineBreak(true);
+    return;
+  }
+  // At most one erase per column: with the local screen off the local
+  // cursor does not move back, and the erasing must still end.
+  for (int columns = ConsoleWhereX() - wordStart; columns > 0 && ConsoleWhereX() > wordStart;
+       --columns) {
+    WriteText("\b \b");
+  }
+  ChatLineBreak(true);
+  WriteText(word);
+}
+
+}  // namespace
+
+void SysopKey(std::uint8_t& key, int functionKey) {
+  DoorSession& s = doorSession;
+  key = 0;
+  switch (functionKey) {
+    case 1:
+      ToggleHelpLine();
+      break;
+    case 2:
+      if (s.chatActive) break;
+      s.chatActive = true;
+      SysopChat();
+      s.chatActive = false;
+      key = 3;
+      break;
+    case 7:
+      s.timeAdjust = static_cast<std::int16_t>(s.timeAdjust + 5);
+      break;
+    case 8:
+      s.timeAdjust = static_cast<std::int16_t>(s.timeAdjust - 5);
+      break;
+    case 10:
+      NoteEndReason("sysop eject");
+      EjectCaller();
+      EndProgram(0);
+    default:
+      break;
+  }
+}
+
+void ToggleHelpLine() {
+  DoorSession& s = doorSession;
+  // The clock beside the help line is drawn afresh at the next refresh.
+  s.statusSeconds = 999;
+  const int cursorX = ConsoleWhereX();
+  const int cursorY = ConsoleWhereY();
+  HideLocalCursor();
+  ConsoleSetWindow(1, 1, consoleColumns, s.screenRows);
+  const std::uint16_t savedFore = s.currentFore;
+  const std::uint16_t savedBack = s.currentBack;
+  SetLocalForeground(s.statusFore);
+  SetLocalBackground(s.statusBack);
+
+  ConsoleGotoXY(1, s.screenRows);
+  ConsoleClearToEndOfLine();
+  ConsoleWrite(helpText);
+
+  ConsoleSetWindow(1, 1, consoleColumns, s.screenRows - 1);
+  ConsoleGotoXY(cursorX, cursorY);
+  SetLocalForeground(savedFore);
+  SetLocalBackground(savedBack);
+  if (!s.localScreenOff) RestoreLocalCursor();
+
+  // The second press lets the next refresh put the status line back.
+  if (!s.helpLineShown) {
+    s.helpLineShown = true;
+  } else {
+    s.statusRedraw = true;
+    s.helpLineShown = false;
+  }
+}
+
+void SysopChat() {
+  MoveCursor(1, chatBannerRow);
+  SetColours(0, 6);
+  WriteText(" The SYSOP wants to chat with you.       [ESC] to exit.");
+  ClearToEndOfLine();
+  SetColours(7, 0);
+  ClearRows(1, chatFirstRow, chatLastRow);
+  MoveCursor(1, chatFirstRow);
+  WriteText(promptMark);
+  SetForeground(sysopColour);
+
+  bool previousRemote = false;
+  std::string word;
+  int wordStart = 0;
+  std::uint8_t key = 0;
+  do {
+    key = ReadKey();
+    // has the typing side changed?
+    if (doorSession.lastKeyRemote != previousRemote) {
+      SetForeground(doorSession.lastKeyRemote ? callerColour : sysopColour);
+      previousRemote = doorSession.lastKeyRemote;
+    }
+    Echo(key);
+    if (key == backspaceKey) {
+      WriteText(" \b");
+      if (!word.empty()) word.pop_back();
+    }
+    if (key == returnKey) {
+      if (ConsoleWhereY() >= chatLastRow) {
+        ChatLineBreak(false);
+      } else {
+        WriteText("\n");
+        if (ConsoleWhereY() == chatLowerHalfRow) ChatLineBreak(false);
+        WriteText(promptMark);
+      }
+      word.clear();
+      wordStart = 0;
+    }
+    if (key != blankKey && key != backspaceKey && key != returnKey &&
+        word.size() < chatWordCapacity) {
+      word.push_back(static_cast<char>(key));
+    }
+    if (key == blankKey) {
+      wordStart = ConsoleWhereX();
+      word.clear();
+    }
+    if (ConsoleWhereX() > chatWrapColumn) WrapWord(word, wordStart);
+  } while (key != escapeKey);
+
+  SetColours(7, 0);
+  ClearRows(1, chatBannerRow, chatLastRow);
+}
+
+void ChatLineBreak(bool wrap) {
+  if (ConsoleWhereY() == chatLastRow) {
+    ClearRows(1, chatBannerRow, chatBannerRow + 2);
+    MoveCursor(1, chatBannerRow);
+    WriteText(promptMark);
+  } else if (wrap) {
+    WriteLine("");
+  }
+  if (ConsoleWhereY() == chatLowerHalfRow) {
+    ClearRows(1, chatLowerHalfRow, chatLastRow);
+    MoveCursor(1, chatLowerHalfRow);
+  }
+}
+
+void ClearRows(int x, int first, int last) {
+  const auto from = static_cast<std::uint8_t>(first);
+  const auto to = static_cast<std::uint8_t>(last);
+  for (int row = from; row <= to; ++row) {
+    MoveCursor(static_cast<std::uint8_t>(x), row);
+    ClearToEndOfLine();
+  }
+}
+
+void EjectCaller() {
+  WriteLine("");
+  WriteLine("");
+  SetColours(15, 0);
+  WriteText("The SYSOP has terminated the game and is returning you to the BBS!");
+  GiveTimeSlice();
+  DoorPause(500);
+  GiveTimeSlice();
+}

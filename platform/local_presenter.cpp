@@ -21,7 +21,6 @@
 #define NCURSES_WIDECHAR 1
 #endif
 #include <curses.h>
-#include <term.h>
 
 namespace {
 
@@ -103,13 +102,28 @@ SCREEN* OpenScreen() {
   return nullptr;
 }
 
-// Curses switched to the terminal's alternate screen; go back to the
-// ordinary one and stay there, so that the door's last screen stays in view
-// after the program ends.
+// A terminfo string capability, or nullptr when the terminal has none.
+char* Capability(const char* name) {
+  char* value = tigetstr(name);
+  return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
+// Curses has switched the terminal to its alternate screen, which the
+// terminal drops at the end, and the door's last screen with it. So the
+// terminal goes back to its ordinary screen now, and the two capabilities
+// are emptied so that curses neither enters nor leaves the alternate screen
+// again: the last screen stays in view after the program ends.
 void KeepOrdinaryScreen() {
-  if (exit_ca_mode != nullptr) putp(exit_ca_mode);
-  enter_ca_mode = nullptr;
-  exit_ca_mode = nullptr;
+  char* enter = Capability("smcup");
+  char* leave = Capability("rmcup");
+  if (enter == nullptr || leave == nullptr || *enter == '\0') return;
+  refresh();  // curses' own output (the switch included) goes out first
+  const std::string back(leave);
+  const ssize_t written = write(fileno(presenter.output), back.data(), back.size());
+  (void)written;  // at worst the terminal keeps showing the alternate screen
+  *enter = '\0';
+  *leave = '\0';
+  clearok(curscr, TRUE);  // the ordinary screen still shows what was there before
 }
 
 void SetUpColours() {

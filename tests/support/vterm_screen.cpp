@@ -40,6 +40,14 @@ std::string Utf8(char32_t c) {
   return out;
 }
 
+// ANSI colour numbers in PC order: ANSI has red at 1 and blue at 4, the PC
+// the other way round (and cyan and brown likewise). The map is its own
+// inverse.
+int PcColour(int ansi) {
+  static constexpr int pcColours[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return pcColours[ansi & 7] | (ansi & 8);
+}
+
 }  // namespace
 
 CallerScreen::CallerScreen(int rows, int columns) : rows_(rows), columns_(columns) {
@@ -80,13 +88,13 @@ CallerCell CallerScreen::Cell(int x, int y) const {
   if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) {
     out.fore = cell.attrs.bold ? 15 : 7;
   } else if (VTERM_COLOR_IS_INDEXED(&cell.fg)) {
-    out.fore = cell.fg.indexed.idx;
+    out.fore = PcColour(cell.fg.indexed.idx & 15);
     if (cell.attrs.bold && out.fore < 8) out.fore += 8;
   }
   if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) {
     out.back = 0;
   } else if (VTERM_COLOR_IS_INDEXED(&cell.bg)) {
-    out.back = cell.bg.indexed.idx & 7;
+    out.back = PcColour(cell.bg.indexed.idx & 7);
   }
   out.blink = cell.attrs.blink != 0;
   return out;

@@ -1,0 +1,199 @@
+#include "platform/local_presenter.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/local_console.h"
+#include "platform/local_keyboard.h"
+#include "tests/support/vterm_screen.h"
+
+namespace {
+
+// The sysop's terminal: a pty. What the program writes stays in the pty
+// until the test reads it (a screen is far less than the pty holds).
+class PtyTerminal {
+ public:
+  PtyTerminal() {
+    winsize size{};
+    size.ws_row = consoleRows;
+    size.ws_col = consoleColumns;
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) master_ = slave_ = -1;
+  }
+  ~PtyTerminal() {
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+  }
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  bool Open() const { return master_ >= 0 && slave_ >= 0; }
+  int Slave() const { return slave_; }
+  // Keys the sysop types.
+  void Type(std::string_view keys) const {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  // What the program wrote since the last call: read until the pty has
+  // stayed quiet for a moment (it hands bytes on asynchronously).
+  std::string NewOutput() const {
+    std::string output;
+    char buffer[4096];
+    pollfd p{master_, POLLIN, 0};
+    while (poll(&p, 1, 30) > 0) {
+      const ssize_t got = read(master_, buffer, sizeof buffer);
+      if (got <= 0) break;
+      output.append(buffer, static_cast<std::size_t>(got));
+    }
+    return output;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+class LocalPresenterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* term = std::getenv("TERM");
+    if (term != nullptr) savedTerm_ = term;
+    hadTerm_ = term != nullptr;
+    setenv("TERM", "xterm-256color", 1);
+    ConsoleReset();
+    LocalKeyboardClear();
+    ASSERT_TRUE(terminal.Open());
+  }
+  void TearDown() override {
+    PresenterClose();
+    LocalKeyboardClear();
+    if (hadTerm_) {
+      setenv("TERM", savedTerm_.c_str(), 1);
+    } else {
+      unsetenv("TERM");
+    }
+  }
+
+  // Polls the presenter until n codes have arrived (the pty hands typed keys
+  // on asynchronously), then takes them.
+  static std::string CodesRead(std::size_t n, int inputFd) {
+    std::string codes;
+    for (int i = 0; i < 200 && codes.size() < n; ++i) {
+      pollfd p{inputFd, POLLIN, 0};
+      poll(&p, 1, 10);
+      while (LocalKeyPressed()) codes.push_back(static_cast<char>(LocalNextCode()));
+    }
+    return codes;
+  }
+
+  PtyTerminal terminal;
+
+ private:
+  std::string savedTerm_;
+  bool hadTerm_ = false;
+};
+
+TEST_F(LocalPresenterTest, ShowsTheModelsGlyphsAndColours) {
+  ConsoleSetAttribute(0x1E);  // yellow on blue
+  ConsoleGotoXY(3, 2);
+  ConsoleWrite("\xc9\xcd\xbb");  // ╔═╗
+  ConsoleSetAttribute(0x8C);     // light red on black, blinking
+  ConsoleGotoXY(3, 3);
+  ConsoleWrite("\xdb\x01\x1b\x07");  // █ ☺, ESC drawn as ←, and a bell
+  ConsoleSetAttribute(0x42);         // green on red
+  ConsoleGotoXY(80, 25);
+  ConsoleWrite("\xb1");  // ▒ in the last cell, which scrolls the model's window
+  ConsoleGotoXY(10, 10);
+
+  ASSERT_TRUE(PresenterOpen(terminal.Slave(), terminal.Slave()));
+  EXPECT_TRUE(PresenterActive());
+  EXPECT_GE(PresenterInputFd(), 0);
+  PresenterRepaint();
+
+  CallerScreen screen(consoleRows, consoleColumns);
+  const std::string output = terminal.NewOutput();
+  screen.FeedUtf8(output);
+  EXPECT_EQ(screen.Cell(3, 1).character, U'╔');  // moved up one row by the scroll
+  EXPECT_EQ(screen.Cell(4, 1).character, U'═');
+  EXPECT_EQ(screen.Cell(5, 1).character, U'╗');
+  EXPECT_EQ(screen.Cell(3, 1).fore, 14);
+  EXPECT_EQ(screen.Cell(3, 1).back, 1);
+  EXPECT_EQ(screen.Cell(3, 2).character, U'█');
+  EXPECT_EQ(screen.Cell(4, 2).character, U'☺');
+  EXPECT_EQ(screen.Cell(5, 2).character, U'←');
+  EXPECT_EQ(screen.Cell(3, 2).fore, 12);
+  EXPECT_TRUE(screen.Cell(3, 2).blink);
+  EXPECT_EQ(screen.Cell(80, 24).character, U'▒');
+  EXPECT_EQ(screen.Cell(80, 24).fore, 2);
+  EXPECT_EQ(screen.Cell(80, 24).back, 4);
+  EXPECT_TRUE(screen.AgreesWithLocalConsole(consoleRows));
+  EXPECT_EQ(screen.CursorX(), 10);
+  EXPECT_EQ(screen.CursorY(), 10);
+  EXPECT_NE(output.find('\a'), std::string::npos);  // the bell rang
+  // The terminal was taken back to its ordinary screen, so that what the door
+  // shows last stays in view after it ends.
+  const std::size_t lastSwitch = output.rfind("\x1b[?1049");
+  ASSERT_NE(lastSwitch, std::string::npos);
+  EXPECT_EQ(output.substr(lastSwitch, 8), "\x1b[?1049l");
+  // The caller's bytes were never passed through: no raw ESC from the model.
+  EXPECT_EQ(output.find("\x1b\x07"), std::string::npos);
+
+  // Nothing changed: no new output.
+  PresenterRepaint();
+  EXPECT_EQ(terminal.NewOutput(), "");
+
+  // A change, then the close with its last repaint.
+  ConsoleGotoXY(1, 12);
+  ConsoleSetAttribute(0x0F);
+  ConsoleWrite("Carrier lost");
+  PresenterClose();
+  EXPECT_FALSE(PresenterActive());
+  EXPECT_EQ(PresenterInputFd(), -1);
+  const std::string closing = terminal.NewOutput();
+  screen.FeedUtf8(closing);
+  // The line drawn last is on the screen after the close; the terminal's
+  // ordinary screen has moved up one row to give the shell its own line.
+  EXPECT_EQ(screen.RowText(11).substr(0, 12), "Carrier lost") << closing;
+  EXPECT_EQ(screen.CursorY(), consoleRows);
+  EXPECT_EQ(screen.CursorX(), 1);
+  EXPECT_EQ(closing.find("\x1b[?1049"), std::string::npos);  // no switch at the end
+  PresenterClose();  // a second close does nothing
+}
+
+TEST_F(LocalPresenterTest, DecodesKeysAsThePcKeyboardGivesThem) {
+  ASSERT_TRUE(PresenterOpen(terminal.Slave(), terminal.Slave()));
+  const int inputFd = PresenterInputFd();
+  // Up, down, left, right, F1, F10, "x", Enter, backspace, é (CP437 0x82).
+  terminal.Type("\x1bOA\x1bOB\x1bOD\x1bOC\x1bOP\x1b[21~x\r\x7f\xc3\xa9");
+  const std::string codes = CodesRead(16, inputFd);
+  EXPECT_EQ(codes, std::string("\0H\0P\0K\0M\0;\0Dx\r", 14) + "\b\x82");
+}
+
+TEST_F(LocalPresenterTest, RunsHeadlessWithoutATerminal) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  EXPECT_FALSE(PresenterOpen(pipeFds[0], pipeFds[1]));
+  EXPECT_FALSE(PresenterActive());
+  EXPECT_EQ(PresenterInputFd(), -1);
+  PresenterRepaint();
+  PresenterPollKeys();
+  PresenterClose();
+  close(pipeFds[0]);
+  close(pipeFds[1]);
+}
+
+TEST_F(LocalPresenterTest, FallsBackToAKnownTerminalType) {
+  setenv("TERM", "no-such-terminal-type", 1);
+  ASSERT_TRUE(PresenterOpen(terminal.Slave(), terminal.Slave()));
+  ConsoleWrite("\xdb");
+  PresenterRepaint();
+  CallerScreen screen(consoleRows, consoleColumns);
+  screen.FeedUtf8(terminal.NewOutput());
+  EXPECT_EQ(screen.Cell(1, 1).character, U'█');
+}
+
+}  // namespace

@@ -22,10 +22,14 @@ struct BoundedString {
 
   // Keeps the first N characters; bytes past the new length are zeroed so
   // that records the door creates hold zeros there.
+  // The text may lie inside this string itself (a view of it cut shorter),
+  // so it is copied out before the bytes are zeroed.
   void Assign(std::string_view text) {
-    length = static_cast<std::uint8_t>(text.size() < N ? text.size() : N);
-    bytes.fill(0);
-    for (std::size_t i = 0; i < length; ++i) bytes[i] = text[i];
+    const std::size_t kept = text.size() < N ? text.size() : N;
+    std::array<char, N> copy{};
+    for (std::size_t i = 0; i < kept; ++i) copy[i] = text[i];
+    bytes = copy;
+    length = static_cast<std::uint8_t>(kept);
   }
   BoundedString& operator=(std::string_view text) {
     Assign(text);

@@ -98,7 +98,10 @@ void ConsoleGotoXY(int x, int y) {
 int ConsoleWhereX() { return localConsole.cursorX - localConsole.windowLeft + 1; }
 int ConsoleWhereY() { return localConsole.cursorY - localConsole.windowTop + 1; }
 
-void ConsoleSetAttribute(std::uint8_t attribute) { localConsole.attribute = attribute; }
+void ConsoleSetAttribute(std::uint8_t attribute) {
+  localConsole.attribute = attribute;
+  Changed();
+}
 
 void ConsoleSetCursorVisible(bool visible) {
   localConsole.cursorVisible = visible;

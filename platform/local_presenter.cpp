@@ -3,6 +3,7 @@
 #include "platform/local_presenter.h"
 
 #include <langinfo.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
@@ -21,6 +22,7 @@
 #define NCURSES_WIDECHAR 1
 #endif
 #include <curses.h>
+#include <term.h>  // after every other header: it defines short macro names
 
 namespace {
 
@@ -89,15 +91,22 @@ void ChooseLocale() {
   }
 }
 
+// Whether the terminal database describes a terminal type. Asked apart from
+// newterm, which keeps memory for good when it fails.
+bool KnownTerminal(const char* type) {
+  int status = 0;
+  if (setupterm(type, fileno(presenter.output), &status) != OK) return false;
+  del_curterm(cur_term);
+  return true;
+}
+
 // A screen on the terminal: as TERM names it, else as a plain xterm or
 // vt100, which nearly every terminal can stand in for.
 SCREEN* OpenScreen() {
   const char* term = std::getenv("TERM");
-  if (term != nullptr && *term != '\0') {
-    if (SCREEN* screen = newterm(nullptr, presenter.output, presenter.input)) return screen;
-  }
-  for (const char* fallback : {"xterm", "vt100"}) {
-    if (SCREEN* screen = newterm(fallback, presenter.output, presenter.input)) return screen;
+  for (const char* type : {term, "xterm", "vt100"}) {
+    if (type == nullptr || *type == '\0' || !KnownTerminal(type)) continue;
+    if (SCREEN* screen = newterm(type, presenter.output, presenter.input)) return screen;
   }
   return nullptr;
 }
@@ -197,7 +206,15 @@ bool PresenterOpen(int inFd, int outFd) {
     Forget();
     return false;
   }
+  // Curses takes SIGINT and SIGTERM for itself when they are left at their
+  // defaults; the program's own handling (the shutdown) is kept instead.
+  struct sigaction interrupt {};
+  struct sigaction terminate {};
+  sigaction(SIGINT, nullptr, &interrupt);
+  sigaction(SIGTERM, nullptr, &terminate);
   presenter.screen = OpenScreen();
+  sigaction(SIGINT, &interrupt, nullptr);
+  sigaction(SIGTERM, &terminate, nullptr);
   if (presenter.screen == nullptr) {
     Forget();
     return false;

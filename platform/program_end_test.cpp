@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <string>
 
 #include "platform/clock.h"
@@ -90,6 +92,24 @@ TEST_F(ProgramEndTest, HangupIsOnlyNotedAndBrokenPipesAreIgnored) {
   close(pipeFds[1]);
   ResetProgramEnd();
   EXPECT_FALSE(HangupSignalled());
+}
+
+TEST_F(ProgramEndTest, SystemClockSleepEndsEarlyForATermination) {
+  InstallSignalHandlers();
+  // SIGALRM is not caught by the door; this test counts it as a termination.
+  struct sigaction alarm {};
+  alarm.sa_handler = [](int) { raise(SIGTERM); };
+  sigaction(SIGALRM, &alarm, nullptr);
+  itimerval timer{};
+  timer.it_value.tv_usec = 2000;
+  setitimer(ITIMER_REAL, &timer, nullptr);
+  // A sleep of five seconds that the signal 2 ms in must cut short.
+  const auto start = std::chrono::steady_clock::now();
+  TheClock().Sleep(5000);
+  const auto slept = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(TerminationRequested());
+  EXPECT_LT(slept, std::chrono::seconds(1));
+  signal(SIGALRM, SIG_DFL);
 }
 
 TEST(SystemClockTest, InputWaitReturnsAsSoonAsADescriptorIsReadable) {

@@ -81,7 +81,10 @@ bool HangupSignalled() { return hangupFlag != 0; }
 bool TerminationRequested() { return terminationFlag != 0; }
 
 void EndIfTerminationRequested() {
-  if (TerminationRequested()) EndProgram(0);
+  // While the shutdown routines run, the program is ending already: their own
+  // waits (output still going out to the caller) go on to the end, so that
+  // each routine finishes its work.
+  if (TerminationRequested() && programEnd.routinesRunning == 0) EndProgram(0);
 }
 
 void SetProgramEndHook(void (*hook)(int code)) { programEnd.hook = hook; }

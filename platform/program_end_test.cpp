@@ -79,6 +79,20 @@ TEST_F(ProgramEndTest, TerminationSignalEndsAtTheNextWaitPoint) {
   EXPECT_EQ(ExitCodeOf([] { Pause(0); }), 0);
 }
 
+TEST_F(ProgramEndTest, ARoutineWaitingDuringATerminationFinishesItsWork) {
+  InstallSignalHandlers();
+  RegisterShutdown([] { ran += "earlier"; });
+  RegisterShutdown([] {
+    ran += "flush,";
+    Pause(0);  // waits for queued output; the termination does not cut in
+    WaitForInput(0, -1);
+    ran += "close,";
+  });
+  raise(SIGTERM);
+  EXPECT_EQ(ExitCodeOf([] { WaitForInput(1000, -1); }), 0);
+  EXPECT_EQ(ran, "flush,close,earlier");
+}
+
 TEST_F(ProgramEndTest, HangupIsOnlyNotedAndBrokenPipesAreIgnored) {
   InstallSignalHandlers();
   raise(SIGHUP);

@@ -1,0 +1,88 @@
+#include "serial/serial_port.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "serial/loopback_line.h"
+#include "serial/test_lines.h"
+
+namespace {
+
+class SerialPortOverLoopback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    utf8Output = false;
+    keepPortOnExit = false;
+    SelectBackEnd(&line);
+  }
+  void TearDown() override {
+    utf8Output = false;
+    keepPortOnExit = false;
+    SelectBackEnd(nullptr);
+  }
+  LoopbackLine line;
+};
+
+TEST_F(SerialPortOverLoopback, Utf8OutputSendsTheGlyphOfBytesAbove127) {
+  utf8Output = true;
+  SendByte(0xC9);  // the double-line corner
+  EXPECT_EQ(line.TakeSent(), "\xE2\x95\x94");
+  SendByte(0xDB);  // the full block
+  EXPECT_EQ(line.TakeSent(), "\xE2\x96\x88");
+  for (int byte = 0; byte < 128; ++byte) SendByte(static_cast<std::uint8_t>(byte));
+  const std::string sent = line.TakeSent();
+  ASSERT_EQ(sent.size(), 128u);  // ESC, CR, LF and the rest unchanged
+  for (int byte = 0; byte < 128; ++byte) EXPECT_EQ(static_cast<unsigned char>(sent[byte]), byte);
+}
+
+TEST_F(SerialPortOverLoopback, WithoutUtf8BytesGoAsTheyAre) {
+  SendByte(0xC9);
+  SendByte(0xFF);
+  EXPECT_EQ(line.TakeSent(), "\xC9\xFF");
+}
+
+TEST_F(SerialPortOverLoopback, SetLineSpeedIsSkippedWhenTheLineIsTheBbss) {
+  SetLineSpeed(38400);
+  EXPECT_EQ(line.speed, 38400);
+  keepPortOnExit = true;
+  SetLineSpeed(2400);
+  EXPECT_EQ(line.speed, 38400);
+}
+
+TEST(BackEndSelection, EachSelectMakesItsBackEndTheActiveLine) {
+  // The serial device, COMn by its configured path: a pty here.
+  TestPty pty;
+  ASSERT_FALSE(pty.slavePath.empty());
+  SetComDevice(5, pty.slavePath);
+  SelectInternalUart();
+  ASSERT_NE(ActiveLine(), nullptr);
+  EXPECT_EQ(LineIdentity(), "Serial device");
+  OpenPort(5);
+  EXPECT_TRUE(portOpenOk);
+  EXPECT_EQ(LineIdentity(), "Serial device " + pty.slavePath);
+  EXPECT_EQ(LineInputFd(), ActiveLine()->InputFd());
+  EXPECT_GE(LineInputFd(), 0);
+  SendByte('A');
+  WritePendingOutput();
+  EXPECT_EQ(ReadBytes(pty.master, 1), "A");
+  ClosePort();
+  EXPECT_EQ(LineInputFd(), -1);
+
+  SetComDevice(6, "/nonexistent/device");
+  SelectInternalUart();
+  OpenPort(6);
+  EXPECT_FALSE(portOpenOk);
+
+  EXPECT_EQ(SelectDigiBoard(), "DigiBoard serial device, own rate");
+  // Standard input and output is only selected here, never opened: it is
+  // the terminal running the tests.
+  const std::string stdio = SelectFossil();
+  EXPECT_EQ(stdio.rfind("Standard input and output (", 0), 0u) << stdio;
+  EXPECT_EQ(LineIdentity(), stdio);
+  EXPECT_FALSE(bnuDriver);
+  SelectBackEnd(nullptr);
+  EXPECT_EQ(ActiveLine(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include "serial/stdio_line.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "platform/program_end.h"
+#include "serial/serial_port.h"
+#include "serial/test_lines.h"
+
+namespace {
+
+// Everything the line has received so far, waiting a short time for it.
+std::string Received(SerialBackEnd& line, std::size_t want) {
+  std::string in;
+  for (int pass = 0; pass < 100 && in.size() < want; ++pass) {
+    if (line.ByteWaiting()) {
+      in += static_cast<char>(line.ReceiveByte());
+    } else {
+      pollfd waiting{line.InputFd(), POLLIN, 0};
+      poll(&waiting, 1, 10);
+    }
+  }
+  return in;
+}
+
+void Send(SerialBackEnd& line, const std::string& bytes) {
+  for (char c : bytes) line.SendByte(static_cast<std::uint8_t>(c));
+}
+
+// Standard input and output on a pty: the slave is the door's side, as a
+// BBS hands it over cooked, with echo.
+class StdioOnPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    IgnoreBrokenPipes();
+    keepPortOnExit = false;
+    ASSERT_GE(pty.master, 0);
+    slave = open(pty.slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(slave, 0);
+    termios cooked{};
+    ASSERT_EQ(tcgetattr(slave, &cooked), 0);
+    cooked.c_lflag |= ICANON | ECHO | ISIG;
+    cooked.c_oflag |= OPOST | ONLCR;
+    ASSERT_EQ(tcsetattr(slave, TCSANOW, &cooked), 0);
+    ASSERT_EQ(tcgetattr(slave, &found), 0);
+  }
+  void TearDown() override {
+    keepPortOnExit = false;
+    close(slave);
+  }
+  termios Settings() const {
+    termios settings{};
+    EXPECT_EQ(tcgetattr(slave, &settings), 0);
+    return settings;
+  }
+
+  TestPty pty;
+  int slave = -1;
+  termios found{};
+};
+
+TEST_F(StdioOnPty, RawWhileTheDoorRunsAndPutBackAtClose) {
+  StdioLine line(slave, slave);
+  EXPECT_EQ(line.Identity(), "Standard input and output (pty " + pty.slavePath + ")");
+  ASSERT_TRUE(line.Open(1));
+  const termios raw = Settings();
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+
+  // Bytes go both ways as they are: no echo, no LF to CR LF, no line editing.
+  Send(line, "a\nb\r\n");
+  line.WritePending();
+  EXPECT_EQ(ReadBytes(pty.master, 5), "a\nb\r\n");
+  ASSERT_TRUE(WriteBytes(pty.master, "x\r\x03"));
+  EXPECT_EQ(Received(line, 3), "x\r\x03");
+  EXPECT_EQ(ReadBytes(pty.master, 1, 50), "");  // nothing echoed
+  EXPECT_TRUE(line.CarrierPresent());
+
+  line.Close();
+  const termios after = Settings();
+  EXPECT_EQ(after.c_lflag, found.c_lflag);
+  EXPECT_EQ(after.c_oflag, found.c_oflag);
+  EXPECT_EQ(after.c_iflag, found.c_iflag);
+  EXPECT_EQ(after.c_cflag, found.c_cflag);
+}
+
+TEST_F(StdioOnPty, KeepPortOnExitLeavesTheLineSettingsAlone) {
+  keepPortOnExit = true;
+  StdioLine line(slave, slave);
+  ASSERT_TRUE(line.Open(1));
+  EXPECT_EQ(Settings().c_lflag, found.c_lflag);
+  EXPECT_EQ(Settings().c_oflag, found.c_oflag);
+  // A cooked line still carries the door's output and the caller's lines.
+  Send(line, "hi");
+  line.FlushOutput();
+  EXPECT_EQ(ReadBytes(pty.master, 2), "hi");
+  ASSERT_TRUE(WriteBytes(pty.master, "q\r"));
+  EXPECT_EQ(Received(line, 2), "q\n");  // the BBS's own ICRNL stays in force
+}
+
+TEST_F(StdioOnPty, HangUpOfThePtyIsCarrierLoss) {
+  StdioLine line(slave, slave);
+  ASSERT_TRUE(line.Open(1));
+  ASSERT_TRUE(line.CarrierPresent());
+  pty.CloseMaster();
+  EXPECT_FALSE(line.CarrierPresent());
+  for (int i = 0; i < 100000; ++i) line.SendByte('z');  // dropped, never a wait
+  line.FlushOutput();
+}
+
+TEST_F(StdioOnPty, SighupIsCarrierLoss) {
+  StdioLine line(slave, slave);
+  ASSERT_TRUE(line.Open(1));
+  ResetProgramEnd();
+  InstallSignalHandlers();
+  ASSERT_TRUE(line.CarrierPresent());
+  std::raise(SIGHUP);
+  EXPECT_TRUE(HangupSignalled());
+  EXPECT_FALSE(line.CarrierPresent());
+  Send(line, "lost");
+  line.FlushOutput();
+  ResetProgramEnd();
+  EXPECT_EQ(ReadBytes(pty.master, 4, 50), "");
+}
+
+// Standard input and output as a pipe pair, as some BBS packages hand it.
+class StdioOnPipes : public ::testing::Test {
+ protected:
+  void SetUp() override { IgnoreBrokenPipes(); }
+  TestPipe toDoor;
+  TestPipe fromDoor;
+};
+
+TEST_F(StdioOnPipes, EndOfInputIsCarrierLossAfterTheBytesBeforeIt) {
+  StdioLine line(toDoor.readEnd, fromDoor.writeEnd);
+  EXPECT_EQ(line.Identity(), "Standard input and output (pipe)");
+  ASSERT_TRUE(line.Open(1));
+  Send(line, "menu");
+  line.WritePending();
+  EXPECT_EQ(ReadBytes(fromDoor.readEnd, 4), "menu");
+  ASSERT_TRUE(WriteBytes(toDoor.writeEnd, "nq"));
+  toDoor.CloseWrite();
+  EXPECT_EQ(Received(line, 2), "nq");
+  EXPECT_FALSE(line.CarrierPresent());
+}
+
+TEST_F(StdioOnPipes, WriteErrorIsCarrierLoss) {
+  StdioLine line(toDoor.readEnd, fromDoor.writeEnd);
+  ASSERT_TRUE(line.Open(1));
+  fromDoor.CloseRead();
+  ASSERT_TRUE(line.CarrierPresent());  // nothing has been written yet
+  Send(line, "x");
+  line.WritePending();
+  EXPECT_FALSE(line.CarrierPresent());
+}
+
+TEST_F(StdioOnPipes, TheDescriptorsStayBlockingForTheBbs) {
+  // The door shares these descriptors with the BBS: it must not leave them
+  // non-blocking behind it.
+  StdioLine line(toDoor.readEnd, fromDoor.writeEnd);
+  ASSERT_TRUE(line.Open(1));
+  Send(line, "abc");
+  line.WritePending();
+  line.ByteWaiting();
+  line.CarrierPresent();
+  EXPECT_EQ(fcntl(toDoor.readEnd, F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_EQ(fcntl(fromDoor.writeEnd, F_GETFL) & O_NONBLOCK, 0);
+  line.Close();
+  EXPECT_GE(fcntl(toDoor.readEnd, F_GETFD), 0);  // and left open
+  EXPECT_GE(fcntl(fromDoor.writeEnd, F_GETFD), 0);
+}
+
+TEST(StdioLine, IdentitySaysWhichLineItIs) {
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  EXPECT_EQ(StdioLine(pair[0], pair[0]).Identity(), "Standard input and output (socket)");
+  TestPipe pipe;
+  EXPECT_EQ(StdioLine(pipe.readEnd, pair[0]).Identity(),
+            "Standard input and output (pipe in, socket out)");
+  close(pair[0]);
+  close(pair[1]);
+}
+
+TEST(StdioLine, OpenFailsWithoutItsDescriptors) {
+  TestPipe pipe;
+  const int closedFd = dup(pipe.readEnd);
+  close(closedFd);
+  StdioLine line(closedFd, pipe.writeEnd);
+  EXPECT_FALSE(line.Open(1));
+  EXPECT_FALSE(line.CarrierPresent());
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// Telnet input: the bytes a telnet client sends, with its commands taken
+// out. IAC + command, IAC + WILL/WONT/DO/DONT + option and IAC SB ... IAC SE
+// are dropped (none is answered: the BBS set the mode and the door keeps
+// it), IAC IAC gives one 0xFF, and CR LF and CR NUL become a lone CR, the
+// Enter key the door reads. A little state machine, so that a command split
+// across reads anywhere is still taken out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct TelnetInput {
+  enum class Step { data, command, option, subnegotiation, subnegotiationCommand };
+  Step step = Step::data;
+  bool afterCr = false;  // the last data byte was CR: a following LF or NUL is dropped
+};
+
+// Takes size received bytes and writes the caller's data among them to out
+// (which holds at least size bytes). Returns the number written.
+std::size_t StripTelnet(TelnetInput& state, const std::uint8_t* in, std::size_t size,
+                        std::uint8_t* out);

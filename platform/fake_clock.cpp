@@ -69,12 +69,14 @@ void FakeClock::WaitInput(int timeoutMs, std::span<const int>) {
 void FakeClock::Advance(std::int64_t ms) {
   const std::int64_t target = elapsedMs_ + (ms > 0 ? ms : 0);
   // Events run in time order, each with fake time standing at its moment, so
-  // an event that schedules another one inside the step is run as well.
+  // an event that schedules another one inside the step is run as well. An
+  // event that sleeps itself may carry time past the target; time never goes
+  // back.
   while (!events_.empty() && events_.begin()->first <= target) {
     if (events_.begin()->first > elapsedMs_) elapsedMs_ = events_.begin()->first;
     RunDue();
   }
-  elapsedMs_ = target;
+  if (elapsedMs_ < target) elapsedMs_ = target;
 }
 
 void FakeClock::At(std::int64_t ms, std::function<void()> action) {

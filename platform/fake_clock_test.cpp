@@ -83,6 +83,13 @@ TEST(FakeClockTest, EventsRunInOrderWhenTimeReachesThem) {
   EXPECT_EQ(clock.Elapsed(), 599);
 }
 
+TEST(FakeClockTest, AnEventThatSleepsNeverTurnsTimeBack) {
+  FakeClock clock;
+  clock.At(100, [&clock] { clock.Sleep(1000); });
+  clock.Advance(200);
+  EXPECT_EQ(clock.Elapsed(), 1100);
+}
+
 TEST(FakeClockTest, WaitEndsAtTheNextEventOrTheTimeout) {
   LocalKeyboardClear();
   FakeClock clock;

@@ -39,7 +39,8 @@ extern LocalConsole localConsole;
 // Blank screen in light grey on black, whole-screen window, cursor home.
 void ConsoleReset();
 
-// Window, cursor and attribute.
+// Window, cursor and attribute. A window that does not fit the screen is
+// ignored; a new window puts the cursor at its top left.
 void ConsoleSetWindow(int left, int top, int right, int bottom);
 // Cursor to column x, row y of the window (counted from 1); a position outside
 // the window is ignored.

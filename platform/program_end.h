@@ -22,7 +22,9 @@ void InstallSignalHandlers();
 bool HangupSignalled();
 // SIGTERM or SIGINT has been received; EndProgram(0) runs at the next wait point.
 bool TerminationRequested();
-// Ends the program with code 0 when a termination has been requested.
+// Ends the program with code 0 when a termination has been requested. While
+// the shutdown routines run, the program is ending already and this does
+// nothing, so that a routine's own waits do not cut it short.
 void EndIfTerminationRequested();
 
 // Tests: what EndProgram does after the shutdown routines instead of exiting

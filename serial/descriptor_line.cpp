@@ -38,7 +38,7 @@ void DescriptorLine::SendByte(std::uint8_t byte) {
 }
 
 void DescriptorLine::ReadLine() {
-  if (!Attached() || inputEnded) return;
+  if (!Attached()) return;
   if (receivedStart == receivedEnd) {
     receivedStart = 0;
     receivedEnd = 0;
@@ -71,8 +71,10 @@ std::uint8_t DescriptorLine::ReceiveByte() {
 }
 
 bool DescriptorLine::CarrierPresent() {
-  // Reading is how an end of input shows; the bytes read are kept.
-  ReadLine();
+  // The test reads nothing: input stays in the kernel, where a wait on
+  // InputFd sees it. An end shown only by a read (an end-of-file key on a
+  // cooked terminal) is found by the next ByteWaiting.
+  if (Attached() && !inputEnded && LineHungUp(input)) inputEnded = true;
   return !LineGone() && LineCarrier();
 }
 

@@ -28,6 +28,8 @@ class DescriptorLine : public SerialBackEnd {
   bool CarrierPresent() override;
   void WritePending() override;
   void FlushOutput() override;
+  // Bytes already taken into the input buffer do not show on it: a waiter
+  // tests ByteWaiting first, as the door's key wait does.
   int InputFd() const override { return input.fd; }
 
  protected:

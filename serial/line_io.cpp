@@ -74,6 +74,13 @@ LineRead ReadWaiting(LineFd line, std::uint8_t* buffer, std::size_t size) {
   return result;
 }
 
+bool LineHungUp(LineFd line) {
+  if (line.fd < 0) return true;
+  pollfd waiting{line.fd, POLLRDHUP, 0};
+  if (poll(&waiting, 1, 0) <= 0) return false;
+  return (waiting.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 long WriteNow(LineFd line, const std::uint8_t* bytes, std::size_t size) {
   if (line.fd < 0) return -1;
   if (size == 0) return 0;

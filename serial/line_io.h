@@ -25,6 +25,10 @@ struct LineRead {
 // Reads what is waiting, up to size bytes, without blocking.
 LineRead ReadWaiting(LineFd line, std::uint8_t* buffer, std::size_t size);
 
+// The line has hung up or been closed at the far end (its descriptor says
+// so without a read; bytes may still be waiting before the end).
+bool LineHungUp(LineFd line);
+
 // Writes what the line takes now of size bytes, without blocking. Returns
 // the bytes written (0 when the line takes nothing now), -1 on a write error
 // (EPIPE, EIO, ECONNRESET: the line is gone).

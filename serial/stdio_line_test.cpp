@@ -104,6 +104,17 @@ TEST_F(StdioOnPty, KeepPortOnExitLeavesTheLineSettingsAlone) {
   EXPECT_EQ(Received(line, 2), "q\n");  // the BBS's own ICRNL stays in force
 }
 
+TEST_F(StdioOnPty, EndOfFileKeyOnACookedLineIsEndOfInput) {
+  keepPortOnExit = true;  // the line stays cooked, as the BBS set it
+  StdioLine line(slave, slave);
+  ASSERT_TRUE(line.Open(1));
+  ASSERT_TRUE(WriteBytes(pty.master, "\x04"));
+  pollfd waiting{line.InputFd(), POLLIN, 0};
+  ASSERT_EQ(poll(&waiting, 1, 1000), 1);
+  EXPECT_FALSE(line.ByteWaiting());  // the read found the end, no byte
+  EXPECT_FALSE(line.CarrierPresent());
+}
+
 TEST_F(StdioOnPty, HangUpOfThePtyIsCarrierLoss) {
   StdioLine line(slave, slave);
   ASSERT_TRUE(line.Open(1));
@@ -146,8 +157,19 @@ TEST_F(StdioOnPipes, EndOfInputIsCarrierLossAfterTheBytesBeforeIt) {
   EXPECT_EQ(ReadBytes(fromDoor.readEnd, 4), "menu");
   ASSERT_TRUE(WriteBytes(toDoor.writeEnd, "nq"));
   toDoor.CloseWrite();
-  EXPECT_EQ(Received(line, 2), "nq");
   EXPECT_FALSE(line.CarrierPresent());
+  EXPECT_EQ(Received(line, 2), "nq");  // what came before the end is still there
+  EXPECT_FALSE(line.CarrierPresent());
+}
+
+TEST_F(StdioOnPipes, TheCarrierTestLeavesInputForAWaitOnTheDescriptor) {
+  StdioLine line(toDoor.readEnd, fromDoor.writeEnd);
+  ASSERT_TRUE(line.Open(1));
+  ASSERT_TRUE(WriteBytes(toDoor.writeEnd, "k"));
+  EXPECT_TRUE(line.CarrierPresent());
+  pollfd waiting{line.InputFd(), POLLIN, 0};
+  EXPECT_EQ(poll(&waiting, 1, 0), 1);  // a key wait in poll still wakes for it
+  EXPECT_EQ(Received(line, 1), "k");
 }
 
 TEST_F(StdioOnPipes, WriteErrorIsCarrierLoss) {

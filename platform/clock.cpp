@@ -56,6 +56,10 @@ Clock* clockInUse = &systemClock;
 
 }  // namespace
 
-Clock& TheClock() { return *clockInUse; }
+Clock& TheClock() {
+  return *clockInUse;
+}
 
-void UseClock(Clock* clock) { clockInUse = clock != nullptr ? clock : &systemClock; }
+void UseClock(Clock* clock) {
+  clockInUse = clock != nullptr ? clock : &systemClock;
+}

@@ -44,7 +44,9 @@ constexpr std::array<char32_t, 256> cp437Glyphs = {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(std::uint8_t byte) { return cp437Glyphs[byte]; }
+char32_t Cp437ToUnicode(std::uint8_t byte) {
+  return cp437Glyphs[byte];
+}
 
 std::string Cp437ToUtf8(std::uint8_t byte) {
   const char32_t c = cp437Glyphs[byte];

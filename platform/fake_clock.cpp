@@ -11,7 +11,9 @@ std::int64_t MsOfDay(TimeOfDay time) {
          time.hundredths * 10;
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
   static constexpr int monthLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -53,7 +55,9 @@ CalendarDate FakeClock::Today() {
   return date;
 }
 
-void FakeClock::Sleep(int ms) { Advance(ms); }
+void FakeClock::Sleep(int ms) {
+  Advance(ms);
+}
 
 void FakeClock::WaitInput(int timeoutMs, std::span<const int>) {
   // A key already waiting ends the wait at once, as readiness would.

@@ -25,13 +25,13 @@ TEST(FakeClockTest, MidnightWrapsTheTimeAndMovesTheDateOn) {
     CalendarDate next;
   };
   const Case cases[] = {
-      {{1996, 3, 7}, {1996, 3, 8}},     // an ordinary day
-      {{1996, 2, 28}, {1996, 2, 29}},   // leap year
-      {{1997, 2, 28}, {1997, 3, 1}},    // not a leap year
-      {{1900, 2, 28}, {1900, 3, 1}},    // a century is not a leap year
-      {{2000, 2, 28}, {2000, 2, 29}},   // ... unless it divides by 400
-      {{1999, 12, 31}, {2000, 1, 1}},   // the year rolls
-      {{1996, 4, 30}, {1996, 5, 1}},    // a 30-day month
+      {{1996, 3, 7}, {1996, 3, 8}},    // an ordinary day
+      {{1996, 2, 28}, {1996, 2, 29}},  // leap year
+      {{1997, 2, 28}, {1997, 3, 1}},   // not a leap year
+      {{1900, 2, 28}, {1900, 3, 1}},   // a century is not a leap year
+      {{2000, 2, 28}, {2000, 2, 29}},  // ... unless it divides by 400
+      {{1999, 12, 31}, {2000, 1, 1}},  // the year rolls
+      {{1996, 4, 30}, {1996, 5, 1}},   // a 30-day month
   };
   for (const Case& c : cases) {
     FakeClock clock({23, 59, 59, 0}, c.date);

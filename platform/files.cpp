@@ -112,8 +112,7 @@ std::string FindFile(std::string_view path) {
   return found.empty() ? written : directory + found;
 }
 
-ReadStatus ReadTextLines(std::string_view path, std::vector<std::string>& lines,
-                         int& errorNumber) {
+ReadStatus ReadTextLines(std::string_view path, std::vector<std::string>& lines, int& errorNumber) {
   return ReadLines(path, lines, false, errorNumber);
 }
 

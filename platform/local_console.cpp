@@ -8,7 +8,9 @@ ConsoleCell& CellRef(int x, int y) {
   return localConsole.cells[static_cast<std::size_t>((y - 1) * consoleColumns + (x - 1))];
 }
 
-void Changed() { ++localConsole.changeCount; }
+void Changed() {
+  ++localConsole.changeCount;
+}
 
 // Moves the window's rows up by one and blanks its bottom row.
 void ScrollWindowUp() {
@@ -95,8 +97,12 @@ void ConsoleGotoXY(int x, int y) {
   Changed();
 }
 
-int ConsoleWhereX() { return localConsole.cursorX - localConsole.windowLeft + 1; }
-int ConsoleWhereY() { return localConsole.cursorY - localConsole.windowTop + 1; }
+int ConsoleWhereX() {
+  return localConsole.cursorX - localConsole.windowLeft + 1;
+}
+int ConsoleWhereY() {
+  return localConsole.cursorY - localConsole.windowTop + 1;
+}
 
 void ConsoleSetAttribute(std::uint8_t attribute) {
   localConsole.attribute = attribute;
@@ -124,12 +130,15 @@ void ConsoleWriteLine(std::string_view bytes) {
   ConsoleLineBreak();
 }
 
-void ConsoleLineBreak() { ConsoleWrite("\r\n"); }
+void ConsoleLineBreak() {
+  ConsoleWrite("\r\n");
+}
 
 void ConsoleClearWindow() {
   LocalConsole& c = localConsole;
   for (int y = c.windowTop; y <= c.windowBottom; ++y) {
-    for (int x = c.windowLeft; x <= c.windowRight; ++x) CellRef(x, y) = ConsoleCell{' ', c.attribute};
+    for (int x = c.windowLeft; x <= c.windowRight; ++x)
+      CellRef(x, y) = ConsoleCell{' ', c.attribute};
   }
   c.cursorX = c.windowLeft;
   c.cursorY = c.windowTop;

@@ -24,7 +24,8 @@ TEST_F(LocalConsoleTest, ResetGivesBlankGreyScreenWithCursorHome) {
   ConsoleSetCursorVisible(false);
   ConsoleReset();
   for (int y = 1; y <= consoleRows; ++y) {
-    for (int x = 1; x <= consoleColumns; ++x) ASSERT_EQ(ConsoleCellAt(x, y), (ConsoleCell{' ', 0x07}));
+    for (int x = 1; x <= consoleColumns; ++x)
+      ASSERT_EQ(ConsoleCellAt(x, y), (ConsoleCell{' ', 0x07}));
   }
   EXPECT_EQ(localConsole.windowLeft, 1);
   EXPECT_EQ(localConsole.windowTop, 1);
@@ -51,7 +52,7 @@ TEST_F(LocalConsoleTest, CarriageReturnLineFeedBackspaceAndBell) {
   ConsoleSetWindow(11, 3, 30, 10);
   ConsoleWrite("abcd\rX");
   EXPECT_EQ(Text(3, 11, 14), "Xbcd");  // CR goes to the window's left column
-  ConsoleWrite("\nY");                  // LF keeps the column
+  ConsoleWrite("\nY");                 // LF keeps the column
   EXPECT_EQ(ConsoleCellAt(12, 4).glyph, 'Y');
   EXPECT_EQ(ConsoleWhereX(), 3);
   EXPECT_EQ(ConsoleWhereY(), 2);
@@ -106,7 +107,8 @@ TEST_F(LocalConsoleTest, GotoIsRelativeToWindowAndIgnoresOutsidePositions) {
   struct Case {
     int x, y;
   };
-  for (const Case c : {Case{0, 1}, Case{1, 0}, Case{11, 1}, Case{1, 6}, Case{-5, 3}, Case{80, 25}}) {
+  for (const Case c :
+       {Case{0, 1}, Case{1, 0}, Case{11, 1}, Case{1, 6}, Case{-5, 3}, Case{80, 25}}) {
     ConsoleGotoXY(c.x, c.y);
     EXPECT_EQ(ConsoleWhereX(), 3) << c.x << "," << c.y;
     EXPECT_EQ(ConsoleWhereY(), 2) << c.x << "," << c.y;
@@ -141,8 +143,8 @@ TEST_F(LocalConsoleTest, ClearWindowAndClearToEndOfLineStayInTheWindow) {
 
 TEST_F(LocalConsoleTest, WindowThatDoesNotFitIsRefused) {
   ConsoleSetWindow(5, 5, 10, 10);
-  for (auto window : {std::array{0, 1, 80, 25}, std::array{1, 1, 81, 25},
-                      std::array{10, 1, 9, 25}, std::array{1, 26, 80, 26}}) {
+  for (auto window : {std::array{0, 1, 80, 25}, std::array{1, 1, 81, 25}, std::array{10, 1, 9, 25},
+                      std::array{1, 26, 80, 26}}) {
     ConsoleSetWindow(window[0], window[1], window[2], window[3]);
     EXPECT_EQ(localConsole.windowLeft, 5);
     EXPECT_EQ(localConsole.windowBottom, 10);

@@ -31,9 +31,13 @@ void LocalKeyboardFeed(std::string_view codes) {
   for (char c : codes) waitingCodes.push_back(static_cast<std::uint8_t>(c));
 }
 
-void LocalKeyboardClear() { waitingCodes.clear(); }
+void LocalKeyboardClear() {
+  waitingCodes.clear();
+}
 
-int LocalKeyboardFd() { return PresenterInputFd(); }
+int LocalKeyboardFd() {
+  return PresenterInputFd();
+}
 
 std::string LocalReadLine(int maxLength) {
   std::string line;

@@ -31,7 +31,7 @@ struct Presenter {
   FILE* output = nullptr;
   FILE* input = nullptr;
   bool active = false;
-  bool repaintDue = true;         // the whole model is drawn at the next repaint
+  bool repaintDue = true;          // the whole model is drawn at the next repaint
   std::uint64_t shownChanges = 0;  // the model's change count when last drawn
   int bellsShown = 0;
   bool coloured = false;
@@ -44,9 +44,9 @@ Presenter presenter;
 
 // PC colour numbers 0..7 in curses' numbering (the PC has blue at 1 and red
 // at 4, curses the other way round).
-constexpr std::array<short, 8> cursesColours = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
-                                                 COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
-                                                 COLOR_YELLOW, COLOR_WHITE};
+constexpr std::array<short, 8> cursesColours = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                                COLOR_YELLOW, COLOR_WHITE};
 
 // The curses pair for a PC fore and background, made the first time it is
 // used; pair 0 (the terminal's default) when the terminal has no more pairs.
@@ -235,7 +235,9 @@ bool PresenterOpen(int inFd, int outFd) {
   return true;
 }
 
-bool PresenterActive() { return presenter.active; }
+bool PresenterActive() {
+  return presenter.active;
+}
 
 void PresenterRepaint() {
   if (!presenter.active) return;

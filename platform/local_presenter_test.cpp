@@ -161,7 +161,7 @@ TEST_F(LocalPresenterTest, ShowsTheModelsGlyphsAndColours) {
   EXPECT_EQ(screen.CursorY(), consoleRows);
   EXPECT_EQ(screen.CursorX(), 1);
   EXPECT_EQ(closing.find("\x1b[?1049"), std::string::npos);  // no switch at the end
-  PresenterClose();  // a second close does nothing
+  PresenterClose();                                          // a second close does nothing
 }
 
 TEST_F(LocalPresenterTest, DecodesKeysAsThePcKeyboardGivesThem) {

@@ -33,4 +33,6 @@ std::optional<std::int64_t> ParseNumber(std::string_view text) {
   return static_cast<std::int64_t>(value);
 }
 
-std::int64_t NumberOrZero(std::string_view text) { return ParseNumber(text).value_or(0); }
+std::int64_t NumberOrZero(std::string_view text) {
+  return ParseNumber(text).value_or(0);
+}

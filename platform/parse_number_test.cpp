@@ -16,20 +16,20 @@ TEST(ParseNumberTest, Table) {
       {"19200", 19200},
       {"-5", -5},
       {"+7", 7},
-      {"   42", 42},                 // leading blanks skipped
-      {"$FF", 255},                  // hexadecimal
+      {"   42", 42},  // leading blanks skipped
+      {"$FF", 255},   // hexadecimal
       {"$ff", 255},
       {"-$10", -16},
-      {"$", std::nullopt},           // no digits
-      {"", std::nullopt},            // empty
+      {"$", std::nullopt},  // no digits
+      {"", std::nullopt},   // empty
       {"   ", std::nullopt},
       {"-", std::nullopt},
-      {"42 ", std::nullopt},         // a trailing blank
+      {"42 ", std::nullopt},  // a trailing blank
       {"4 2", std::nullopt},
       {"12a", std::nullopt},
-      {"FF", std::nullopt},          // hex digits need the "$"
+      {"FF", std::nullopt},  // hex digits need the "$"
       {"0x10", std::nullopt},
-      {"\t5", std::nullopt},         // only blanks are skipped
+      {"\t5", std::nullopt},  // only blanks are skipped
       {"--5", std::nullopt},
       {"9223372036854775807", INT64_MAX},
       {"18446744073709551617", 1},   // beyond 64 bits: the low bits

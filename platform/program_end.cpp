@@ -13,7 +13,7 @@ namespace {
 
 struct ProgramEndState {
   std::vector<void (*)()> routines;  // in the order registered
-  int routinesRunning = 0;            // shutdown routines under way (nested ends)
+  int routinesRunning = 0;           // shutdown routines under way (nested ends)
   int code = 0;
   void (*hook)(int) = nullptr;
 };
@@ -23,8 +23,12 @@ ProgramEndState programEnd;
 volatile std::sig_atomic_t hangupFlag = 0;
 volatile std::sig_atomic_t terminationFlag = 0;
 
-void OnHangup(int) { hangupFlag = 1; }
-void OnTermination(int) { terminationFlag = 1; }
+void OnHangup(int) {
+  hangupFlag = 1;
+}
+void OnTermination(int) {
+  terminationFlag = 1;
+}
 
 void Catch(int signalNumber, void (*handler)(int)) {
   struct sigaction action {};
@@ -65,9 +69,13 @@ void EndProgram(int code) {
   std::exit(programEnd.code);
 }
 
-int EndingCode() { return programEnd.code; }
+int EndingCode() {
+  return programEnd.code;
+}
 
-void RegisterShutdown(void (*routine)()) { programEnd.routines.push_back(routine); }
+void RegisterShutdown(void (*routine)()) {
+  programEnd.routines.push_back(routine);
+}
 
 void InstallSignalHandlers() {
   Catch(SIGHUP, OnHangup);
@@ -76,9 +84,13 @@ void InstallSignalHandlers() {
   Catch(SIGPIPE, SIG_IGN);
 }
 
-bool HangupSignalled() { return hangupFlag != 0; }
+bool HangupSignalled() {
+  return hangupFlag != 0;
+}
 
-bool TerminationRequested() { return terminationFlag != 0; }
+bool TerminationRequested() {
+  return terminationFlag != 0;
+}
 
 void EndIfTerminationRequested() {
   // While the shutdown routines run, the program is ending already: their own
@@ -87,7 +99,9 @@ void EndIfTerminationRequested() {
   if (TerminationRequested() && programEnd.routinesRunning == 0) EndProgram(0);
 }
 
-void SetProgramEndHook(void (*hook)(int code)) { programEnd.hook = hook; }
+void SetProgramEndHook(void (*hook)(int code)) {
+  programEnd.hook = hook;
+}
 
 void ResetProgramEnd() {
   programEnd = ProgramEndState{};

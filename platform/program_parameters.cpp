@@ -12,6 +12,10 @@ void SetProgramParameters(int argc, char** argv) {
   SetProgramParameters(std::move(texts));
 }
 
-void SetProgramParameters(std::vector<std::string> texts) { parameters = std::move(texts); }
+void SetProgramParameters(std::vector<std::string> texts) {
+  parameters = std::move(texts);
+}
 
-const std::vector<std::string>& ProgramParameters() { return parameters; }
+const std::vector<std::string>& ProgramParameters() {
+  return parameters;
+}

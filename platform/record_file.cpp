@@ -39,9 +39,13 @@ bool RecordFileCreate(RecordFile& file, std::string_view path) {
   return file.fd >= 0;
 }
 
-int RecordFileLock(RecordFile& file) { return SetLock(file, F_WRLCK); }
+int RecordFileLock(RecordFile& file) {
+  return SetLock(file, F_WRLCK);
+}
 
-int RecordFileUnlock(RecordFile& file) { return SetLock(file, F_UNLCK); }
+int RecordFileUnlock(RecordFile& file) {
+  return SetLock(file, F_UNLCK);
+}
 
 int RecordFileSize(RecordFile& file, std::int64_t& bytes) {
   struct stat status {};

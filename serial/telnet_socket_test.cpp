@@ -147,40 +147,43 @@ struct ConnectCase {
   std::string identity;
 };
 
-TEST(ConnectBack, ConnectsToIpv4Ipv6AndNamedHosts) {
-  IgnoreBrokenPipes();
-  const std::vector<ConnectCase> cases = {
-      {"IPv4 address", AF_INET, "127.0.0.1", "Telnet socket 127.0.0.1:"},
-      {"IPv6 address in brackets", AF_INET6, "[::1]", "Telnet socket [::1]:"},
-      {"host name", AF_INET, "localhost", "Telnet socket 127.0.0.1:"},
-  };
-  for (const ConnectCase& c : cases) {
-    TestListener listener(c.family);
-    if (listener.listenFd < 0) {
-      ADD_FAILURE() << c.what << ": no loopback listener for this family here";
-      continue;
-    }
-    const std::string target = c.host + ":" + std::to_string(listener.port);
-    SelectConnectBack(target);
-    EXPECT_EQ(LineIdentity(), "Telnet connection to " + target) << c.what;
-    OpenPort(1);
-    ASSERT_TRUE(portOpenOk) << c.what;
-    const int caller = listener.Accept();
-    ASSERT_GE(caller, 0) << c.what;
-    EXPECT_EQ(LineIdentity().rfind(c.identity, 0), 0u) << c.what << ": " << LineIdentity();
-    SendByte('G');
-    SendByte(0xFF);
-    FlushOutput();
-    EXPECT_EQ(ReadBytes(caller, 3), "G\xff\xff"s) << c.what;
-    ASSERT_TRUE(WriteBytes(caller, "k\r\n"));
-    EXPECT_EQ(Received(*ActiveLine(), 2), "k\r") << c.what;
-    EXPECT_TRUE(CarrierPresent()) << c.what;
-    ClosePort();
-    EXPECT_EQ(ReadBytes(caller, 1, 200), "") << c.what;  // closed: end of stream
-    close(caller);
-  }
-  SelectBackEnd(nullptr);
+class ConnectBackTo : public ::testing::TestWithParam<ConnectCase> {
+ protected:
+  void SetUp() override { IgnoreBrokenPipes(); }
+  void TearDown() override { SelectBackEnd(nullptr); }
+};
+
+TEST_P(ConnectBackTo, ConnectsAndCarriesTelnetBothWays) {
+  const ConnectCase& c = GetParam();
+  TestListener listener(c.family);
+  if (listener.listenFd < 0) GTEST_SKIP() << "no loopback address of this family here";
+  const std::string target = c.host + ":" + std::to_string(listener.port);
+  SelectConnectBack(target);
+  EXPECT_EQ(LineIdentity(), "Telnet connection to " + target);
+  OpenPort(1);
+  ASSERT_TRUE(portOpenOk);
+  const int caller = listener.Accept();
+  ASSERT_GE(caller, 0);
+  EXPECT_EQ(LineIdentity().rfind(c.identity, 0), 0u) << LineIdentity();
+  SendByte('G');
+  SendByte(0xFF);
+  FlushOutput();
+  EXPECT_EQ(ReadBytes(caller, 3), "G\xff\xff"s);
+  ASSERT_TRUE(WriteBytes(caller, "k\r\n"));
+  EXPECT_EQ(Received(*ActiveLine(), 2), "k\r");
+  EXPECT_TRUE(CarrierPresent());
+  ClosePort();
+  EXPECT_EQ(ReadBytes(caller, 1, 200), "");  // closed: end of stream
+  close(caller);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, ConnectBackTo,
+    ::testing::Values(ConnectCase{"Ipv4", AF_INET, "127.0.0.1", "Telnet socket 127.0.0.1:"},
+                      ConnectCase{"Ipv6", AF_INET6, "[::1]", "Telnet socket [::1]:"},
+                      // localhost may name ::1 first: the door goes on to 127.0.0.1
+                      ConnectCase{"HostName", AF_INET, "localhost", "Telnet socket 127.0.0.1:"}),
+    [](const ::testing::TestParamInfo<ConnectCase>& info) { return info.param.what; });
 
 TEST(ConnectBack, OpenFailsWhenTheConnectionCannotBeMade) {
   int freePort = 0;

@@ -44,7 +44,7 @@ class PtyTerminal {
     std::string output;
     char buffer[4096];
     pollfd p{master_, POLLIN, 0};
-    while (poll(&p, 1, 30) > 0) {
+    for (int quiet = 200; poll(&p, 1, quiet) > 0; quiet = 30) {
       const ssize_t got = read(master_, buffer, sizeof buffer);
       if (got <= 0) break;
       output.append(buffer, static_cast<std::size_t>(got));

@@ -69,7 +69,9 @@ void BlockUntilNextSecond() {
 
 }  // namespace
 
-void ResetKeyInput() { arrows = ArrowFlags{}; }
+void ResetKeyInput() {
+  arrows = ArrowFlags{};
+}
 
 bool KeyWaiting() {
   bool answer = false;

@@ -9,11 +9,19 @@ constexpr std::uint8_t vgaColourAdapter = 3;
 constexpr std::uint16_t vgaCellHeight = 16;
 }  // namespace
 
-std::uint8_t AdapterType() { return vgaColourAdapter; }
+std::uint8_t AdapterType() {
+  return vgaColourAdapter;
+}
 
-std::uint16_t CellHeight() { return vgaCellHeight; }
+std::uint16_t CellHeight() {
+  return vgaCellHeight;
+}
 
-void HideLocalCursor() { ConsoleSetCursorVisible(false); }
+void HideLocalCursor() {
+  ConsoleSetCursorVisible(false);
+}
 
 // The terminal draws its own normal cursor; there is no scan-line shape to set.
-void RestoreLocalCursor() { ConsoleSetCursorVisible(true); }
+void RestoreLocalCursor() {
+  ConsoleSetCursorVisible(true);
+}

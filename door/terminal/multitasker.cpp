@@ -15,8 +15,8 @@ namespace {
 
 // The start-up line for each environment code.
 constexpr std::array<std::string_view, 7> environmentNames = {
-    "No Multiplexer Detected",       "DESQview Detected", "Windows 3.xx Detected",
-    "OS/2 Detected",                 "Win/NT Detected",   "Dos 5.0 with Network Detected",
+    "No Multiplexer Detected", "DESQview Detected", "Windows 3.xx Detected",
+    "OS/2 Detected",           "Win/NT Detected",   "Dos 5.0 with Network Detected",
     "Dos 5.0+ Detected",
 };
 
@@ -28,10 +28,14 @@ void WriteLocalLine(std::string_view text) {
 }  // namespace
 
 // No DOS multiplexer answers here: the environment is "none found".
-void DetectMultitasker() { doorSession.multitasker = 0; }
+void DetectMultitasker() {
+  doorSession.multitasker = 0;
+}
 
 // DESQview is never present, so its pause is never used.
-int CheckDesqview() { return 0; }
+int CheckDesqview() {
+  return 0;
+}
 
 void GiveTimeSlice() {
   WritePendingOutput();

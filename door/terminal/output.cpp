@@ -14,17 +14,25 @@ constexpr std::size_t textCapacity = 255;
 constexpr char esc = '\x1b';
 
 // The door's texts hold at most 255 bytes; a longer argument keeps its start.
-std::string_view Cut(std::string_view text) { return text.substr(0, textCapacity); }
+std::string_view Cut(std::string_view text) {
+  return text.substr(0, textCapacity);
+}
 
 // ANSI colour index of each PC base colour (the PC puts blue in bit 0, ANSI
 // puts red there).
 constexpr std::array<int, 8> ansiColourIndexes = {0, 4, 2, 6, 1, 5, 3, 7};
 
-int ForegroundCode(int colour) { return 30 + ansiColourIndexes[colour % 8]; }
-int BackgroundCode(int colour) { return 40 + ansiColourIndexes[colour % 8]; }
+int ForegroundCode(int colour) {
+  return 30 + ansiColourIndexes[colour % 8];
+}
+int BackgroundCode(int colour) {
+  return 40 + ansiColourIndexes[colour % 8];
+}
 
 // Colour groups: 0 plain, 1 bright, 2 blinking, 3 bright and blinking.
-int Group(int colour) { return colour / 8; }
+int Group(int colour) {
+  return colour / 8;
+}
 
 // The attributes to send before the colour code, by new group (row) and the
 // group of the colour the caller's terminal shows (column). A prefix that
@@ -40,7 +48,9 @@ std::string_view PrefixFor(int newColour, int oldColour) {
   return sgrPrefixes[Group(newColour)][Group(oldColour)];
 }
 
-bool StartsWithReset(std::string_view prefix) { return prefix.substr(0, 2) == "0;"; }
+bool StartsWithReset(std::string_view prefix) {
+  return prefix.substr(0, 2) == "0;";
+}
 
 std::string Sgr(std::string_view parameters) {
   std::string sequence{esc, '['};
@@ -130,7 +140,8 @@ void SetLocalForeground(int colour) {
 void SetLocalBackground(int colour) {
   const auto n = static_cast<std::uint8_t>(colour);
   if (doorSession.localColour) {
-    ConsoleSetAttribute(static_cast<std::uint8_t>((localConsole.attribute & 0x8F) | ((n & 7) << 4)));
+    ConsoleSetAttribute(
+        static_cast<std::uint8_t>((localConsole.attribute & 0x8F) | ((n & 7) << 4)));
   }
   doorSession.currentBack = n;
 }

@@ -33,7 +33,7 @@ constexpr std::uint8_t returnKey = 13;
 constexpr std::uint8_t escapeKey = 27;
 constexpr std::uint8_t blankKey = 32;
 
-constexpr int sysopColour = 11;  // light cyan
+constexpr int sysopColour = 11;   // light cyan
 constexpr int callerColour = 14;  // yellow
 
 void Echo(std::uint8_t key) {

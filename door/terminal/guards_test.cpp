@@ -1,0 +1,253 @@
+#include "door/terminal/guards.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "door/session/door_log.h"
+#include "door/session/door_session.h"
+#include "door/terminal/key_input.h"
+#include "door/terminal/output.h"
+#include "door/terminal/terminal_fixture.h"
+#include "platform/local_console.h"
+#include "platform/local_keyboard.h"
+#include "platform/program_end.h"
+
+namespace {
+
+using GuardsTest = TerminalFixture;
+
+void SetEntry(int hour, int minute, int second) {
+  doorSession.entryHour = static_cast<std::uint16_t>(hour);
+  doorSession.entryMinute = static_cast<std::uint16_t>(minute);
+  doorSession.entrySecond = static_cast<std::uint16_t>(second);
+}
+
+TEST_F(GuardsTest, ElapsedTime) {
+  struct Case {
+    TimeOfDay entry, reading;
+    int hours, minutes, seconds;
+    const char* probe;
+  } cases[] = {
+      {{23, 58, 30}, {0, 1, 10}, 0, 2, 40, "across midnight"},
+      {{12, 30, 0}, {12, 29, 59}, 0, 0, -1, "one second before entry"},
+      {{12, 0, 0}, {13, 2, 3}, 1, 2, 3, "hours, minutes and seconds"},
+      {{9, 15, 20}, {9, 15, 20}, 0, 0, 0, "at entry"},
+      {{22, 0, 0}, {1, 0, 0}, 3, 0, 0, "three hours across midnight"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.probe);
+    SetEntry(c.entry.hour, c.entry.minute, c.entry.second);
+    const ElapsedParts e = ElapsedTime(c.reading.hour, c.reading.minute, c.reading.second);
+    EXPECT_EQ(e.hours, c.hours);
+    EXPECT_EQ(e.minutes, c.minutes);
+    EXPECT_EQ(e.seconds, c.seconds);
+  }
+}
+
+TEST_F(GuardsTest, MinutesRemainingAndUsed) {
+  doorSession.timeAdjust = 5;
+  EXPECT_EQ(MinutesRemaining(), 35);
+  clock.Advance(61'000);
+  EXPECT_EQ(MinutesRemaining(), 34);
+  EXPECT_EQ(MinutesUsed(), 1);
+  // One second before the entry time: nothing counts as used.
+  SetEntry(12, 1, 2);
+  EXPECT_EQ(MinutesRemaining(), 35);
+  EXPECT_EQ(MinutesUsed(), 0);
+}
+
+TEST_F(GuardsTest, StatusLineTextColumnsAndColours) {
+  SetColours(14, 2);
+  MoveCursor(33, 7);
+  line.TakeSent();
+  localConsole.cursorVisible = false;
+
+  RefreshStatusLine();
+
+  EXPECT_EQ(RowPart(25, 1, 8), "JOHN DOE");
+  EXPECT_EQ(RowPart(25, 30, 21), "The Fen v1.0 - Node 1");
+  EXPECT_EQ(RowPart(25, 29, 1), " ");
+  EXPECT_EQ(RowPart(25, 74, 7), "30:00  ");
+  for (int x = 1; x <= 80; ++x) EXPECT_EQ(AttributeAt(x, 25), 0x17) << x;
+  // Nothing reaches the caller; the game's state is put back.
+  EXPECT_EQ(line.sent, "");
+  EXPECT_EQ(localConsole.attribute, 0x2E);
+  EXPECT_EQ(doorSession.currentFore, 14);
+  EXPECT_EQ(doorSession.currentBack, 2);
+  EXPECT_EQ(doorSession.textFore, 14);
+  EXPECT_EQ(localConsole.cursorX, 33);
+  EXPECT_EQ(localConsole.cursorY, 7);
+  EXPECT_EQ(localConsole.windowBottom, 24);
+  EXPECT_TRUE(localConsole.cursorVisible) << "the refresh puts the cursor back";
+  EXPECT_FALSE(doorSession.statusRedraw);
+  EXPECT_EQ(doorSession.statusSeconds, 0);
+}
+
+TEST_F(GuardsTest, StatusClockCountsDownAndTheSessionEndsBeforeZero) {
+  struct Shown {
+    int second;
+    const char* clock;
+  } expected[] = {{0, "30:00"},   {1, "29:59"},   {60, "29:00"}, {1741, "0:59"},
+                  {1790, "0:10"}, {1791, "0:09"}, {1799, "0:01"}};
+  std::size_t next = 0;
+  for (int second = 0; second < 1800; ++second) {
+    if (second > 0) clock.Advance(1000);
+    RefreshStatusLine();
+    if (next < std::size(expected) && expected[next].second == second) {
+      const std::string text = expected[next].clock;
+      EXPECT_EQ(RowPart(25, 74, 7), text + std::string(7 - text.size(), ' ')) << second;
+      ++next;
+    }
+  }
+  EXPECT_EQ(next, std::size(expected));
+  line.TakeSent();
+  clock.Advance(1000);
+  EXPECT_EQ(ExitCodeOf([] { RefreshStatusLine(); }), 0);
+  EXPECT_EQ(line.sent, "\r\n");
+  EXPECT_EQ(RowPart(25, 74, 4), "0:01") << "0:00 is never shown";
+  EXPECT_EQ(EndReason(), "time used up");
+  EXPECT_TRUE(localConsole.cursorVisible);
+}
+
+TEST_F(GuardsTest, LongClockNeverScrollsTheLocalScreen) {
+  doorSession.minutesLeft = 999;
+  doorSession.timeAdjust = 5;
+  MoveCursor(1, 24);
+  WriteText("bottom row of the game");
+  RefreshStatusLine();
+  EXPECT_EQ(RowPart(24, 1, 22), "bottom row of the game");
+  EXPECT_EQ(RowPart(25, 1, 8), "JOHN DOE");
+  EXPECT_EQ(RowPart(25, 74, 6), "1004:0");
+}
+
+TEST_F(GuardsTest, LocalScreenOffKeepsTheCursorHidden) {
+  doorSession.localScreenOff = true;
+  RefreshStatusLine();
+  EXPECT_FALSE(localConsole.cursorVisible);
+  EXPECT_EQ(RowPart(25, 1, 8), "JOHN DOE") << "the status line is drawn all the same";
+  clock.Advance(1000);
+  RefreshStatusLine();
+  EXPECT_FALSE(localConsole.cursorVisible);
+}
+
+TEST_F(GuardsTest, SixTimesFiveMinutesLessEndsAtTheNextRefresh) {
+  std::string keys;
+  for (int i = 0; i < 6; ++i) keys += FunctionKey(8);
+  LocalKeyboardFeed(keys);
+  EXPECT_EQ(ExitCodeOf([] { ReadKey(); }), 0);
+  EXPECT_EQ(doorSession.timeAdjust, -30);
+  EXPECT_EQ(line.sent, "\r\n");
+  EXPECT_EQ(EndReason(), "time used up");
+  EXPECT_LE(clock.Elapsed(), 1000);
+}
+
+TEST_F(GuardsTest, ThreeTimesMoreAndOnceLessShowsTenMoreMinutes) {
+  LocalKeyboardFeed(FunctionKey(7) + FunctionKey(7) + FunctionKey(7) + FunctionKey(8) + "x");
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(doorSession.timeAdjust, 10);
+  clock.Advance(1000);
+  RefreshStatusLine();
+  EXPECT_EQ(RowPart(25, 74, 5), "39:59");
+}
+
+TEST_F(GuardsTest, StatusClockRunsWhileTheGameWaits) {
+  clock.At(5500, [] { LocalKeyboardFeed("x"); });
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(RowPart(25, 74, 5), "29:55");
+}
+
+TEST_F(GuardsTest, IdleCallerIsCutOffAfterTwoToThreeMinutes) {
+  struct Case {
+    int startMs;
+    int waitMs;
+    bool local;
+    const char* probe;
+  } cases[] = {
+      {0, 180'000, false, "wait begins on a minute boundary"},
+      {59'000, 121'000, false, "wait begins just before a minute boundary"},
+      {0, 180'000, true, "local session: no pause"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.probe);
+    Restart();
+    doorSession.localMode = c.local;
+    clock.Advance(c.startMs);
+    const auto start = clock.Elapsed();
+    EXPECT_EQ(ExitCodeOf([] { ReadKey(); }), 0);
+    EXPECT_EQ(clock.Elapsed() - start, c.waitMs + (c.local ? 0 : 2000));
+    EXPECT_EQ(RowPart(1, 1, 43), "*** Idle key input time limit exceeded! ***");
+    EXPECT_EQ(RowPart(2, 1, 43), "***         Terminating Session         ***");
+    EXPECT_EQ(AttributeAt(1, 1), 0x0C);
+    EXPECT_EQ(EndReason(), "idle time-out");
+    if (!c.local) {
+      EXPECT_EQ(line.TakeSent(),
+                "\x1b[2J\x1b[1;31m*** Idle key input time limit exceeded! ***\r\n"
+                "***         Terminating Session         ***\r\n");
+    }
+  }
+}
+
+TEST_F(GuardsTest, KeyBeforeTheIdleLimitKeepsTheSession) {
+  clock.At(170'000, [] { LocalKeyboardFeed("x"); });
+  EXPECT_EQ(ReadKey(), 'x');
+  clock.At(295'000, [] { LocalKeyboardFeed("y"); });
+  EXPECT_EQ(ReadKey(), 'y') << "each key wait has its own idle limit";
+}
+
+TEST_F(GuardsTest, ClockSetBackEndsTheWaitAtOnce) {
+  // Ten minutes used; then the system clock goes back two minutes, so the
+  // minutes remaining go up.
+  SetEntry(11, 50, 0);
+  clock.At(5000, [this] { clock.SetTimeOfDay({11, 58, 5, 0}); });
+  EXPECT_EQ(ExitCodeOf([] { ReadKey(); }), 0);
+  EXPECT_EQ(RowPart(1, 1, 43), "*** Idle key input time limit exceeded! ***");
+  EXPECT_LE(clock.Elapsed(), 5000 + 2000);
+}
+
+TEST_F(GuardsTest, CarrierLostAtASend) {
+  WriteText("first");
+  line.DropCarrierAfterSending(3);
+  WriteText("second");
+  EXPECT_EQ(ExitCodeOf([] { WriteLine("third"); }), 0);
+  EXPECT_EQ(line.sent, "firstsec");
+  EXPECT_EQ(RowPart(2, 1, 34), "Carrier Dropped, returning to BBS.");
+  EXPECT_EQ(localConsole.cursorY, 3);
+  EXPECT_EQ(EndReason(), "carrier lost");
+}
+
+TEST_F(GuardsTest, CarrierLostWhileWaitingForAKey) {
+  struct Case {
+    std::string keys;
+    const char* probe;
+  } cases[] = {
+      {"", "waiting phase"},
+      {FunctionKey(7), "poll phase after a sysop key"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.probe);
+    Restart();
+    LocalKeyboardFeed(c.keys);
+    clock.At(3000, [this] { line.DropCarrier(); });
+    EXPECT_EQ(ExitCodeOf([] { ReadKey(); }), 0);
+    EXPECT_EQ(clock.Elapsed(), 3000);
+    EXPECT_EQ(RowPart(2, 1, 34), "Carrier Dropped, returning to BBS.");
+    EXPECT_EQ(line.sent, "");
+    EXPECT_EQ(EndReason(), "carrier lost");
+  }
+}
+
+TEST_F(GuardsTest, LocalTerminalHangUpCountsAsCarrierLoss) {
+  doorSession.localMode = true;
+  InstallSignalHandlers();
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  clock.At(2000, [] { std::raise(SIGHUP); });
+  EXPECT_EQ(ExitCodeOf([] { ReadKey(); }), 0);
+  std::signal(SIGHUP, SIG_DFL);
+  EXPECT_EQ(RowPart(2, 1, 34), "Carrier Dropped, returning to BBS.");
+  EXPECT_EQ(clock.Elapsed(), 2000);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include "door/terminal/key_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/session/door_session.h"
+#include "door/terminal/terminal_fixture.h"
+#include "platform/local_keyboard.h"
+
+namespace {
+
+using KeyInputTest = TerminalFixture;
+
+std::string ReadKeys(std::size_t n) {
+  std::string keys;
+  while (keys.size() < n) keys += static_cast<char>(ReadKey());
+  return keys;
+}
+
+struct KeyCase {
+  std::string fromCaller;
+  std::string fromKeyboard;
+  std::string keys;  // what ReadKey returns, in order
+  const char* probe;
+};
+
+// Every row ends with what was fed consumed; rows whose bytes yield no key
+// end with a "q" to show that reading went on past them.
+const KeyCase keyCases[] = {
+    {"\x1b[A", "", "\x18", "caller up arrow"},
+    {"\x1b[B", "", "\x19", "caller down arrow"},
+    {"\x1b[C", "", "\x1a", "caller right arrow"},
+    {"\x1b[D", "", "\x1c", "caller left arrow"},
+    {"\x1b[Zq", "", "q", "unknown sequence yields nothing"},
+    {"\x1bx", "", "\x1bx", "ESC then x: ESC, then x held back"},
+    {"\x1b", "", "\x1b", "a lone ESC"},
+    {std::string("\0q", 2), "", "q", "a byte 0 from the caller is ignored"},
+    {"\x01q", "", "q", "Ctrl-A is dropped"},
+    {"\x0eq", "", "q", "Ctrl-N is dropped"},
+    {"\r\b", "", "\r\b", "control keys pass"},
+    {"", ExtendedKey(72), "\x18", "local up arrow"},
+    {"", ExtendedKey(80), "\x19", "local down arrow"},
+    {"", ExtendedKey(77), "\x1a", "local right arrow"},
+    {"", ExtendedKey(75), "\x1c", "local left arrow"},
+    {"", ExtendedKey(71) + "q", "q", "other extended keys are dropped"},
+    {"", FunctionKey(3) + "q", "q", "F3 does nothing"},
+    {"", "\x01\x0eq", "q", "local Ctrl-A and Ctrl-N are dropped"},
+    {"", "a\x1b", "a\x1b", "ordinary local keys and ESC"},
+    {"ab", "", "ab", "caller bytes in order"},
+};
+
+TEST_F(KeyInputTest, DecodesKeysFromBothSides) {
+  for (const KeyCase& c : keyCases) {
+    SCOPED_TRACE(c.probe);
+    line.Feed(c.fromCaller);
+    LocalKeyboardFeed(c.fromKeyboard);
+    EXPECT_EQ(ReadKeys(c.keys.size()), c.keys);
+    EXPECT_TRUE(line.input.empty());
+    EXPECT_FALSE(LocalKeyPressed());
+    EXPECT_EQ(doorSession.heldKey, 0);
+  }
+}
+
+TEST_F(KeyInputTest, ByteAfterEscIsHeldAndReturnedWithoutWaiting) {
+  line.Feed("\x1bx");
+  EXPECT_EQ(ReadKey(), 27);
+  EXPECT_EQ(doorSession.heldKey, 'x');
+  EXPECT_TRUE(line.input.empty());
+  // Nothing is waiting, yet the held byte comes back at once.
+  const auto before = clock.Elapsed();
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(clock.Elapsed(), before);
+  EXPECT_EQ(doorSession.heldKey, 0);
+}
+
+TEST_F(KeyInputTest, ArrowSequenceSplitAfterEscGivesThreeKeys) {
+  line.Feed("\x1b");
+  clock.At(500, [this] { line.Feed("[A"); });
+  EXPECT_EQ(ReadKeys(3), "\x1b[A");
+}
+
+TEST_F(KeyInputTest, WaitsForTheNextKeyWithoutSpinning) {
+  clock.At(2500, [this] { line.Feed("k"); });
+  EXPECT_EQ(ReadKey(), 'k');
+  EXPECT_EQ(clock.Elapsed(), 2500);
+  EXPECT_TRUE(doorSession.lastKeyRemote);
+  clock.At(4000, [] { LocalKeyboardFeed("L"); });
+  EXPECT_EQ(ReadKey(), 'L');
+  EXPECT_EQ(clock.Elapsed(), 4000);
+  EXPECT_FALSE(doorSession.lastKeyRemote);
+}
+
+TEST_F(KeyInputTest, KeysArrivingTogetherFromBothSidesAreBothRead) {
+  line.Feed("r");
+  LocalKeyboardFeed("l");
+  EXPECT_EQ(ReadKey(), 'r');
+  EXPECT_TRUE(doorSession.lastKeyRemote);
+  EXPECT_EQ(ReadKey(), 'l');
+  EXPECT_FALSE(doorSession.lastKeyRemote);
+}
+
+TEST_F(KeyInputTest, KeyWaitingNamesTheSide) {
+  EXPECT_FALSE(KeyWaiting());
+  LocalKeyboardFeed("a");
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_FALSE(doorSession.lastKeyRemote);
+  line.Feed("b");
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_TRUE(doorSession.lastKeyRemote);
+}
+
+TEST_F(KeyInputTest, LocalModeNeverAsksTheLine) {
+  doorSession.localMode = true;
+  line.Feed("x");
+  line.DropCarrier();
+  clock.At(1500, [] { LocalKeyboardFeed("a"); });
+  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_EQ(line.input.size(), 1u);
+  EXPECT_FALSE(doorSession.lastKeyRemote);
+}
+
+TEST_F(KeyInputTest, SysopTimeKeysNeverReachTheGame) {
+  LocalKeyboardFeed(FunctionKey(7));
+  clock.At(3000, [] { LocalKeyboardFeed("g"); });
+  EXPECT_EQ(ReadKey(), 'g');
+  EXPECT_EQ(doorSession.timeAdjust, 5);
+  EXPECT_EQ(clock.Elapsed(), 3000) << "the poll phase waited for the next key";
+}
+
+}  // namespace

@@ -1,0 +1,337 @@
+#include "door/terminal/output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/session/door_session.h"
+#include "door/terminal/terminal_fixture.h"
+#include "platform/local_console.h"
+#include "tests/support/vterm_screen.h"
+
+namespace {
+
+const std::string E = "\x1b[";
+
+using OutputTest = TerminalFixture;
+
+struct ColourCase {
+  int oldFore;
+  int back;
+  int colour;
+  const char* sent;  // after ESC[, without the final m; nullptr: nothing sent
+  const char* probe;
+};
+
+// One case per cell of the group table (new group by old group), on a black
+// background and on green, where a reset has to put the background back.
+const ColourCase foregroundCases[] = {
+    {3, 0, 4, "31", "plain from plain"},
+    {12, 0, 4, "0;31", "plain from bright: reset"},
+    {12, 2, 4, "0;31;42", "plain from bright: reset, background restored"},
+    {17, 0, 4, "0;31", "plain from blinking"},
+    {17, 2, 4, "0;31;42", "plain from blinking on green"},
+    {30, 0, 4, "0;31", "plain from bright blinking"},
+    {30, 2, 4, "0;31;42", "plain from bright blinking on green"},
+    {3, 0, 9, "1;34", "bright from plain"},
+    {3, 2, 9, "1;34", "bright from plain keeps the background without restore"},
+    {12, 2, 9, "34", "bright from bright"},
+    {17, 0, 9, "0;1;34", "bright from blinking"},
+    {17, 2, 9, "0;1;34;42", "bright from blinking on green"},
+    {24, 2, 9, "0;1;34;42", "bright from bright blinking on green"},
+    {24, 0, 9, "0;1;34", "bright from bright blinking on black"},
+    {3, 0, 20, "5;31", "blinking from plain"},
+    {12, 0, 20, "0;5;31", "blinking from bright"},
+    {12, 2, 20, "0;5;31;42", "blinking from bright on green"},
+    {17, 2, 20, "31", "blinking from blinking"},
+    {30, 0, 20, "0;5;31", "blinking from bright blinking"},
+    {30, 2, 20, "0;5;31;42", "blinking from bright blinking on green"},
+    {3, 2, 30, "1;5;33", "bright blinking from plain"},
+    {12, 2, 30, "5;33", "bright blinking from bright"},
+    {17, 2, 30, "1;33", "bright blinking from blinking"},
+    {24, 2, 30, "33", "bright blinking from bright blinking"},
+    {12, 0, 7, "0", "light grey on black is the reset"},
+    {30, 0, 7, "0", "light grey on black from bright blinking"},
+    {12, 2, 7, "0;37;42", "light grey on green from bright"},
+    {3, 2, 7, "37", "light grey on green from plain"},
+    {3, 0, 3, nullptr, "the colour in force"},
+    {3, 0, 32, nullptr, "out of range"},
+    {3, 0, 255, nullptr, "out of range"},
+};
+
+TEST_F(OutputTest, SetForegroundSendsTheShortestChange) {
+  for (const ColourCase& c : foregroundCases) {
+    SCOPED_TRACE(c.probe);
+    doorSession.textFore = static_cast<std::uint8_t>(c.oldFore);
+    doorSession.textBack = static_cast<std::uint8_t>(c.back);
+    line.TakeSent();
+    SetForeground(c.colour);
+    if (c.sent == nullptr) {
+      EXPECT_EQ(line.TakeSent(), "");
+      EXPECT_EQ(doorSession.textFore, c.oldFore);
+    } else {
+      EXPECT_EQ(line.TakeSent(), E + c.sent + "m");
+      EXPECT_EQ(doorSession.textFore, c.colour);
+    }
+    EXPECT_EQ(doorSession.textBack, c.back);
+  }
+}
+
+TEST_F(OutputTest, EveryBaseColourMapsToItsAnsiCode) {
+  // From bright on blue the reset is needed, so foreground and background
+  // codes both show.
+  const char* expected[] = {"0;30;44", "0;34;44", "0;32;44", "0;36;44",
+                            "0;31;44", "0;35;44", "0;33;44", "0;37;44"};
+  for (int colour = 0; colour < 8; ++colour) {
+    doorSession.textFore = 15;
+    doorSession.textBack = 1;
+    SetForeground(colour);
+    EXPECT_EQ(line.TakeSent(), E + expected[colour] + "m") << colour;
+  }
+  const char* backgrounds[] = {"40", "44", "42", "46", "41", "45", "43", "47"};
+  for (int colour = 0; colour < 8; ++colour) {
+    doorSession.textFore = 3;
+    doorSession.textBack = colour == 0 ? 1 : 0;
+    SetBackground(colour);
+    EXPECT_EQ(line.TakeSent(), E + backgrounds[colour] + "m") << colour;
+  }
+}
+
+TEST_F(OutputTest, SetBackgroundRules) {
+  doorSession.textFore = 7;
+  doorSession.textBack = 3;
+  SetBackground(0);
+  EXPECT_EQ(line.TakeSent(), E + "0m") << "light grey on black is the reset";
+  SetBackground(0);
+  EXPECT_EQ(line.TakeSent(), "") << "the background in force";
+  SetBackground(8);
+  EXPECT_EQ(line.TakeSent(), "");
+  EXPECT_EQ(doorSession.textBack, 0);
+  doorSession.textFore = 14;
+  SetBackground(0);
+  EXPECT_EQ(line.TakeSent(), "");
+  SetBackground(5);
+  EXPECT_EQ(line.TakeSent(), E + "45m");
+  EXPECT_EQ(doorSession.textBack, 5);
+  EXPECT_EQ(localConsole.attribute & 0x70, 0x50);
+}
+
+TEST_F(OutputTest, SetColoursRules) {
+  struct Case {
+    int oldFore, oldBack, fore, back;
+    const char* sent;
+    const char* probe;
+  } cases[] = {
+      {7, 0, 14, 1, "1;33;44", "bright on blue"},
+      {15, 3, 1, 0, "0;34", "the reset already gives black"},
+      {15, 3, 1, 4, "0;34;41", "reset, then the new background"},
+      {3, 2, 5, 0, "35;40", "no reset: black is sent"},
+      {28, 6, 7, 0, "0", "light grey on black"},
+      {15, 3, 7, 0, "0", "light grey on black"},
+      {7, 0, 7, 5, "45", "only the background changes"},
+      {7, 5, 12, 5, "1;31", "only the foreground changes"},
+      {7, 5, 7, 5, nullptr, "both in force"},
+      {7, 0, 5, 9, nullptr, "background out of range"},
+      {7, 0, 32, 1, nullptr, "foreground out of range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.probe);
+    doorSession.textFore = static_cast<std::uint8_t>(c.oldFore);
+    doorSession.textBack = static_cast<std::uint8_t>(c.oldBack);
+    SetColours(c.fore, c.back);
+    if (c.sent == nullptr) {
+      EXPECT_EQ(line.TakeSent(), "");
+      EXPECT_EQ(doorSession.textFore, c.oldFore);
+      EXPECT_EQ(doorSession.textBack, c.oldBack);
+    } else {
+      EXPECT_EQ(line.TakeSent(), E + c.sent + "m");
+      EXPECT_EQ(doorSession.textFore, c.fore);
+      EXPECT_EQ(doorSession.textBack, c.back);
+    }
+  }
+}
+
+TEST_F(OutputTest, WorkedSequences) {
+  SetColours(14, 1);
+  SetForeground(7);
+  SetBackground(0);
+  SetForeground(12);
+  EXPECT_EQ(line.TakeSent(), E + "1;33;44m" + E + "0;37;44m" + E + "0m" + E + "1;31m");
+  doorSession.textFore = 11;
+  SetForeground(3);
+  EXPECT_EQ(line.TakeSent(), E + "0;36m");
+}
+
+TEST_F(OutputTest, LocalAttributeFollowsTheColours) {
+  SetColours(14, 1);
+  EXPECT_EQ(localConsole.attribute, 0x1E);
+  SetForeground(20);  // red, blinking
+  EXPECT_EQ(localConsole.attribute, 0x94);
+  SetBackground(6);
+  EXPECT_EQ(localConsole.attribute, 0xE4);
+  EXPECT_EQ(doorSession.currentFore, 20);
+  EXPECT_EQ(doorSession.currentBack, 6);
+
+  // The colour in force changes nothing locally, even when the local
+  // attribute was changed meanwhile.
+  ConsoleSetAttribute(0x07);
+  SetForeground(20);
+  EXPECT_EQ(localConsole.attribute, 0x07);
+
+  // MONO: the attribute stays, the colour is still remembered.
+  doorSession.localColour = false;
+  SetForeground(9);
+  EXPECT_EQ(localConsole.attribute, 0x07);
+  EXPECT_EQ(doorSession.currentFore, 9);
+  EXPECT_EQ(line.TakeSent(), E + "1;33;44m" + E + "0;5;31;44m" + E + "43m" + E + "0;1;34;43m");
+}
+
+TEST_F(OutputTest, LocalModeSendsNothingAndNeverTestsTheCarrier) {
+  doorSession.localMode = true;
+  line.DropCarrier();
+  SetColours(14, 1);
+  WriteText("Hi");
+  WriteLine("there");
+  MoveCursor(5, 5);
+  ClearToEndOfLine();
+  SetForeground(7);
+  SetBackground(0);
+  ClearScreen();
+  EXPECT_EQ(line.sent, "");
+  EXPECT_EQ(doorSession.textFore, 7);
+  EXPECT_EQ(doorSession.textBack, 0);
+  EXPECT_EQ(localConsole.attribute, 0x07);
+}
+
+TEST_F(OutputTest, WriteLineCutsToTheTextCapacity) {
+  struct Case {
+    std::size_t length;
+    const char* ending;
+  } cases[] = {{253, "\r\n"}, {254, "\r"}, {255, ""}, {300, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    ConsoleClearWindow();
+    const std::string text(c.length, 'a');
+    WriteLine(text);
+    const std::string sentText(std::min<std::size_t>(c.length, 255), 'a');
+    EXPECT_EQ(line.TakeSent(), sentText + c.ending);
+    // The local console always gets its line break: 255 characters fill
+    // three rows and 15 columns of the fourth.
+    const int written = static_cast<int>(std::min<std::size_t>(c.length, 255));
+    EXPECT_EQ(ConsoleWhereX(), 1);
+    EXPECT_EQ(ConsoleWhereY(), written / 80 + 2);
+  }
+}
+
+TEST_F(OutputTest, WriteTextSendsAndDraws) {
+  MoveCursor(10, 3);
+  WriteText("Fen\r\n!");
+  EXPECT_EQ(line.TakeSent(), E + "3;10f" + "Fen\r\n!");
+  EXPECT_EQ(RowPart(3, 10, 3), "Fen");
+  EXPECT_EQ(RowPart(4, 1, 1), "!");
+  WriteText(std::string(300, 'b'));
+  EXPECT_EQ(line.TakeSent(), std::string(255, 'b'));
+}
+
+TEST_F(OutputTest, MoveCursorOutsideTheWindow) {
+  MoveCursor(80, 24);
+  EXPECT_EQ(line.TakeSent(), E + "24;80f");
+  EXPECT_EQ(localConsole.cursorX, 80);
+  EXPECT_EQ(localConsole.cursorY, 24);
+  MoveCursor(1, 25);
+  EXPECT_EQ(line.TakeSent(), E + "25;1f");
+  EXPECT_EQ(localConsole.cursorX, 80) << "row 25 is outside the window";
+  EXPECT_EQ(localConsole.cursorY, 24);
+  MoveCursor(81, 1);
+  EXPECT_EQ(line.TakeSent(), E + "1;81f");
+  EXPECT_EQ(localConsole.cursorY, 24);
+}
+
+TEST_F(OutputTest, ClearScreenAndClearToEndOfLine) {
+  SetColours(15, 4);
+  line.TakeSent();
+  ConsoleWrite("junk");
+  ClearScreen();
+  EXPECT_EQ(line.TakeSent(), E + "2J");
+  EXPECT_EQ(ConsoleCellAt(1, 1), (ConsoleCell{' ', 0x4F}));
+  EXPECT_EQ(ConsoleCellAt(80, 24), (ConsoleCell{' ', 0x4F}));
+  EXPECT_EQ(ConsoleCellAt(1, 25), (ConsoleCell{' ', 0x07})) << "the status row is not cleared";
+  EXPECT_EQ(localConsole.cursorX, 1);
+  EXPECT_EQ(localConsole.cursorY, 1);
+  MoveCursor(70, 5);
+  SetBackground(2);
+  line.TakeSent();
+  ClearToEndOfLine();
+  EXPECT_EQ(line.TakeSent(), E + "K");
+  EXPECT_EQ(AttributeAt(70, 5), 0x2F);
+  EXPECT_EQ(AttributeAt(80, 5), 0x2F);
+  EXPECT_EQ(AttributeAt(69, 5), 0x4F);
+}
+
+TEST_F(OutputTest, LocalScreenOff) {
+  doorSession.localScreenOff = true;
+  ClearScreen();
+  EXPECT_EQ(line.TakeSent(), E + "2J");
+  // The window in the status colours, light grey on blue, and the notice.
+  EXPECT_EQ(AttributeAt(1, 1), 0x17);
+  EXPECT_EQ(AttributeAt(80, 24), 0x17);
+  EXPECT_EQ(RowPart(10, 34, 12), "The Fen v1.0");
+  EXPECT_EQ(RowPart(10, 33, 1), " ");
+  EXPECT_EQ(RowPart(12, 26, 29), "Local screen mode turned off.");
+  EXPECT_EQ(localConsole.cursorX, 1);
+  EXPECT_EQ(localConsole.cursorY, 1);
+
+  // Text moves the local cursor without drawing; a position past column 80
+  // is ignored.
+  const LocalConsole before = localConsole;
+  MoveCursor(78, 3);
+  WriteText("abc");
+  EXPECT_EQ(line.TakeSent(), E + "3;78f" + "abc");
+  EXPECT_EQ(localConsole.cursorX, 78);
+  MoveCursor(10, 3);
+  WriteText("abc");
+  EXPECT_EQ(localConsole.cursorX, 13);
+  WriteLine("xy");
+  EXPECT_EQ(localConsole.cursorX, 1);
+  EXPECT_EQ(localConsole.cursorY, 4);
+  line.TakeSent();
+
+  // Colours are sent but leave the local attribute alone.
+  SetColours(14, 1);
+  SetForeground(12);
+  EXPECT_EQ(line.TakeSent(), E + "1;33;44m" + E + "31m");
+  EXPECT_EQ(localConsole.attribute, 0x17);
+  EXPECT_EQ(localConsole.cells, before.cells) << "nothing was drawn";
+}
+
+TEST_F(OutputTest, BothScreensAgree) {
+  ClearScreen();
+  SetColours(14, 1);
+  MoveCursor(10, 5);
+  WriteText("Hello, fen");
+  SetForeground(7);
+  WriteText(" grey on blue ");
+  ClearToEndOfLine();
+  SetBackground(0);
+  MoveCursor(1, 20);
+  SetForeground(28);
+  WriteText("\xB3 blinking red \xB3");
+  SetColours(1, 4);
+  WriteLine(" blue on red");
+  SetColours(10, 6);
+  WriteText("green on brown, then a wrap at the right edge ....................................");
+  SetColours(15, 3);
+  MoveCursor(75, 24);
+  WriteText("edge");
+  SetColours(7, 0);
+  MoveCursor(40, 12);
+  WriteText("\xAF done");
+
+  CallerScreen screen;
+  FeedCaller(screen);
+  EXPECT_TRUE(screen.AgreesWithLocalConsole());
+  EXPECT_EQ(screen.CursorX(), localConsole.cursorX);
+  EXPECT_EQ(screen.CursorY(), localConsole.cursorY);
+}
+
+}  // namespace

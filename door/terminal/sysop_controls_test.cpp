@@ -1,0 +1,217 @@
+#include "door/terminal/sysop_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/session/door_log.h"
+#include "door/session/door_session.h"
+#include "door/terminal/guards.h"
+#include "door/terminal/key_input.h"
+#include "door/terminal/terminal_fixture.h"
+#include "platform/local_console.h"
+#include "platform/local_keyboard.h"
+#include "platform/program_end.h"
+#include "tests/support/vterm_screen.h"
+
+namespace {
+
+using SysopControlsTest = TerminalFixture;
+
+const std::string helpText =
+    " F1=Help Toggle \xB3 F2=Chat \xB3 F7=+5Min \xB3 F8=-5Min \xB3 F10=Eject \xB3";
+const std::string banner = " The SYSOP wants to chat with you.       [ESC] to exit.";
+
+std::string Blanks(std::size_t n) {
+  return std::string(n, ' ');
+}
+
+// What the caller receives when a chat opens, from light grey on black.
+std::string ChatOpening() {
+  std::string bytes = "\x1b[19;1f\x1b[30;43m" + banner + "\x1b[K\x1b[0m";
+  for (int row = 20; row <= 24; ++row) bytes += "\x1b[" + std::to_string(row) + ";1f\x1b[K";
+  return bytes + "\x1b[20;1f\xAF\x1b[1;36m";
+}
+
+TEST_F(SysopControlsTest, HelpLinePressedTwice) {
+  // F1 inside a key wait never reaches the game.
+  LocalKeyboardFeed(FunctionKey(1) + "x");
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_TRUE(doorSession.helpLineShown);
+  EXPECT_EQ(RowPart(25, 1, 61), helpText);
+  EXPECT_EQ(RowPart(25, 62, 19), Blanks(12) + "30:00  ") << "the clock runs beside it";
+  EXPECT_EQ(AttributeAt(1, 25), 0x17);
+  EXPECT_TRUE(localConsole.cursorVisible);
+  EXPECT_EQ(localConsole.windowBottom, 24);
+  EXPECT_EQ(line.sent, "") << "the help line is local only";
+
+  clock.Advance(1000);
+  RefreshStatusLine();
+  EXPECT_EQ(RowPart(25, 1, 61), helpText) << "it stays up";
+  EXPECT_EQ(RowPart(25, 74, 5), "29:59");
+
+  // The second press writes it once more; the next refresh replaces it.
+  ToggleHelpLine();
+  EXPECT_EQ(RowPart(25, 1, 80), helpText + Blanks(19));
+  EXPECT_FALSE(doorSession.helpLineShown);
+  EXPECT_TRUE(doorSession.statusRedraw);
+  EXPECT_EQ(doorSession.statusSeconds, 999);
+  RefreshStatusLine();
+  EXPECT_EQ(RowPart(25, 1, 9), "JOHN DOE ");
+  EXPECT_EQ(RowPart(25, 30, 21), "The Fen v1.0 - Node 1");
+  EXPECT_EQ(RowPart(25, 74, 5), "29:59");
+}
+
+TEST_F(SysopControlsTest, ChatColoursEachSideAndBothScreensAgree) {
+  LocalKeyboardFeed(FunctionKey(2));
+  clock.At(100, [] { LocalKeyboardFeed("a"); });
+  clock.At(200, [this] { line.Feed("b"); });
+  clock.At(300, [this] { line.Feed("c"); });
+  clock.At(400, [] { LocalKeyboardFeed("d"); });
+  bool checked = false;
+  clock.At(450, [this, &checked] {
+    checked = true;
+    EXPECT_EQ(line.sent, ChatOpening() + "a\x1b[33mbc\x1b[36md");
+    EXPECT_EQ(RowPart(19, 1, 80), banner + Blanks(80 - banner.size()));
+    EXPECT_EQ(AttributeAt(1, 19), 0x60);
+    EXPECT_EQ(AttributeAt(80, 19), 0x60) << "the rest of the banner row is brown";
+    EXPECT_EQ(RowPart(20, 1, 5),
+              "\xAF"
+              "abcd");
+    EXPECT_EQ(AttributeAt(1, 20), 0x07);
+    EXPECT_EQ(AttributeAt(2, 20), 0x0B) << "sysop light cyan";
+    EXPECT_EQ(AttributeAt(3, 20), 0x0E) << "caller yellow";
+    EXPECT_EQ(AttributeAt(4, 20), 0x0E);
+    EXPECT_EQ(AttributeAt(5, 20), 0x0B);
+    CallerScreen screen;
+    screen.Feed(line.sent);
+    EXPECT_TRUE(screen.AgreesWithLocalConsole());
+  });
+  clock.At(500, [] { LocalKeyboardFeed("\x1b"); });
+
+  EXPECT_EQ(ReadKey(), 3);
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(doorSession.chatActive);
+  EXPECT_EQ(doorSession.textFore, 7);
+  EXPECT_EQ(doorSession.textBack, 0);
+  for (int row = 19; row <= 24; ++row) EXPECT_EQ(RowPart(row, 1, 80), Blanks(80)) << row;
+  std::string closing = "\x1b\x1b[0m";
+  for (int row = 19; row <= 24; ++row) closing += "\x1b[" + std::to_string(row) + ";1f\x1b[K";
+  EXPECT_EQ(line.sent, ChatOpening() + "a\x1b[33mbc\x1b[36md" + closing);
+}
+
+TEST_F(SysopControlsTest, BackspaceAndWordWrap) {
+  // 70 letters, a blank, then "ab", backspace, "c": "ac" on screen and in the
+  // word; "d" passes column 75 and the word moves to the next line whole.
+  LocalKeyboardFeed(FunctionKey(2) + std::string(70, 'x') + " ab\bcd");
+  bool checked = false;
+  clock.At(500, [this, &checked] {
+    checked = true;
+    EXPECT_EQ(RowPart(20, 1, 80), "\xAF" + std::string(70, 'x') + Blanks(9));
+    EXPECT_EQ(RowPart(21, 1, 4), "acd ");
+    EXPECT_EQ(localConsole.cursorX, 4);
+    EXPECT_EQ(localConsole.cursorY, 21);
+    CallerScreen screen;
+    screen.Feed(line.sent);
+    EXPECT_TRUE(screen.AgreesWithLocalConsole());
+  });
+  clock.At(1000, [] { LocalKeyboardFeed("\x1b"); });
+  EXPECT_EQ(ReadKey(), 3);
+  EXPECT_TRUE(checked);
+}
+
+TEST_F(SysopControlsTest, LineWithoutABlankBreaksPastColumn75) {
+  LocalKeyboardFeed(FunctionKey(2) + std::string(74, 'y') + "z");
+  bool checked = false;
+  clock.At(500, [&checked] {
+    checked = true;
+    EXPECT_EQ(RowPart(20, 1, 80), "\xAF" + std::string(74, 'y') + Blanks(5));
+    EXPECT_EQ(RowPart(21, 1, 2), "z ") << "no prompt mark on a wrapped line";
+  });
+  clock.At(1000, [] { LocalKeyboardFeed("\x1b"); });
+  EXPECT_EQ(ReadKey(), 3);
+  EXPECT_TRUE(checked);
+}
+
+TEST_F(SysopControlsTest, ReturnsFillTheRowsThenAlternateHalves) {
+  LocalKeyboardFeed(FunctionKey(2) + "111\r2\r3\r4\r5\r6\r7\r8\r9");
+  bool checked = false;
+  clock.At(500, [this, &checked] {
+    checked = true;
+    const char* rows[] = {
+        "\xAF"
+        "6",
+        "\xAF"
+        "7",
+        "\xAF"
+        "8",
+        "\xAF"
+        "9",
+        "",
+        ""};
+    for (int row = 19; row <= 24; ++row) {
+      const std::string text = rows[row - 19];
+      EXPECT_EQ(RowPart(row, 1, 80), text + Blanks(80 - text.size())) << row;
+    }
+    CallerScreen screen;
+    screen.Feed(line.sent);
+    EXPECT_TRUE(screen.AgreesWithLocalConsole());
+  });
+  clock.At(1000, [] { LocalKeyboardFeed("\x1b"); });
+  EXPECT_EQ(ReadKey(), 3);
+  EXPECT_TRUE(checked);
+}
+
+TEST_F(SysopControlsTest, SecondF2DuringAChatDoesNothingAndTheCallerCanEndIt) {
+  LocalKeyboardFeed(FunctionKey(2) + FunctionKey(2) + "a");
+  clock.At(500, [this] { line.Feed("\x1b"); });
+  EXPECT_EQ(ReadKey(), 3);
+  EXPECT_EQ(line.sent.find(banner), line.sent.rfind(banner)) << "one chat only";
+  EXPECT_EQ(line.sent.substr(0, ChatOpening().size() + 1), ChatOpening() + "a");
+}
+
+TEST_F(SysopControlsTest, ChatWithLocalScreenOffStillWraps) {
+  // The local cursor does not move back with the local screen off; the
+  // erasing before a wrap must end all the same.
+  doorSession.localScreenOff = true;
+  LocalKeyboardFeed(FunctionKey(2) + std::string(70, 'x') + " abc");
+  clock.At(1000, [] { LocalKeyboardFeed("\x1b"); });
+  EXPECT_EQ(ReadKey(), 3);
+  CallerScreen screen;
+  screen.Feed(line.sent.substr(0, line.sent.find('\x1b', ChatOpening().size())));
+  EXPECT_EQ(screen.RowText(21).substr(0, 4), "abc ");
+}
+
+TEST_F(SysopControlsTest, TimeKeysAccumulate) {
+  std::uint8_t key = 65;
+  SysopKey(key, 7);
+  EXPECT_EQ(key, 0);
+  SysopKey(key, 7);
+  SysopKey(key, 8);
+  EXPECT_EQ(doorSession.timeAdjust, 5);
+  for (int n : {3, 4, 5, 6, 9}) {
+    key = 60;
+    SysopKey(key, n);
+    EXPECT_EQ(key, 0);
+  }
+  EXPECT_EQ(doorSession.timeAdjust, 5);
+  EXPECT_EQ(line.sent, "");
+}
+
+bool shutdownRan = false;
+
+TEST_F(SysopControlsTest, EjectEndsTheSessionWithAFarewell) {
+  shutdownRan = false;
+  RegisterShutdown([] { shutdownRan = true; });
+  LocalKeyboardFeed(FunctionKey(10));
+  EXPECT_EQ(ExitCodeOf([] { ReadKey(); }), 0);
+  const std::string farewell = "The SYSOP has terminated the game and is returning you to the BBS!";
+  EXPECT_EQ(line.sent, "\r\n\r\n\x1b[1;37m" + farewell);
+  EXPECT_EQ(RowPart(3, 1, static_cast<int>(farewell.size())), farewell);
+  EXPECT_EQ(AttributeAt(1, 3), 0x0F);
+  EXPECT_EQ(clock.Elapsed(), 500);
+  EXPECT_EQ(EndReason(), "sysop eject");
+  EXPECT_TRUE(shutdownRan);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// TerminalFixture: a door session for the terminal layer's tests, on top of
+// DoorFixture: a caller (JOHN DOE, 30 minutes) who entered at the fake
+// clock's start, 12:00:00, on node 1 of "The Fen v1.0", plus helpers for
+// local function keys and for reading the local screen.
+#pragma once
+
+#include <string>
+
+#include "door/session/door_session.h"
+#include "platform/local_console.h"
+#include "tests/support/door_fixture.h"
+
+// The two codes of a local extended key (0, then the scan code).
+inline std::string ExtendedKey(int scanCode) {
+  std::string codes(1, '\0');
+  codes += static_cast<char>(scanCode);
+  return codes;
+}
+// F1..F10 on the local keyboard.
+inline std::string FunctionKey(int n) {
+  return ExtendedKey(58 + n);
+}
+
+class TerminalFixture : public DoorFixture {
+ protected:
+  void SetUp() override {
+    DoorFixture::SetUp();
+    doorSession.programName = "The Fen v1.0";
+    doorSession.callerFirstName = "JOHN";
+    doorSession.callerLastName = "DOE";
+    doorSession.nodeNumber = 1;
+    doorSession.minutesLeft = 30;
+    doorSession.entryHour = 12;
+    doorSession.entryMinute = 0;
+    doorSession.entrySecond = 0;
+  }
+
+  // Starts the test afresh inside a table of cases: a new clock, line and
+  // session.
+  void Restart() {
+    TearDown();
+    clock = FakeClock();
+    line = LoopbackLine();
+    SetUp();
+  }
+
+  // The glyphs of row y from column x on, n of them.
+  static std::string RowPart(int y, int x, int n) { return ConsoleRowText(y).substr(x - 1, n); }
+  static std::uint8_t AttributeAt(int x, int y) { return ConsoleCellAt(x, y).attribute; }
+};

@@ -306,6 +306,8 @@ TEST_F(DropFileTest, ChainTxtSecondsLeftBecomeMinutes) {
       {"   5400.00", 90},  // as WWIV writes it
       {"7260.50", 121},    // the three characters before the last one go: 7260
       {"3599.99", 59},     // whole minutes, the rest dropped
+      {"5400.0 ", 0},      // the last character stays: "540 " is no number
+      {"70000.00", 74},    // 70000 cut to 16 bits is 4464
       {"123", 0},          // too short to hold seconds
       {"", 0},
   };

@@ -114,8 +114,13 @@ void ReadPcboardNew() {
       ReadPcboardRecord("PCBoard.Sys", "... Unable to open pcboard.sys file...");
 
   const std::string firstName = record.substr(25, 15);
+  // The last name follows the full name's first blank. The blanks PCBoard
+  // pads the field with are not part of the name: a caller with a name of
+  // one word gets that word as the last name, not a blank.
   const std::string fullName = record.substr(84, 25);
-  const std::size_t blank = fullName.find(' ');
+  const std::size_t nameEnd = fullName.find_last_not_of(std::string(" \0", 2));
+  const std::size_t blank =
+      nameEnd == std::string::npos ? std::string::npos : fullName.substr(0, nameEnd).find(' ');
   const std::string lastName = blank == std::string::npos ? fullName : fullName.substr(blank + 1);
 
   std::uint8_t port = NumberAs<std::uint8_t>(record.substr(125, 1));

@@ -167,12 +167,16 @@ TEST_F(PcboardTest, NewLayoutNames) {
     const char* first;
     const char* last;
   } cases[] = {
-      {Field("WREN", 15), Field("MARSHWIGGLE", 25), "WREN", "MARSHWIGGLE"},  // no blank: all of it
+      // A name of one word: the padding blanks are no blank of the name.
+      {Field("WREN", 15), Field("MARSHWIGGLE", 25), "WREN", "MARSHWIGGLE"},
+      {Field("WREN", 15), Field("", 25), "WREN", " "},  // no name at all keeps one blank
       {Field("", 15), Field("WREN HALLOWAY", 25), " ", "HALLOWAY"},  // fifteen blanks keep one
       {std::string("WREN\0\0\0\0\0\0\0\0\0\0\0", 15), Field("WREN VAN HALLOWAY", 25), "WREN",
        "VAN HALLOWAY"},
       {Field("wren", 15), Field("wren halloway", 25), "WREN", "HALLOWAY"},
-      {Field("A", 15), "ABCDEFGHIJKLMNOPQRSTUVWXY", "A", "ABCDEFGHIJKLMNOPQRSTUVWXY"},
+      {Field("A", 15), "ABCDEFGHIJKLMNOPQRSTUVWXY", "A", "ABCDEFGHIJKLMNOPQRSTUVWXY"},  // no blank
+      {Field("A", 15), Field(" WREN HALLOWAY", 25), "A",
+       "WREN HALLOWAY"},  // a leading blank splits
       {Field("WREN", 15), std::string("WREN\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 25), "WREN",
        "WREN"},
   };

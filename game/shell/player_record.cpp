@@ -16,7 +16,8 @@ constexpr std::size_t bestDateOffset = 72;
 template <std::size_t N>
 void PutText(PlayerRecordBytes& out, std::size_t offset, const BoundedString<N>& text) {
   out[offset] = text.length;
-  for (std::size_t i = 0; i < N; ++i) out[offset + 1 + i] = static_cast<std::uint8_t>(text.bytes[i]);
+  for (std::size_t i = 0; i < N; ++i)
+    out[offset + 1 + i] = static_cast<std::uint8_t>(text.bytes[i]);
 }
 
 template <std::size_t N>
@@ -57,8 +58,8 @@ PlayerRecord DecodePlayerRecord(const std::uint8_t* bytes) {
   PlayerRecord record;
   record.firstName = GetText<30>(bytes, firstNameOffset);
   record.lastName = GetText<30>(bytes, lastNameOffset);
-  record.playCount = static_cast<std::uint16_t>(bytes[playCountOffset] |
-                                                (bytes[playCountOffset + 1] << 8));
+  record.playCount =
+      static_cast<std::uint16_t>(bytes[playCountOffset] | (bytes[playCountOffset + 1] << 8));
   std::uint32_t score = 0;
   for (std::size_t i = 0; i < 4; ++i) {
     score |= static_cast<std::uint32_t>(bytes[bestScoreOffset + i]) << (8 * i);

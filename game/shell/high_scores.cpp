@@ -1,0 +1,63 @@
+#include "game/shell/high_scores.h"
+
+#include <string>
+
+#include "door/session/door_session.h"
+#include "door/terminal/output.h"
+#include "game/round/enter_prompt.h"
+#include "game/round/text_format.h"
+#include "game/shell/top_scores.h"
+
+namespace {
+
+void DashLine(int y) {
+  SetForeground(8);
+  MoveCursor(7, y);
+  WriteText(std::string(68, '-'));
+}
+
+bool IsCallersEntry(const BoundedString<62>& name) {
+  return name.View() == doorSession.callerFirstName.Str() + " " + doorSession.callerLastName.Str();
+}
+
+}  // namespace
+
+void ShowHighScores() {
+  TopScoreTable table;
+  LoadTopScores(table);
+
+  SetBackground(0);
+  SetForeground(7);
+  ClearScreen();
+  SetForeground(14);
+  MoveCursor(24, 1);
+  WriteText("T H E   F E N   H I G H   S C O R E S");
+  DashLine(3);
+  SetForeground(10);
+  MoveCursor(14, 4);
+  WriteText("Rank  Name");
+  MoveCursor(46, 4);
+  WriteText("Best Score      Date");
+  DashLine(5);
+
+  for (int i = 1; i <= table.entryCount; ++i) {
+    const int y = 5 + i;
+    MoveCursor(14, y);
+    SetForeground(IsCallersEntry(table.entryNames[i]) ? 11 : 7);
+    WriteText(PadLeft(NumberText(i), 2));
+    MoveCursor(20, y);
+    WriteText(table.entryNames[i].View());
+    MoveCursor(46, y);
+    WriteText(PadLeft(NumberText(table.entryScores[i]), 9));
+    MoveCursor(59, y);
+    WriteText(table.entryDates[i].View());
+  }
+  if (table.entryCount == 0) {
+    SetForeground(8);
+    MoveCursor(14, 6);
+    WriteText("(no scores yet)");
+  }
+
+  EnterPrompt(35, 24);
+  WaitForEnter();
+}

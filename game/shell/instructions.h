@@ -1,0 +1,6 @@
+// The instructions page behind the menu's I: the goal, the keys, what
+// flies and dragonflies are worth and how long a round lasts. The numbers
+// come from the round's own rules, so the page always agrees with the game.
+#pragma once
+
+void ShowInstructions();

@@ -1,0 +1,14 @@
+// thefen: the door's process entry. The command line is kept for the
+// configuration reader, signals are routed to the door's shutdown, and the
+// multitasker is detected before the game's first statement.
+#include "door/terminal/multitasker.h"
+#include "game/shell/main_menu.h"
+#include "platform/program_end.h"
+#include "platform/program_parameters.h"
+
+int main(int argc, char** argv) {
+  SetProgramParameters(argc, argv);
+  InstallSignalHandlers();
+  DetectMultitasker();
+  RunFen();
+}

@@ -1,0 +1,140 @@
+#include "game/shell/main_menu.h"
+
+#include <cstdint>
+#include <string>
+
+#include "door/session/door_log.h"
+#include "door/session/door_session.h"
+#include "door/session/startup.h"
+#include "door/terminal/key_input.h"
+#include "door/terminal/output.h"
+#include "game/round/enter_prompt.h"
+#include "game/round/round_loop.h"
+#include "game/round/round_result.h"
+#include "game/shell/high_scores.h"
+#include "game/shell/home_cursor.h"
+#include "game/shell/instructions.h"
+#include "game/shell/player_record.h"
+#include "game/shell/shutdown_screen.h"
+#include "game/shell/title_screens.h"
+#include "platform/program_end.h"
+
+namespace {
+
+struct MenuChoice {
+  int row;
+  std::string_view key;
+  std::string_view label;
+};
+
+constexpr MenuChoice menuChoices[] = {
+    {13, "N", "] New Game"},
+    {15, "I", "] Instructions"},
+    {17, "H", "] High Scores"},
+    {19, "Q", "] Quit to BBS"},
+};
+
+void DrawMenuBox() {
+  SetForeground(8);
+  MoveCursor(22, 11);
+  WriteText("\xC9" + std::string(34, '\xCD') + "\xBB");
+  for (int y = 12; y <= 20; ++y) {
+    MoveCursor(22, y);
+    WriteText("\xBA");
+    MoveCursor(57, y);
+    WriteText("\xBA");
+  }
+  MoveCursor(22, 21);
+  WriteText("\xC8" + std::string(34, '\xCD') + "\xBC");
+}
+
+void DrawMenuChoices() {
+  for (const MenuChoice& choice : menuChoices) {
+    MoveCursor(29, choice.row);
+    SetForeground(10);
+    WriteText("\x94");
+    SetForeground(8);
+    WriteText(" [");
+    SetForeground(11);
+    WriteText(choice.key);
+    SetForeground(8);
+    WriteText(choice.label);
+  }
+}
+
+std::uint8_t ReadMenuKey() {
+  std::uint8_t key = 0;
+  while (key == 0) key = ReadKey();
+  if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
+  return key;
+}
+
+// A round, its result and the save, in this order however the round ended.
+void PlayRound() {
+  RunRound();
+  ShowRoundResult(currentPlayer.bestScore);
+  SavePlayerRecord();
+}
+
+}  // namespace
+
+void MainMenu() {
+  ShowIntro();
+  bool leaveMenu = false;
+  while (!leaveMenu) {
+    DrawTitleBanner();
+    DrawMenuBox();
+    DrawMenuChoices();
+    SetForeground(15);
+    MoveCursor(30, 23);
+    WriteText("Your Choice: ");
+
+    switch (ReadMenuKey()) {
+      case 'N':
+        PlayRound();
+        break;
+      case 'I':
+        ShowInstructions();
+        break;
+      case 'H':
+        ShowHighScores();
+        break;
+      case 'Q':
+        ShowShutdown();
+        leaveMenu = true;
+        break;
+      default:
+        break;  // not a choice: the menu is drawn again
+    }
+  }
+}
+
+void ShowAnsiRequired() {
+  SetBackground(0);
+  SetForeground(7);
+  ClearScreen();
+  HomeCursor();
+  SetForeground(15);
+  WriteLine("  The Fen requires ANSI color to play.");
+  WriteLine("  Enable ANSI in your terminal and try again.");
+  WriteLine("  Press ENTER to return to the BBS...");
+  WaitForEnter();
+}
+
+void RunGame() {
+  LoadFrameDelay();
+  PreparePlayerRecord();
+  if (doorSession.graphicsLevel >= 3) {
+    MainMenu();
+  } else {
+    ShowAnsiRequired();
+  }
+  NoteEndReason("quit");
+  EndProgram(0);
+}
+
+void RunFen() {
+  doorSession.programName = "The Fen v1.0";
+  StartDoor("DEZADU.CTL");
+  RunGame();
+}

@@ -1,0 +1,13 @@
+// The program's entry and its main menu. RunFen is the whole entry body
+// after the process set-up in main (parameters, signals, multitasker):
+// session start-up, the frame delay, the caller's record, then the menu for
+// ANSI callers or a notice for the rest, and the ending with code 0. RunGame
+// is the part after StartDoor, so tests can drive it over a prepared session.
+#pragma once
+
+[[noreturn]] void RunFen();
+[[noreturn]] void RunGame();
+// Intro once, then banner and menu until the caller picks Q.
+void MainMenu();
+// The three-line notice for terminals without ANSI colour; returns on CR.
+void ShowAnsiRequired();

@@ -1,0 +1,208 @@
+#include "game/shell/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/session/door_log.h"
+#include "game/shell/player_record.h"
+#include "game/shell/shell_fixture.h"
+
+namespace {
+
+std::size_t Count(const std::string& haystack, std::string_view needle) {
+  std::size_t n = 0;
+  for (std::size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+class MainMenuTest : public ShellFixture {
+ protected:
+  // Runs the game after start-up; it must end with code 0.
+  void RunToEnd() {
+    EXPECT_EQ(ExitCodeOf([] { RunGame(); }), 0);
+  }
+};
+
+TEST_F(MainMenuTest, MenuScreenIsBannerBoxChoicesAndPrompt) {
+  line.Feed("\r");  // past the intro
+  bool seen = false;
+  // Once the menu waits for a key, look at it, then quit.
+  clock.At(1000, [&] {
+    seen = true;
+    EXPECT_EQ(TextAt(34, 2, 15), " T H E   F E N ");
+    EXPECT_TRUE(BlankRow(9));
+    EXPECT_TRUE(BlankRow(10));
+    EXPECT_EQ(TextAt(22, 11, 36), "\xC9" + std::string(34, '\xCD') + "\xBB");
+    EXPECT_EQ(TextAt(22, 21, 36), "\xC8" + std::string(34, '\xCD') + "\xBC");
+    for (int y = 12; y <= 20; ++y) {
+      EXPECT_EQ(TextAt(22, y, 1), "\xBA");
+      EXPECT_EQ(TextAt(57, y, 1), "\xBA");
+      EXPECT_EQ(ForeAt(57, y), 8);
+    }
+    EXPECT_EQ(ForeAt(22, 11), 8);
+    EXPECT_EQ(ForeAt(40, 21), 8);
+
+    struct Choice {
+      int y;
+      const char* text;
+    };
+    const Choice choices[] = {{13, "\x94 [N] New Game"},
+                              {15, "\x94 [I] Instructions"},
+                              {17, "\x94 [H] High Scores"},
+                              {19, "\x94 [Q] Quit to BBS"}};
+    for (const Choice& c : choices) {
+      const int n = static_cast<int>(std::string_view(c.text).size());
+      EXPECT_EQ(TextAt(29, c.y, n), c.text);
+      EXPECT_EQ(ForeAt(29, c.y), 10);
+      EXPECT_EQ(ForeAt(31, c.y), 8);
+      EXPECT_EQ(ForeAt(32, c.y), 11);
+      EXPECT_EQ(ForeAt(33, c.y), 8);
+      EXPECT_EQ(ForeAt(29 + n - 1, c.y), 8);
+    }
+    for (int y : {12, 14, 16, 18, 20}) EXPECT_EQ(TextAt(23, y, 34), std::string(34, ' '));
+    EXPECT_EQ(TextAt(30, 23, 13), "Your Choice: ");
+    EXPECT_EQ(ForeAt(30, 23), 15);
+    EXPECT_TRUE(BlankRow(22));
+    EXPECT_TRUE(BlankRow(24));
+    EXPECT_TRUE(ScreensAgree());
+    line.Feed("q\r");
+  });
+  RunToEnd();
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(MainMenuTest, ChoicesDispatchInEitherCaseAndOtherKeysRedraw) {
+  // The intro; instructions, high scores (lower case), an arrow and a stray
+  // letter, each followed by the menu again; then quit and its ENTER.
+  line.Feed("\ri\rh\r\x1b[Bxq\r");
+  RunToEnd();
+  const std::string sent = line.TakeSent();
+  EXPECT_EQ(Count(sent, "P R E S E N T S"), 1u);  // the intro once per run
+  EXPECT_EQ(Count(sent, "Who can eat the most flies?!"), 5u);
+  EXPECT_EQ(Count(sent, "CATCHING BUGS:"), 1u);
+  EXPECT_EQ(Count(sent, "H I G H   S C O R E S"), 1u);
+  EXPECT_EQ(Count(sent, "Shutting Down Game Play ... "), 1u);
+  EXPECT_EQ(Count(sent, "Your Choice: "), 5u);
+  EXPECT_EQ(EndReason(), "quit");
+  // The quit saved the record once.
+  EXPECT_EQ(currentPlayer.playCount, 1);
+  EXPECT_EQ(RecordFile().size(), 83u);
+  EXPECT_EQ(RecordFile()[62], 1);
+}
+
+TEST_F(MainMenuTest, BothScreensAgreeAfterEveryScreenOfASession) {
+  // At each wait the caller's screen must show what the local one does;
+  // then the next key comes.
+  struct Step {
+    const char* screen;
+    int row;
+    const char* marker;
+    const char* key;
+  };
+  const Step steps[] = {
+      {"intro", 11, "P R E S E N T S", "\r"},
+      {"menu", 23, "Your Choice:", "i"},
+      {"instructions", 4, "GOAL:", "\r"},
+      {"menu again", 23, "Your Choice:", "h"},
+      {"high scores", 1, "H I G H   S C O R E S", "\r"},
+      {"menu once more", 23, "Your Choice:", "q"},
+      {"shutdown", 3, "Shutting Down Game Play", "\r"},
+  };
+  int reached = 0;
+  for (int i = 0; i < 7; ++i) {
+    clock.At(1000 * (i + 1), [&, i] {
+      const Step& step = steps[i];
+      reached = i + 1;
+      EXPECT_NE(ConsoleRowText(step.row).find(step.marker), std::string::npos) << step.screen;
+      EXPECT_TRUE(ScreensAgree()) << step.screen;
+      line.Feed(step.key);
+    });
+  }
+  RunToEnd();
+  EXPECT_EQ(reached, 7);
+}
+
+TEST_F(MainMenuTest, UpperCaseChoicesWorkToo) {
+  line.Feed("\rI\rH\rQ\r");
+  RunToEnd();
+  const std::string sent = line.TakeSent();
+  EXPECT_EQ(Count(sent, "CATCHING BUGS:"), 1u);
+  EXPECT_EQ(Count(sent, "H I G H   S C O R E S"), 1u);
+  EXPECT_EQ(Count(sent, "Shutting Down Game Play ... "), 1u);
+}
+
+struct RoundEnding {
+  const char* what;
+  std::int64_t roundEndsAt;  // fake ms at which the key that ends the round comes
+  const char* roundKey;      // Q during the round, or ENTER at the time's-up message
+};
+
+class MainMenuRoundTest : public MainMenuTest, public ::testing::WithParamInterface<RoundEnding> {};
+
+TEST_P(MainMenuRoundTest, ARoundShowsItsResultThenSavesHoweverItEnds) {
+  const RoundEnding& c = GetParam();
+  dir.Write("DEZADU.DAT", "");
+  line.Feed("\rn");
+  bool resultSeen = false;
+  clock.At(c.roundEndsAt, [&] { line.Feed(c.roundKey); });
+  // At the result screen the record is not saved yet.
+  clock.At(c.roundEndsAt + 5000, [&] {
+    resultSeen = true;
+    EXPECT_NE(ConsoleRowText(10).find("T H E   F E N"), std::string::npos);
+    EXPECT_EQ(RecordFile()[62], 0);
+    line.Feed("\r");
+  });
+  // Back at the menu it is.
+  clock.At(c.roundEndsAt + 10000, [&] {
+    EXPECT_EQ(TextAt(30, 23, 13), "Your Choice: ");
+    EXPECT_EQ(RecordFile()[62], 1);
+    line.Feed("q\r");
+  });
+  RunToEnd();
+  EXPECT_TRUE(resultSeen);
+  EXPECT_EQ(RecordFile()[62], 2);                            // the round and the quit
+  EXPECT_EQ(Count(line.TakeSent(), "P R E S E N T S"), 1u);  // not shown again after the round
+}
+
+// A round of 60 game seconds at the default pace ends before 60 s of fake time.
+INSTANTIATE_TEST_SUITE_P(Endings, MainMenuRoundTest,
+                         ::testing::Values(RoundEnding{"quit with Q", 2000, "q"},
+                                           RoundEnding{"time runs out", 70000, "\r"}),
+                         [](const auto& info) { return info.index == 0 ? "Quit" : "TimeUp"; });
+
+TEST_F(MainMenuTest, WithoutAnsiOnlyTheNoticeIsShownAndOnlyCarriageReturnLeaves) {
+  for (int level : {0, 1, 2}) {
+    ShellFixture::TearDown();
+    ShellFixture::SetUp();
+    doorSession.graphicsLevel = static_cast<std::uint8_t>(level);
+    line.Feed("\nx\x1b[A");
+    bool waited = false;
+    std::string sent;
+    clock.At(3000, [&] {
+      waited = true;
+      sent = line.sent;
+      EXPECT_EQ(ConsoleRowText(1).substr(0, 38), "  The Fen requires ANSI color to play.");
+      EXPECT_EQ(ConsoleRowText(2).substr(0, 45), "  Enable ANSI in your terminal and try again.");
+      EXPECT_EQ(ConsoleRowText(3).substr(0, 37), "  Press ENTER to return to the BBS...");
+      EXPECT_EQ(ForeAt(3, 1), 15);
+      EXPECT_EQ(ForeAt(3, 3), 15);
+      EXPECT_TRUE(BlankRow(4));
+      EXPECT_TRUE(ScreensAgree());
+      line.Feed("\r");
+    });
+    RunToEnd();
+    EXPECT_TRUE(waited) << "the notice left before carriage return";
+    sent += line.TakeSent();
+    EXPECT_EQ(Count(sent, "Who can eat the most flies?!"), 0u);
+    EXPECT_EQ(Count(sent, "P R E S E N T S"), 0u);
+    // Every caller's record is prepared, with ANSI or without.
+    EXPECT_EQ(RecordFile().size(), 83u);
+    EXPECT_EQ(EndReason(), "quit");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Fuzzes the record file scans: arbitrary bytes as DEZADU.DAT in a private
+// directory, then start-up's find-or-append, a save and the top-five scan.
+// Every fault ends through EndProgram, whose hook throws here; anything else
+// that goes wrong (a read past a field, a broken invariant) aborts.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "door/session/door_session.h"
+#include "game/round/round_state.h"
+#include "game/shell/player_file.h"
+#include "game/shell/player_record.h"
+#include "game/shell/top_scores.h"
+#include "platform/program_end.h"
+
+namespace {
+
+[[noreturn]] void ThrowEnded(int code) {
+  throw ProgramEnded{code};
+}
+
+// Removed at exit; kept as plain characters so that it outlives every
+// static object.
+char fuzzDirectoryText[4096];
+
+void RemoveFuzzDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(fuzzDirectoryText, ignored);
+}
+
+std::filesystem::path FuzzDirectory() {
+  if (fuzzDirectoryText[0] == 0) {
+    std::random_device random;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("fen-record-fuzz-" + std::to_string(random())))
+            .string();
+    std::filesystem::create_directories(path);
+    path.copy(fuzzDirectoryText, sizeof fuzzDirectoryText - 1);
+    std::atexit(RemoveFuzzDirectory);
+  }
+  return fuzzDirectoryText;
+}
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+void CheckTable(const TopScoreTable& table) {
+  Require(table.entryCount >= 0 && table.entryCount <= topScoreEntries);
+  for (int i = 1; i <= table.entryCount; ++i) {
+    Require(table.entryScores[i] > 0);
+    if (i > 1) Require(table.entryScores[i] <= table.entryScores[i - 1]);
+  }
+}
+
+// The caller's record is where currentPlayerIndex says.
+void CheckPlaced() {
+  if (!currentPlayerPlaced) return;
+  RecordFile file;
+  Require(OpenPlayerFile(file, false));
+  Require(currentPlayerIndex >= 0 && currentPlayerIndex < WholePlayerRecords(file));
+  const PlayerRecord stored = ReadPlayerRecord(file, currentPlayerIndex);
+  ClosePlayerFile(file);
+  Require(stored.firstName == doorSession.callerFirstName &&
+          stored.lastName == doorSession.callerLastName);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The door keeps DEZADU.DAT in the current directory; the fuzzer's own
+  // paths are relative to the one it started in, so that is put back.
+  const std::filesystem::path directory = FuzzDirectory();
+  const std::filesystem::path started = std::filesystem::current_path();
+  std::filesystem::current_path(directory);
+  {
+    std::ofstream out(directory / "DEZADU.DAT", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  ResetProgramEnd();
+  SetProgramEndHook(ThrowEnded);
+  ResetDoorSession();
+  doorSession.callerFirstName = "MARSH";
+  doorSession.callerLastName = "WADER";
+  frogs[1].score = size > 0 ? static_cast<std::int32_t>(data[0]) : 0;
+
+  try {
+    PreparePlayerRecord();
+    CheckPlaced();
+    SavePlayerRecord();
+    CheckPlaced();
+    TopScoreTable table;
+    LoadTopScores(table);
+    CheckTable(table);
+  } catch (const ProgramEnded&) {
+    // A fault on the open file ends the program; not expected from any
+    // contents, since only whole records are read.
+    std::abort();
+  }
+  std::filesystem::current_path(started);
+  return 0;
+}

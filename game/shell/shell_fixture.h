@@ -1,0 +1,59 @@
+// ShellFixture: a caller's session for the game shell's tests, on top of
+// DoorFixture: MARSH WADER with ANSI colour and 30 minutes, who entered at
+// the fake clock's start, in a fresh directory that holds DEZADU.DAT. Helpers
+// read the local screen's text and colours and compare both screens.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "door/session/door_session.h"
+#include "game/round/round_state.h"
+#include "platform/local_console.h"
+#include "tests/support/door_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/vterm_screen.h"
+
+class ShellFixture : public DoorFixture {
+ protected:
+  void SetUp() override {
+    DoorFixture::SetUp();
+    doorSession.programName = "The Fen v1.0";
+    doorSession.callerFirstName = "MARSH";
+    doorSession.callerLastName = "WADER";
+    doorSession.graphicsLevel = 3;
+    doorSession.ansiCapable = true;
+    doorSession.minutesLeft = 30;
+    doorSession.entryHour = 12;
+    doorSession.entryMinute = 0;
+    doorSession.entrySecond = 0;
+    frogs[1].score = 0;
+    frogs[2].score = 0;
+  }
+
+  // n glyphs of row y from column x.
+  static std::string TextAt(int x, int y, int n) { return ConsoleRowText(y).substr(x - 1, n); }
+  static int ForeAt(int x, int y) { return ConsoleCellAt(x, y).attribute & 0x0F; }
+  static int BackAt(int x, int y) { return (ConsoleCellAt(x, y).attribute >> 4) & 0x07; }
+  static bool BlankRow(int y) { return ConsoleRowText(y) == std::string(80, ' '); }
+
+  // Everything sent to the caller so far against rows 1..24 of the local screen.
+  ::testing::AssertionResult ScreensAgree() {
+    FeedCaller(caller);
+    return caller.AgreesWithLocalConsole();
+  }
+
+  // The ENTER prompt at column x of row y.
+  void ExpectEnterPrompt(int x, int y) {
+    EXPECT_EQ(TextAt(x, y, 11), "[= ENTER =]");
+    EXPECT_EQ(ForeAt(x, y), 9);
+    EXPECT_EQ(ForeAt(x + 3, y), 15);
+    EXPECT_EQ(ForeAt(x + 8, y), 9);
+  }
+
+  std::string RecordFile() const { return dir.Read("DEZADU.DAT"); }
+
+  TempDir dir;
+  ScopedWorkingDirectory inDir{dir.Path()};
+  CallerScreen caller;
+};

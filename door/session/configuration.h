@@ -3,9 +3,14 @@
 // missing), into the door session record.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 void ReadConfiguration(std::string_view configName);
 // The framed error on the local console: two BELs, "ERROR: " + message, two
 // BELs, a 2000 ms pause.
 void ConfigError(std::string_view message);
+
+// The file name with the /M suffix put between base name and extension
+// (DEZADU.CTL with "2" is DEZADU2.CTL); the name is first cut to 79 characters.
+std::string ConfigFileName(std::string_view configName, std::string_view suffix);

@@ -8,3 +8,7 @@
 void StartDoor(std::string_view configName);
 void OpenLine();
 void ShutdownDoor();
+
+// Tests: start-up keeps the line already selected in the serial component
+// (a LoopbackLine) instead of choosing one from the settings.
+void KeepSelectedLineForTests(bool keep);

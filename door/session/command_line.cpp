@@ -1,0 +1,107 @@
+#include "door/session/command_line.h"
+
+#include <cstdint>
+
+#include "door/session/configuration.h"
+#include "door/session/door_session.h"
+#include "door/session/drop_file_text.h"
+
+namespace {
+
+char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The drop-file directory as given, made to end in "/" so that a file name
+// can follow it: a trailing "\" (a DOS habit of BBS set-ups) becomes "/".
+// An empty value stays empty, which names the current directory.
+std::string DropDirectory(std::string_view value) {
+  std::string path(value);
+  if (path.empty()) return path;
+  if (path.back() == '\\') {
+    path.back() = '/';
+  } else if (path.back() != '/') {
+    path += '/';
+  }
+  return path;
+}
+
+void ReadSwitch(char letter, std::string_view value, CommandLine& commandLine) {
+  switch (UpperLetter(letter)) {
+    case 'B': doorSession.lockedBaud = NumberAs<std::int32_t>(value); break;
+    case 'C': doorSession.commPort = NumberAs<std::uint8_t>(value); break;
+    case 'F':
+    case 'H': commandLine.forcedSession = ForcedSession::maintenance; break;
+    case 'L': commandLine.forcedSession = ForcedSession::localLogon; break;
+    case 'M': commandLine.configSuffix = std::string(value.substr(0, 2)); break;
+    case 'N': doorSession.nodeNumber = NumberAs<std::uint8_t>(value); break;
+    case 'P': doorSession.dropFilePath = DropDirectory(value); break;
+    case 'R': doorSession.optionR = 4; break;
+    case 'V': doorSession.localScreenOff = true; break;
+    case 'W': doorSession.optionW = true; break;
+    default: break;  // not a switch of the door
+  }
+}
+
+// A long option at parameters[index]; returns the index of the last
+// parameter it used (--connect may take the next one).
+std::size_t ReadLongOption(const std::vector<std::string>& parameters, std::size_t index,
+                           CommandLine& commandLine) {
+  const std::string_view word = std::string_view(parameters[index]).substr(2);
+  const std::size_t equals = word.find('=');
+  const std::string name = UpperCased(word.substr(0, equals));
+  if (name == "UTF8") {
+    doorSession.utf8Line = true;
+  } else if (name == "HELP") {
+    commandLine.helpWanted = true;
+  } else if (name == "CONNECT") {
+    if (equals != std::string_view::npos) {
+      doorSession.connectTarget = std::string(word.substr(equals + 1));
+    } else if (index + 1 < parameters.size()) {
+      doorSession.connectTarget = parameters[++index];
+    }
+  }
+  return index;  // other long options are not the door's and are passed over
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(const std::vector<std::string>& parameters) {
+  CommandLine commandLine;
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const std::string_view parameter = parameters[i];
+    if (parameter.starts_with("--")) {
+      i = ReadLongOption(parameters, i, commandLine);
+      continue;
+    }
+    // A bare word (the local logon's node number among them) is no switch.
+    if (parameter.size() < 2 || (parameter[0] != '/' && parameter[0] != '-')) continue;
+    ReadSwitch(parameter[1], parameter.substr(2), commandLine);
+  }
+  return commandLine;
+}
+
+std::string UsageText(std::string_view configName) {
+  const std::string name(configName);
+  return "Usage: thefen [node] [switches] [options]\n"
+         "The Fen, a BBS door game. Its settings come from the switches and from\n"
+         "the configuration file " + name + " (or DOOR.CTL) in the current directory;\n"
+         "the drop file the BBS writes describes the caller.\n"
+         "\n"
+         "Switches (/X or -X):\n"
+         "  /B<speed>   lock the line at this speed\n"
+         "  /C<port>    serial port number (1 = COM1)\n"
+         "  /F, /H      maintenance session: no drop file\n"
+         "  /L          local logon: no drop file, the name is asked for\n"
+         "  /M<xx>      read the configuration file with this suffix (/M2: " +
+         ConfigFileName(configName, "2") +
+         ")\n"
+         "  /N<node>    node number\n"
+         "  /P<dir>     directory that holds the drop file\n"
+         "  /R          RIP terminal level for a local session\n"
+         "  /V          local screen off\n"
+         "  /W          keep the multitasker as found\n"
+         "\n"
+         "Options:\n"
+         "  --utf8               send characters above 127 as UTF-8\n"
+         "  --connect HOST:PORT  reach the caller by connecting to this telnet address\n"
+         "  --help               show this text\n";
+}

@@ -1,0 +1,263 @@
+// Reading the configuration in its three layers. The file's grammar: one
+// setting per line; a line whose first or second character is ";" is a
+// comment; words are separated by spaces only; the keyword and the value
+// word are compared in upper case; rest-of-line values keep their case and
+// inner spaces. Numbers are cut to their member's width, as the BBS set-ups
+// written for the door expect.
+#include "door/session/configuration.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "door/session/command_line.h"
+#include "door/session/door_log.h"
+#include "door/session/door_session.h"
+#include "door/session/drop_file_text.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+#include "platform/program_parameters.h"
+#include "serial/serial_port.h"
+
+namespace {
+
+// The door's own configuration file, tried in the current directory when
+// the one the game names cannot be opened.
+constexpr std::string_view defaultConfigName = "DOOR.CTL";
+
+struct BbsTypeName {
+  std::string_view name;
+  std::uint8_t code;
+};
+
+// The values of BBSTYPE and the drop file each selects (codes 0 and 1 are
+// also reached by /F, /H and /L).
+constexpr std::array<BbsTypeName, 14> bbsTypeNames = {{
+    {"LOCAL", 1},
+    {"QUICK", 3},
+    {"PCB12", 4},
+    {"WWIV", 5},
+    {"PCB15", 6},
+    {"RBBS", 7},
+    {"PHOENIX", 8},
+    {"DORINFO1", 9},
+    {"PCB14", 10},
+    {"DOORSYS", 11},
+    {"SPITFIRE", 12},
+    {"2AM", 13},
+    {"TRIBBS", 14},
+    {"DOOR32", 15},
+}};
+
+// One line of the file taken apart.
+struct ConfigLine {
+  std::string keyword;         // word 1, upper case
+  std::string value;           // word 2, upper case
+  std::string valueAsWritten;  // word 2 as written
+  std::string third;           // word 3, upper case
+  std::string rest;            // everything after word 1, trimmed, as written
+  std::string restAfterValue;  // everything after word 2, trimmed, as written
+};
+
+bool IsComment(std::string_view line) {
+  return line.empty() || line[0] == ';' || (line.size() > 1 && line[1] == ';');
+}
+
+// The next word from position on (spaces before it skipped); position ends
+// just after it.
+std::string_view NextWord(std::string_view line, std::size_t& position) {
+  while (position < line.size() && line[position] == ' ') ++position;
+  const std::size_t start = position;
+  while (position < line.size() && line[position] != ' ') ++position;
+  return line.substr(start, position - start);
+}
+
+std::string_view TrimSpaces(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+ConfigLine TakeApart(std::string_view line) {
+  ConfigLine taken;
+  std::size_t position = 0;
+  taken.keyword = UpperCased(NextWord(line, position));
+  taken.rest = std::string(TrimSpaces(line.substr(position)));
+  taken.valueAsWritten = std::string(NextWord(line, position));
+  taken.value = UpperCased(taken.valueAsWritten);
+  taken.restAfterValue = std::string(TrimSpaces(line.substr(position)));
+  taken.third = UpperCased(NextWord(line, position));
+  return taken;
+}
+
+[[noreturn]] void InvalidParameter() {
+  ConfigError("Invalid parameter");
+  NoteEndReason("invalid configuration");
+  EndProgram(0);
+}
+
+// PORTn: word 2 is the base address in hexadecimal without a prefix (a
+// word that already has "$" is no such number and gives 0), word 3 the
+// interrupt line in decimal.
+void SetPort(std::size_t index, const ConfigLine& line) {
+  doorSession.portBase[index] = NumberAs<std::uint16_t>("$" + line.value);
+  doorSession.portIrq[index] = NumberAs<std::uint8_t>(line.third);
+}
+
+void SetBbsType(const ConfigLine& line) {
+  for (const BbsTypeName& type : bbsTypeNames) {
+    if (line.value == type.name) {
+      doorSession.bbsType = type.code;
+      return;
+    }
+  }
+  InvalidParameter();
+}
+
+void SetStatusUpdates(const ConfigLine& line) {
+  if (line.value == "ON") {
+    doorSession.statusUpdates = true;
+  } else if (line.value == "OFF") {
+    doorSession.statusUpdates = false;
+  } else {
+    InvalidParameter();
+  }
+}
+
+// COMDEVICE n path: the device that stands for COMn (1..4).
+void SetComDevicePath(const ConfigLine& line) {
+  const std::int64_t port = NumberOrZero(line.value);
+  if (port < 1 || port > 4) InvalidParameter();
+  doorSession.comDevices[static_cast<std::size_t>(port - 1)] = line.restAfterValue;
+}
+
+struct KeywordAction {
+  std::string_view keyword;
+  void (*apply)(const ConfigLine& line);
+};
+
+// Every keyword the file may hold. A keyword is matched whole (COLOR1 is
+// not COLOR); the flag keywords only ever set their flags.
+const KeywordAction keywordActions[] = {
+    {"SYSOPFIRST", [](const ConfigLine& l) { doorSession.sysopFirstName = l.rest; }},
+    {"SYSOPLAST", [](const ConfigLine& l) { doorSession.sysopLastName = l.rest; }},
+    {"BBSNAME", [](const ConfigLine& l) { doorSession.bbsName = l.rest; }},
+    {"BBSTYPE", SetBbsType},
+    {"STATUS", SetStatusUpdates},
+    {"DIGI", [](const ConfigLine&) { doorSession.useDigi = true; }},
+    {"FOSSIL", [](const ConfigLine&) { doorSession.useFossil = true; }},
+    {"XFOSSIL",
+     [](const ConfigLine&) {
+       doorSession.useFossil = true;
+       keepPortOnExit = true;
+     }},
+    {"LOCKBAUD", [](const ConfigLine& l) { doorSession.lockedBaud = NumberAs<std::int32_t>(l.value); }},
+    {"PORT1", [](const ConfigLine& l) { SetPort(0, l); }},
+    {"PORT2", [](const ConfigLine& l) { SetPort(1, l); }},
+    {"PORT3", [](const ConfigLine& l) { SetPort(2, l); }},
+    {"PORT4", [](const ConfigLine& l) { SetPort(3, l); }},
+    {"STATFORE", [](const ConfigLine& l) { doorSession.statusFore = NumberAs<std::uint8_t>(l.value); }},
+    {"STATBACK", [](const ConfigLine& l) { doorSession.statusBack = NumberAs<std::uint8_t>(l.value); }},
+    {"MAXTIME", [](const ConfigLine& l) { doorSession.maxTime = NumberAs<std::uint16_t>(l.value); }},
+    {"COLOR", [](const ConfigLine&) { doorSession.localColour = true; }},
+    {"MONO", [](const ConfigLine&) { doorSession.localColour = false; }},
+    {"COLOR1", [](const ConfigLine&) { doorSession.dorinfoColourBoost = true; }},
+    {"COMPORT", [](const ConfigLine& l) { doorSession.commPort = NumberAs<std::uint8_t>(l.value); }},
+    {"PAUSECODE", [](const ConfigLine& l) { doorSession.pauseCode = l.rest; }},
+    // The caller's line on Linux.
+    {"COMDEVICE", SetComDevicePath},
+    {"STDIO", [](const ConfigLine&) { doorSession.useStdio = true; }},
+    {"CONNECT", [](const ConfigLine& l) { doorSession.connectTarget = l.valueAsWritten; }},
+    {"UTF8", [](const ConfigLine&) { doorSession.utf8Line = true; }},
+    {"LOGFILE", [](const ConfigLine& l) { doorSession.logFilePath = l.rest; }},
+};
+
+void ApplyLine(const ConfigLine& line) {
+  for (const KeywordAction& action : keywordActions) {
+    if (line.keyword == action.keyword) {
+      action.apply(line);
+      return;
+    }
+  }
+  // Any other keyword is not the door's and is passed over.
+}
+
+void SetDefaults() {
+  doorSession.maxTime = 999;
+  doorSession.localColour = true;
+  doorSession.sysopFirstName = "ALDER";
+  doorSession.sysopLastName = "MOSSEL";
+  doorSession.bbsName = "The Lantern Room BBS";
+  doorSession.pauseCode = "@PAUSE@";
+  doorSession.bbsType = 1;
+  doorSession.statusUpdates = true;
+  doorSession.dorinfoColourBoost = false;
+  doorSession.optionW = false;
+  doorSession.localScreenOff = false;
+  doorSession.useFossil = false;
+  doorSession.useDigi = false;
+  doorSession.lockedBaud = 0;
+  doorSession.dropFilePath = "";
+  doorSession.comDevices = {};
+  doorSession.useStdio = false;
+  doorSession.connectTarget.clear();
+  doorSession.utf8Line = false;
+  doorSession.logFilePath.clear();
+}
+
+// The file's lines: the named file, else the door's own default file.
+// Neither there: the missing-file message, and the door goes on with the
+// defaults and the command line (a door started in an empty directory
+// plays as a local logon). A read fault inside a file ends the program.
+std::vector<std::string> ReadConfigurationLines(const std::string& fileName) {
+  std::vector<std::string> lines;
+  int errorNumber = 0;
+  ReadStatus status = ReadTextLines(fileName, lines, errorNumber);
+  if (status == ReadStatus::cannotOpen) {
+    status = ReadTextLines(defaultConfigName, lines, errorNumber);
+  }
+  if (status == ReadStatus::cannotOpen) {
+    ConfigError("Configuration file, " + fileName + ", is missing!");
+    lines.clear();
+  }
+  if (status == ReadStatus::readFault) {
+    NoteEndReason("configuration file read fault");
+    EndProgram(errorNumber);
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string ConfigFileName(std::string_view configName, std::string_view suffix) {
+  const PathParts parts = SplitPath(configName.substr(0, 79));
+  return parts.directory + parts.name + std::string(suffix) + parts.extension;
+}
+
+void ReadConfiguration(std::string_view configName) {
+  SetDefaults();
+
+  const CommandLine commandLine = ReadCommandLine(ProgramParameters());
+  if (commandLine.helpWanted) {
+    const std::string usage = UsageText(configName);
+    std::fwrite(usage.data(), 1, usage.size(), stdout);
+    EndProgram(0);
+  }
+
+  const std::string fileName = ConfigFileName(configName, commandLine.configSuffix);
+  for (const std::string& line : ReadConfigurationLines(fileName)) {
+    if (IsComment(line)) continue;
+    const ConfigLine taken = TakeApart(line);
+    // A line of spaces alone has no words and says nothing.
+    if (taken.keyword.empty()) continue;
+    ApplyLine(taken);
+  }
+
+  switch (commandLine.forcedSession) {
+    case ForcedSession::maintenance: doorSession.bbsType = 0; break;
+    case ForcedSession::localLogon: doorSession.bbsType = 1; break;
+    case ForcedSession::none: break;
+  }
+}

@@ -1,0 +1,422 @@
+// The configuration reader: the file's grammar as a table of lines, the
+// keywords with a catch (hex ports, cut widths, COLOR1, flags), the switches
+// and long options, the /M file name, the missing-file fallback to DOOR.CTL
+// and then to the defaults, and the invalid parameters that end the door.
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "door/session/configuration.h"
+#include "door/session/drop_file_test_helpers.h"
+#include "platform/program_parameters.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string StoredConfig(std::string_view name) {
+  const std::filesystem::path here(__FILE__);
+  const std::filesystem::path path =
+      here.parent_path().parent_path().parent_path() / "tests" / "fixtures" / "config" / name;
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ConfigurationTest : public DoorFixture {
+ protected:
+  void SetUp() override {
+    DoorFixture::SetUp();
+    SetProgramParameters(std::vector<std::string>{});
+    keepPortOnExit = false;
+  }
+  void TearDown() override {
+    SetProgramParameters(std::vector<std::string>{});
+    keepPortOnExit = false;
+    DoorFixture::TearDown();
+  }
+  // Writes DEZADU.CTL (lines ended by CR LF) and reads the configuration
+  // with the given command line.
+  void Read(std::initializer_list<std::string_view> lines,
+            std::vector<std::string> parameters = {}) {
+    dir.Write("DEZADU.CTL", DosLines(lines));
+    ReadWithout(std::move(parameters));
+  }
+  // Reads whatever files the directory holds.
+  void ReadWithout(std::vector<std::string> parameters = {}) {
+    SetProgramParameters(std::move(parameters));
+    ReadConfiguration("DEZADU.CTL");
+  }
+  void FreshSession() {
+    ResetDoorSession();
+    ConsoleReset();
+    keepPortOnExit = false;
+  }
+
+  TempDir dir;
+  ScopedWorkingDirectory inDir{dir.Path()};
+};
+
+std::string Text(int value) { return std::to_string(value); }
+
+struct GrammarCase {
+  const char* what;
+  const char* line;
+  std::function<std::string()> member;
+  const char* expected;
+};
+
+const GrammarCase grammarCases[] = {
+    {"a semicolon first is a comment", ";SYSOPFIRST Heron",
+     [] { return doorSession.sysopFirstName.Str(); }, "ALDER"},
+    {"a semicolon second is a comment", " ;SYSOPFIRST Heron",
+     [] { return doorSession.sysopFirstName.Str(); }, "ALDER"},
+    {"a semicolon third is a keyword that matches nothing", "  ;SYSOPFIRST Heron",
+     [] { return doorSession.sysopFirstName.Str(); }, "ALDER"},
+    {"spaces before the keyword are passed over", "   SYSOPFIRST Heron",
+     [] { return doorSession.sysopFirstName.Str(); }, "Heron"},
+    {"a keyword in lower case", "sysopfirst Heron", [] { return doorSession.sysopFirstName.Str(); },
+     "Heron"},
+    {"a rest-of-line value is trimmed, inner space and case kept", "SYSOPFIRST   Marsh Wren  ",
+     [] { return doorSession.sysopFirstName.Str(); }, "Marsh Wren"},
+    {"inner runs of spaces stay", "BBSNAME The  Reed   Bed",
+     [] { return doorSession.bbsName.Str(); }, "The  Reed   Bed"},
+    {"a tab is part of a word", "SYSOPLAST\tVale", [] { return doorSession.sysopLastName.Str(); },
+     "MOSSEL"},
+    {"a name is cut to its capacity", "SYSOPLAST Abcdefghijklmnopqrstuvwxyz0123456789",
+     [] { return doorSession.sysopLastName.Str(); }, "Abcdefghijklmnopqrstuvwxyz0123"},
+    {"the pause code", "PAUSECODE <more>", [] { return doorSession.pauseCode.Str(); }, "<more>"},
+    {"STATFORE is cut to 8 bits", "STATFORE 270", [] { return Text(doorSession.statusFore); },
+     "14"},
+    {"STATBACK takes a $ hex number", "STATBACK $0c", [] { return Text(doorSession.statusBack); },
+     "12"},
+    {"MAXTIME is cut to 16 bits", "MAXTIME 70000", [] { return Text(doorSession.maxTime); },
+     "4464"},
+    {"a word that is not a number gives 0", "MAXTIME sixty",
+     [] { return Text(doorSession.maxTime); }, "0"},
+    {"blanks after the value are no part of the word", "MAXTIME 60   ",
+     [] { return Text(doorSession.maxTime); }, "60"},
+    {"LOCKBAUD holds 32 bits", "LOCKBAUD 115200", [] { return Text(doorSession.lockedBaud); },
+     "115200"},
+    {"COMPORT is cut to 8 bits", "COMPORT 258", [] { return Text(doorSession.commPort); }, "2"},
+    {"PORT2 hex base without prefix, decimal IRQ", "PORT2 2e8 5",
+     [] { return Text(doorSession.portBase[1]) + "/" + Text(doorSession.portIrq[1]); }, "744/5"},
+    {"PORT2 with $ is no hex number", "PORT2 $2F8 3",
+     [] { return Text(doorSession.portBase[1]) + "/" + Text(doorSession.portIrq[1]); }, "0/3"},
+    {"PORT4 IRQ cut to 8 bits", "PORT4 2E8 260",
+     [] { return Text(doorSession.portBase[3]) + "/" + Text(doorSession.portIrq[3]); }, "744/4"},
+    {"COLOR1 sets only the boost", "COLOR1",
+     [] { return Text(doorSession.dorinfoColourBoost) + Text(doorSession.localColour); }, "11"},
+    {"MONO turns local colour off", "MONO",
+     [] { return Text(doorSession.dorinfoColourBoost) + Text(doorSession.localColour); }, "00"},
+    {"STATUS OFF in any case", "status Off", [] { return Text(doorSession.statusUpdates); }, "0"},
+    {"FOSSIL", "FOSSIL", [] { return Text(doorSession.useFossil) + Text(keepPortOnExit); }, "10"},
+    {"XFOSSIL also keeps the port at exit", "XFOSSIL",
+     [] { return Text(doorSession.useFossil) + Text(keepPortOnExit); }, "11"},
+    {"DIGI", "digi", [] { return Text(doorSession.useDigi); }, "1"},
+    {"COMDEVICE takes the rest after the port, case kept", "COMDEVICE 2   /dev/My Modem  ",
+     [] { return doorSession.comDevices[1]; }, "/dev/My Modem"},
+    {"STDIO", "STDIO", [] { return Text(doorSession.useStdio); }, "1"},
+    {"CONNECT keeps the address as written", "connect Bbs.Example.org:2323 extra",
+     [] { return doorSession.connectTarget; }, "Bbs.Example.org:2323"},
+    {"UTF8", "Utf8", [] { return Text(doorSession.utf8Line); }, "1"},
+    {"LOGFILE takes the rest of the line", "LOGFILE  logs/Fen Door.log ",
+     [] { return doorSession.logFilePath; }, "logs/Fen Door.log"},
+};
+
+TEST_F(ConfigurationTest, EachLineOfTheGrammarSetsItsMember) {
+  for (const GrammarCase& c : grammarCases) {
+    SCOPED_TRACE(c.what);
+    FreshSession();
+    Read({c.line});
+    EXPECT_EQ(c.member(), c.expected);
+  }
+}
+
+TEST_F(ConfigurationTest, EveryBbsTypeNameGivesItsCode) {
+  const std::pair<const char*, int> names[] = {
+      {"LOCAL", 1},    {"QUICK", 3},   {"PCB12", 4},     {"WWIV", 5},     {"PCB15", 6},
+      {"RBBS", 7},     {"PHOENIX", 8}, {"DORINFO1", 9},  {"PCB14", 10},   {"doorsys", 11},
+      {"SPITFIRE", 12}, {"2AM", 13},   {"TriBBS", 14},   {"DOOR32", 15},
+  };
+  for (const auto& [name, code] : names) {
+    SCOPED_TRACE(name);
+    FreshSession();
+    doorSession.bbsType = 99;
+    Read({std::string("BBSTYPE ") + name});
+    EXPECT_EQ(doorSession.bbsType, code);
+  }
+}
+
+TEST_F(ConfigurationTest, TheStoredFileSetsEveryKeyword) {
+  dir.Write("DEZADU.CTL", StoredConfig("heron_vale.ctl"));
+  ReadWithout();
+  EXPECT_EQ(doorSession.sysopFirstName.Str(), "Heron");
+  EXPECT_EQ(doorSession.sysopLastName.Str(), "Vale");
+  EXPECT_EQ(doorSession.bbsName.Str(), "Heron Vale  BBS");
+  EXPECT_EQ(doorSession.bbsType, 11);
+  EXPECT_FALSE(doorSession.statusUpdates);
+  EXPECT_TRUE(doorSession.useFossil);
+  EXPECT_FALSE(keepPortOnExit);
+  EXPECT_FALSE(doorSession.useDigi);
+  EXPECT_EQ(doorSession.lockedBaud, 57600);
+  EXPECT_EQ(doorSession.portBase[2], 0x3E8);
+  EXPECT_EQ(doorSession.portIrq[2], 5);
+  EXPECT_EQ(doorSession.portBase[0], 0x3F8);  // the ports not named keep theirs
+  EXPECT_EQ(doorSession.statusFore, 14);
+  EXPECT_EQ(doorSession.statusBack, 4);
+  EXPECT_EQ(doorSession.maxTime, 90);
+  EXPECT_FALSE(doorSession.localColour);
+  EXPECT_TRUE(doorSession.dorinfoColourBoost);
+  EXPECT_EQ(doorSession.commPort, 3);
+  EXPECT_EQ(doorSession.pauseCode.Str(), "[ pause ]");
+  EXPECT_EQ(doorSession.comDevices[2], "/dev/ttyUSB0");
+  EXPECT_TRUE(doorSession.utf8Line);
+  EXPECT_EQ(doorSession.logFilePath, "logs/Fen Door.log");
+  EXPECT_FALSE(doorSession.useStdio);
+  EXPECT_TRUE(doorSession.connectTarget.empty());
+}
+
+TEST_F(ConfigurationTest, TheLastLineWinsAndFlagsOnlySet) {
+  Read({"SYSOPFIRST Heron", "MAXTIME 30", "MONO", "BBSTYPE WWIV", "SYSOPFIRST Reed", "MAXTIME 45",
+        "COLOR", "COLOR1", "BBSTYPE TRIBBS", "FOSSIL", "FOSSIL"});
+  EXPECT_EQ(doorSession.sysopFirstName.Str(), "Reed");
+  EXPECT_EQ(doorSession.maxTime, 45);
+  EXPECT_TRUE(doorSession.localColour);
+  EXPECT_TRUE(doorSession.dorinfoColourBoost);
+  EXPECT_EQ(doorSession.bbsType, 14);
+  EXPECT_TRUE(doorSession.useFossil);
+}
+
+TEST_F(ConfigurationTest, OnlyTheFirst255CharactersOfALineCount) {
+  const std::string value(300, 'x');
+  Read({"PAUSECODE " + value});
+  EXPECT_EQ(doorSession.pauseCode.Str(), std::string(255 - 10, 'x'));
+  // A keyword pushed past character 255 is never seen.
+  FreshSession();
+  Read({std::string(250, ' ') + "MAXTIME 5"});
+  EXPECT_EQ(doorSession.maxTime, 999);
+}
+
+TEST_F(ConfigurationTest, DefaultsAreSetBeforeAnythingIsRead) {
+  doorSession.maxTime = 5;
+  doorSession.localColour = false;
+  doorSession.sysopFirstName = "X";
+  doorSession.sysopLastName = "Y";
+  doorSession.bbsName = "Z";
+  doorSession.pauseCode = "P";
+  doorSession.bbsType = 11;
+  doorSession.statusUpdates = false;
+  doorSession.dorinfoColourBoost = true;
+  doorSession.optionW = true;
+  doorSession.localScreenOff = true;
+  doorSession.useFossil = true;
+  doorSession.useDigi = true;
+  doorSession.lockedBaud = 9600;
+  doorSession.dropFilePath = "/somewhere/";
+  doorSession.comDevices[0] = "/dev/x";
+  doorSession.useStdio = true;
+  doorSession.connectTarget = "h:1";
+  doorSession.utf8Line = true;
+  doorSession.logFilePath = "log";
+  Read({"; nothing but a comment"});
+  EXPECT_EQ(doorSession.maxTime, 999);
+  EXPECT_TRUE(doorSession.localColour);
+  EXPECT_EQ(doorSession.sysopFirstName.Str(), "ALDER");
+  EXPECT_EQ(doorSession.sysopLastName.Str(), "MOSSEL");
+  EXPECT_EQ(doorSession.bbsName.Str(), "The Lantern Room BBS");
+  EXPECT_EQ(doorSession.pauseCode.Str(), "@PAUSE@");
+  EXPECT_EQ(doorSession.bbsType, 1);
+  EXPECT_TRUE(doorSession.statusUpdates);
+  EXPECT_FALSE(doorSession.dorinfoColourBoost);
+  EXPECT_FALSE(doorSession.optionW);
+  EXPECT_FALSE(doorSession.localScreenOff);
+  EXPECT_FALSE(doorSession.useFossil);
+  EXPECT_FALSE(doorSession.useDigi);
+  EXPECT_EQ(doorSession.lockedBaud, 0);
+  EXPECT_TRUE(doorSession.dropFilePath.Empty());
+  EXPECT_TRUE(doorSession.comDevices[0].empty());
+  EXPECT_FALSE(doorSession.useStdio);
+  EXPECT_TRUE(doorSession.connectTarget.empty());
+  EXPECT_FALSE(doorSession.utf8Line);
+  EXPECT_TRUE(doorSession.logFilePath.empty());
+}
+
+// The framed error, the pause and exit code 0.
+struct InvalidCase {
+  const char* what;
+  const char* line;
+};
+
+const InvalidCase invalidCases[] = {
+    {"a BBS type not in the table", "BBSTYPE MAXIMUS"},
+    {"BBSTYPE without a value", "BBSTYPE"},
+    {"STATUS other than ON or OFF", "STATUS MAYBE"},
+    {"COMDEVICE port 0", "COMDEVICE 0 /dev/ttyUSB0"},
+    {"COMDEVICE port 5", "COMDEVICE 5 /dev/ttyUSB0"},
+    {"COMDEVICE without a number", "COMDEVICE /dev/ttyUSB0"},
+};
+
+TEST_F(ConfigurationTest, AnInvalidParameterEndsTheDoorWithItsFramedError) {
+  for (const InvalidCase& c : invalidCases) {
+    SCOPED_TRACE(c.what);
+    FreshSession();
+    const int bellsBefore = localConsole.bellsRung;
+    const std::int64_t before = clock.Elapsed();
+    EXPECT_EQ(ExitCodeOf([&] { Read({"SYSOPFIRST Heron", c.line, "SYSOPLAST Vale"}); }), 0);
+    EXPECT_EQ(ConsoleRowTrimmed(1), "ERROR: Invalid parameter");
+    EXPECT_EQ(ConsoleRowTrimmed(2), "");
+    EXPECT_EQ(localConsole.bellsRung - bellsBefore, 4);
+    EXPECT_EQ(clock.Elapsed() - before, 2000);
+    // The lines after the bad one were never read.
+    EXPECT_EQ(doorSession.sysopLastName.Str(), "MOSSEL");
+  }
+}
+
+struct SwitchCase {
+  const char* what;
+  std::vector<std::string> parameters;
+  std::function<std::string()> member;
+  const char* expected;
+};
+
+const SwitchCase switchCases[] = {
+    {"/B locks the speed", {"/B38400"}, [] { return Text(doorSession.lockedBaud); }, "38400"},
+    {"a dash works like a slash, any letter case", {"-c2"},
+     [] { return Text(doorSession.commPort); }, "2"},
+    {"/N is cut to 8 bits", {"/n300"}, [] { return Text(doorSession.nodeNumber); }, "44"},
+    {"/P gets a slash appended, case kept", {"/P/srv/BBS/node2"},
+     [] { return doorSession.dropFilePath.Str(); }, "/srv/BBS/node2/"},
+    {"/P ending in a slash stays", {"-p/srv/bbs/"}, [] { return doorSession.dropFilePath.Str(); },
+     "/srv/bbs/"},
+    {"/P ending in a backslash gets a slash instead", {"/pdrop\\"},
+     [] { return doorSession.dropFilePath.Str(); }, "drop/"},
+    {"/P empty is the current directory", {"/P"}, [] { return doorSession.dropFilePath.Str(); },
+     ""},
+    {"/R", {"/r"}, [] { return Text(doorSession.optionR); }, "4"},
+    {"/V", {"/V"}, [] { return Text(doorSession.localScreenOff); }, "1"},
+    {"/W", {"-w"}, [] { return Text(doorSession.optionW); }, "1"},
+    {"/F forces the maintenance session", {"/F"}, [] { return Text(doorSession.bbsType); }, "0"},
+    {"/H as well", {"/h"}, [] { return Text(doorSession.bbsType); }, "0"},
+    {"/L forces the local logon", {"/L"}, [] { return Text(doorSession.bbsType); }, "1"},
+    {"the last of /F /H /L wins", {"/F", "/L"}, [] { return Text(doorSession.bbsType); }, "1"},
+    {"the last of /F /H /L wins, the other way", {"/L", "-H"},
+     [] { return Text(doorSession.bbsType); }, "0"},
+    {"without them BBSTYPE stands", {"/B300"}, [] { return Text(doorSession.bbsType); }, "11"},
+    {"a word without / or - is no switch", {"B300", "X/B300"},
+     [] { return Text(doorSession.lockedBaud); }, "0"},
+    {"a lone slash is no switch", {"/", "-"}, [] { return Text(doorSession.bbsType); }, "11"},
+    {"an unknown letter is passed over", {"/Q", "/N3"}, [] { return Text(doorSession.nodeNumber); },
+     "3"},
+    {"a bare number is left to the local logon", {"3"}, [] { return Text(doorSession.nodeNumber); },
+     "1"},
+    {"--utf8", {"--utf8"}, [] { return Text(doorSession.utf8Line); }, "1"},
+    {"--connect takes the next parameter", {"--connect", "Host.example:2323", "/N3"},
+     [] { return doorSession.connectTarget + " " + Text(doorSession.nodeNumber); },
+     "Host.example:2323 3"},
+    {"--connect=", {"--CONNECT=h:23"}, [] { return doorSession.connectTarget; }, "h:23"},
+    {"--connect last takes nothing", {"--connect"}, [] { return doorSession.connectTarget; }, ""},
+    {"an unknown long option takes nothing with it", {"--frog", "/N4"},
+     [] { return Text(doorSession.nodeNumber); }, "4"},
+    {"a long option is no switch", {"--node7"}, [] { return Text(doorSession.nodeNumber); }, "1"},
+};
+
+TEST_F(ConfigurationTest, SwitchesAndLongOptions) {
+  for (const SwitchCase& c : switchCases) {
+    SCOPED_TRACE(c.what);
+    FreshSession();
+    Read({"BBSTYPE DOORSYS"}, c.parameters);
+    EXPECT_EQ(c.member(), c.expected);
+  }
+}
+
+TEST_F(ConfigurationTest, TheFileOverridesTheSpeedAndPortSwitches) {
+  Read({"LOCKBAUD 19200", "COMPORT 4", "BBSTYPE DOORSYS"}, {"/b38400", "/c2", "/l"});
+  EXPECT_EQ(doorSession.lockedBaud, 19200);
+  EXPECT_EQ(doorSession.commPort, 4);
+  EXPECT_EQ(doorSession.bbsType, 1);
+}
+
+TEST_F(ConfigurationTest, DirectoryNodeAndLocalLogonFromTheCommandLine) {
+  Read({"BBSTYPE DOORSYS"}, {"/p/home/bbs/Node2", "/n2", "/l"});
+  EXPECT_EQ(doorSession.dropFilePath.Str(), "/home/bbs/Node2/");
+  EXPECT_EQ(doorSession.nodeNumber, 2);
+  EXPECT_EQ(doorSession.bbsType, 1);
+}
+
+TEST_F(ConfigurationTest, TheSuffixSwitchPicksTheFile) {
+  dir.Write("DEZADU.CTL", DosLines({"MAXTIME 10"}));
+  dir.Write("DEZADU2.CTL", DosLines({"MAXTIME 20"}));
+  dir.Write("DEZADUab.CTL", DosLines({"MAXTIME 30"}));
+  const std::pair<std::vector<std::string>, int> cases[] = {
+      {{"/M2"}, 20},
+      {{"/M"}, 10},
+      {{"/Mabcde"}, 30},  // only the first two characters
+      {{}, 10},
+  };
+  for (const auto& [parameters, maxTime] : cases) {
+    SCOPED_TRACE(parameters.empty() ? "none" : parameters.front());
+    FreshSession();
+    ReadWithout(parameters);
+    EXPECT_EQ(doorSession.maxTime, maxTime);
+  }
+}
+
+TEST_F(ConfigurationTest, TheFileNameGetsTheSuffixBeforeItsExtension) {
+  EXPECT_EQ(ConfigFileName("DEZADU.CTL", "2"), "DEZADU2.CTL");
+  EXPECT_EQ(ConfigFileName("DEZADU.CTL", ""), "DEZADU.CTL");
+  EXPECT_EQ(ConfigFileName("etc/fen.d/DEZADU.CTL", "7"), "etc/fen.d/DEZADU7.CTL");
+  EXPECT_EQ(ConfigFileName("DEZADU", "AB"), "DEZADUAB");
+  // The name is cut to 79 characters before the suffix goes in.
+  EXPECT_EQ(ConfigFileName(std::string(85, 'd') + ".CTL", "2"), std::string(79, 'd') + "2");
+}
+
+TEST_F(ConfigurationTest, TheFileIsFoundInAnyLetterCase) {
+  dir.Write("dezadu.ctl", DosLines({"MAXTIME 12"}));
+  ReadWithout();
+  EXPECT_EQ(doorSession.maxTime, 12);
+}
+
+TEST_F(ConfigurationTest, AMissingFileFallsBackToDoorCtl) {
+  dir.Write("DOOR.CTL", DosLines({"MAXTIME 33"}));
+  ReadWithout({"/M2"});
+  EXPECT_EQ(doorSession.maxTime, 33);
+  EXPECT_EQ(localConsole.bellsRung, 0);
+  EXPECT_EQ(clock.Elapsed(), 0);
+}
+
+TEST_F(ConfigurationTest, TheNamedFileComesBeforeDoorCtl) {
+  dir.Write("DOOR.CTL", DosLines({"MAXTIME 33"}));
+  dir.Write("DEZADU.CTL", DosLines({"MAXTIME 44"}));
+  ReadWithout();
+  EXPECT_EQ(doorSession.maxTime, 44);
+}
+
+TEST_F(ConfigurationTest, WithNoFileTheDoorGoesOnWithDefaultsAndSwitches) {
+  ReadWithout({"/M2", "/N5", "/F"});
+  EXPECT_EQ(ConsoleRowTrimmed(1), "ERROR: Configuration file, DEZADU2.CTL, is missing!");
+  EXPECT_EQ(localConsole.bellsRung, 4);
+  EXPECT_EQ(clock.Elapsed(), 2000);
+  EXPECT_EQ(doorSession.nodeNumber, 5);
+  EXPECT_EQ(doorSession.bbsType, 0);
+  EXPECT_EQ(doorSession.maxTime, 999);
+}
+
+TEST_F(ConfigurationTest, HelpPrintsTheUsageAndEndsBeforeTheFileIsRead) {
+  dir.Write("DEZADU.CTL", DosLines({"BBSTYPE MAXIMUS"}));
+  SetProgramParameters(std::vector<std::string>{"/N2", "--help"});
+  testing::internal::CaptureStdout();
+  const int code = ExitCodeOf([] { ReadConfiguration("DEZADU.CTL"); });
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(printed.rfind("Usage: thefen", 0), 0u) << printed;
+  EXPECT_NE(printed.find("DEZADU2.CTL"), std::string::npos);
+  EXPECT_NE(printed.find("--connect HOST:PORT"), std::string::npos);
+  // Nothing reached the local screen: no framed error from the bad file.
+  EXPECT_EQ(ConsoleRowTrimmed(1), "");
+  EXPECT_EQ(localConsole.bellsRung, 0);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// Start-up fills the session in its fixed order: start-up defaults, the
+// configuration, the entry time, the drop file (or the maintenance session
+// or the local logon), the line, the final adjustments. The entry time is
+// taken before the drop file so that a local logon's typing already counts.
+#include "door/session/startup.h"
+
+#include <string>
+
+#include "door/session/caller_line.h"
+#include "door/session/configuration.h"
+#include "door/session/door_log.h"
+#include "door/session/door_session.h"
+#include "door/session/drop_file_text.h"
+#include "door/session/drop_files.h"
+#include "door/terminal/local_cursor.h"
+#include "door/terminal/multitasker.h"
+#include "door/terminal/output.h"
+#include "platform/clock.h"
+#include "platform/local_console.h"
+#include "platform/local_presenter.h"
+#include "platform/program_end.h"
+#include "serial/serial_port.h"
+
+namespace {
+
+bool keepSelectedLine = false;
+
+constexpr int portFailurePauseMs = 3000;
+constexpr std::size_t longestName = 30;
+
+// The sysop's terminal on standard input and output.
+void OpenSysopScreen() {
+  if (!PresenterActive()) PresenterOpen(0, 1);
+}
+
+// The whole local screen cleared, then the door's text window above the
+// status row.
+void ClearLocalScreen() {
+  ConsoleSetWindow(1, 1, consoleColumns, consoleRows);
+  ConsoleClearWindow();
+  ConsoleSetWindow(1, 1, consoleColumns, doorSession.screenRows - 1);
+}
+
+// The COMDEVICE paths and the port table to the serial component.
+void HandLineSettingsToSerial() {
+  SetPortTable(doorSession.portBase, doorSession.portIrq);
+  for (std::size_t i = 0; i < doorSession.comDevices.size(); ++i) {
+    if (!doorSession.comDevices[i].empty()) {
+      SetComDevice(static_cast<int>(i) + 1, doorSession.comDevices[i]);
+    }
+  }
+  utf8Output = doorSession.utf8Line;
+}
+
+// The port did not open: said on the local console and in the door log,
+// then the door ends after three seconds.
+[[noreturn]] void PortFailure() {
+  ConsoleWriteLine("");
+  if (doorSession.useFossil) {
+    ConsoleWriteLine("Fossil was not initialized properly! You should change to INTERNAL");
+    ConsoleWriteLine("communications routines.");
+  } else if (doorSession.useDigi) {
+    ConsoleWriteLine("DigiDriver was not initialized properly!");
+  }
+  LogEvent("port failure: " + LineIdentity());
+  DoorPause(portFailurePauseMs);
+  NoteEndReason("port failure");
+  EndProgram(0);
+}
+
+template <std::size_t N>
+void UpperCaseAndCut(BoundedString<N>& name) {
+  name = UpperCased(name.View().substr(0, longestName));
+}
+
+// What the door log names as the session's drop file.
+std::string DropFileName() {
+  switch (doorSession.bbsType) {
+    case 0: return "maintenance";
+    case 1: return "local logon";
+    case 3:
+    case 7: {
+      const unsigned node = doorSession.nodeNumber;
+      std::string nodeText = node >= 1 && node <= 9     ? std::string(1, char('0' + node))
+                             : node >= 10 && node <= 35 ? std::string(1, char('A' + node - 10))
+                                                        : std::to_string(node);
+      return "DORINFO" + nodeText + ".DEF";
+    }
+    case 9: return "DORINFO1.DEF";
+    case 4:
+    case 6:
+    case 10: return "PCBOARD.SYS";
+    case 5: return "CHAIN.TXT";
+    case 8: return "INFO.BBS";
+    case 11: return "DOOR.SYS";
+    case 12: return "SFDOORS.DAT";
+    case 13: return "JUMPER.DAT";
+    case 14: return "TRIBBS.SYS";
+    case 15: return "DOOR32.SYS";
+    default: return "type " + std::to_string(doorSession.bbsType);
+  }
+}
+
+}  // namespace
+
+void KeepSelectedLineForTests(bool keep) { keepSelectedLine = keep; }
+
+void StartDoor(std::string_view configName) {
+  const Text255 configCopy = configName;
+  doorSession.savedVideoMode = localConsole.videoMode;
+
+  doorSession.useDigi = false;
+  doorSession.useFossil = false;
+  doorSession.screenRows = 25;
+  doorSession.pollCount = 0;
+  doorSession.helpLineShown = false;
+  doorSession.chatActive = false;
+  Text255 driverInfo;
+
+  ClearLocalScreen();
+
+  doorSession.nodeNumber = 1;
+  doorSession.statusFore = 7;
+  doorSession.statusBack = 1;
+  doorSession.optionR = 0;
+  doorSession.commPort = 0;
+  doorSession.heldKey = 0;
+  doorSession.portConfigured = false;
+
+  // From here on every way out puts the screen back and releases the line.
+  RegisterShutdown(ShutdownDoor);
+  doorSession.statusRedraw = true;
+  GetPortTable(doorSession.portBase, doorSession.portIrq);
+
+  ReadConfiguration(configCopy.View());
+
+  doorSession.screenRows = 25;
+  // The sysop's screen is opened only where the caller cannot be on
+  // standard input and output; otherwise it waits for the drop file.
+  if (SysopTerminalFreeBeforeDropFile()) OpenSysopScreen();
+  ClearLocalScreen();
+  SetLocalForeground(7);
+  SetLocalBackground(0);
+
+  const TimeOfDay now = TheClock().Now();
+  doorSession.entryHour = static_cast<std::uint16_t>(now.hour);
+  doorSession.entryMinute = static_cast<std::uint16_t>(now.minute);
+  doorSession.entrySecond = static_cast<std::uint16_t>(now.second);
+
+  ReadDropFile();
+  if (LineForcedRemote()) doorSession.localMode = false;
+  const CallerLine callerLine = ChooseCallerLine();
+  if (callerLine != CallerLine::standardIo) OpenSysopScreen();
+
+  HandLineSettingsToSerial();
+  if (!doorSession.localMode) {
+    if (keepSelectedLine) {
+      if (doorSession.useFossil || doorSession.useDigi) driverInfo = LineIdentity();
+    } else {
+      driverInfo = SelectCallerLine(callerLine);
+    }
+    OpenLine();
+    if (!portOpenOk) PortFailure();
+  }
+
+  if (doorSession.optionR == 4 && doorSession.localMode) doorSession.graphicsLevel = 5;
+  CheckDesqview();
+  doorSession.textFore = 7;
+  doorSession.textBack = 0;
+  // A level-3 terminal is set to the status colours; higher levels are not.
+  if (doorSession.graphicsLevel == 3) {
+    SetForeground(doorSession.statusFore);
+    SetBackground(doorSession.statusBack);
+  }
+  doorSession.timeAdjust = 0;
+  UpperCaseAndCut(doorSession.callerFirstName);
+  UpperCaseAndCut(doorSession.callerLastName);
+  if (!doorSession.optionW && doorSession.multitasker == 5) doorSession.multitasker = 6;
+
+  ShowMultitasker(driverInfo.View());
+  // Standard input and output chosen by STDIO or by a DOOR32.SYS without a
+  // usable socket: its identity is shown as a FOSSIL driver's would be.
+  if (callerLine == CallerLine::standardIo && !doorSession.useFossil && !keepSelectedLine) {
+    SetLocalForeground(10);
+    ConsoleWriteLine(driverInfo.View());
+    SetLocalForeground(7);
+  }
+
+  LogEvent("session start: drop file " + DropFileName() + ", line " +
+           (doorSession.localMode ? std::string("local") : LineIdentity()) + ", speed " +
+           std::to_string(doorSession.callerBaud));
+}
+
+void OpenLine() {
+  OpenPort(doorSession.commPort);
+  SetLineSpeed(doorSession.lockedBaud != 0 ? doorSession.lockedBaud : doorSession.callerBaud);
+  doorSession.portConfigured = true;
+}
+
+void ShutdownDoor() {
+  std::string reason(EndReason());
+  if (reason.empty()) reason = EndingCode() != 0 ? "error" : "quit";
+  LogEvent("session end: " + reason + " (exit code " + std::to_string(EndingCode()) + ")");
+
+  if (!doorSession.localMode) {
+    if (doorSession.portConfigured) FlushOutput();
+    // A port that never opened is left alone.
+    if (!keepPortOnExit && portOpenOk) ClosePort();
+    doorSession.portConfigured = false;
+  }
+  if (localConsole.videoMode != doorSession.savedVideoMode) {
+    ConsoleSetVideoMode(doorSession.savedVideoMode);
+  }
+  RestoreLocalCursor();
+}

@@ -14,7 +14,8 @@
 constexpr std::string_view playerFileName = "DEZADU.DAT";
 
 // Opens the file, or creates it when it cannot be opened and create is set;
-// false when that fails. The file is locked once open.
+// false when that fails. The file is locked once open (where the file
+// system has record locks).
 bool OpenPlayerFile(RecordFile& file, bool create);
 // Closes the file, which also releases the lock.
 void ClosePlayerFile(RecordFile& file);

@@ -90,8 +90,8 @@ TEST_F(MainMenuTest, ChoicesDispatchInEitherCaseAndOtherKeysRedraw) {
   EXPECT_EQ(EndReason(), "quit");
   // The quit saved the record once.
   EXPECT_EQ(currentPlayer.playCount, 1);
-  EXPECT_EQ(RecordFile().size(), 83u);
-  EXPECT_EQ(RecordFile()[62], 1);
+  EXPECT_EQ(StoredRecords().size(), 83u);
+  EXPECT_EQ(StoredRecords()[62], 1);
 }
 
 TEST_F(MainMenuTest, BothScreensAgreeAfterEveryScreenOfASession) {
@@ -145,7 +145,7 @@ class MainMenuRoundTest : public MainMenuTest, public ::testing::WithParamInterf
 
 TEST_P(MainMenuRoundTest, ARoundShowsItsResultThenSavesHoweverItEnds) {
   const RoundEnding& c = GetParam();
-  dir.Write("DEZADU.DAT", "");
+  Store("");
   line.Feed("\rn");
   bool resultSeen = false;
   clock.At(c.roundEndsAt, [&] { line.Feed(c.roundKey); });
@@ -153,18 +153,18 @@ TEST_P(MainMenuRoundTest, ARoundShowsItsResultThenSavesHoweverItEnds) {
   clock.At(c.roundEndsAt + 5000, [&] {
     resultSeen = true;
     EXPECT_NE(ConsoleRowText(10).find("T H E   F E N"), std::string::npos);
-    EXPECT_EQ(RecordFile()[62], 0);
+    EXPECT_EQ(StoredRecords()[62], 0);
     line.Feed("\r");
   });
   // Back at the menu it is.
   clock.At(c.roundEndsAt + 10000, [&] {
     EXPECT_EQ(TextAt(30, 23, 13), "Your Choice: ");
-    EXPECT_EQ(RecordFile()[62], 1);
+    EXPECT_EQ(StoredRecords()[62], 1);
     line.Feed("q\r");
   });
   RunToEnd();
   EXPECT_TRUE(resultSeen);
-  EXPECT_EQ(RecordFile()[62], 2);                            // the round and the quit
+  EXPECT_EQ(StoredRecords()[62], 2);                         // the round and the quit
   EXPECT_EQ(Count(line.TakeSent(), "P R E S E N T S"), 1u);  // not shown again after the round
 }
 
@@ -200,7 +200,7 @@ TEST_F(MainMenuTest, WithoutAnsiOnlyTheNoticeIsShownAndOnlyCarriageReturnLeaves)
     EXPECT_EQ(Count(sent, "Who can eat the most flies?!"), 0u);
     EXPECT_EQ(Count(sent, "P R E S E N T S"), 0u);
     // Every caller's record is prepared, with ANSI or without.
-    EXPECT_EQ(RecordFile().size(), 83u);
+    EXPECT_EQ(StoredRecords().size(), 83u);
     EXPECT_EQ(EndReason(), "quit");
   }
 }

@@ -4,48 +4,14 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "door/session/door_session.h"
 #include "game/round/round_state.h"
-#include "tests/support/door_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "game/shell/shell_fixture.h"
 
 namespace {
-
-// The bytes of one record, put together here field by field, apart from
-// the code under test.
-std::string RecordBytes(std::string_view first, std::string_view last, std::uint16_t plays,
-                        std::int32_t best, std::string_view date) {
-  std::string out;
-  auto text = [&out](std::string_view s, std::size_t capacity) {
-    out += static_cast<char>(s.size());
-    out += s;
-    out.append(capacity - s.size(), '\0');
-  };
-  text(first, 30);
-  text(last, 30);
-  out += static_cast<char>(plays & 0xFF);
-  out += static_cast<char>(plays >> 8);
-  const auto score = static_cast<std::uint32_t>(best);
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((score >> (8 * i)) & 0xFF);
-  out.append(4, '\0');
-  text(date, 10);
-  return out;
-}
-
-std::string FixtureRecords(std::string_view name) {
-  const auto path = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-                    "tests/fixtures/records" / name;
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) ADD_FAILURE() << "missing fixture " << path;
-  return bytes;
-}
 
 std::uint16_t PlayCountAt(const std::string& file, int index) {
   const auto* p = reinterpret_cast<const unsigned char*>(file.data()) + 83 * index + 62;
@@ -63,19 +29,9 @@ std::string DateAt(const std::string& file, int index) {
   return std::string(p + 1, static_cast<unsigned char>(p[0]));
 }
 
-class PlayerRecordTest : public DoorFixture {
+class PlayerRecordTest : public ShellFixture {
  protected:
-  void SetUp() override {
-    DoorFixture::SetUp();
-    doorSession.callerFirstName = "MARSH";
-    doorSession.callerLastName = "WADER";
-    frogs[1].score = 0;
-  }
-  std::string File() const { return dir.Read("DEZADU.DAT"); }
-  void Store(const std::string& bytes) const { dir.Write("DEZADU.DAT", bytes); }
-
-  TempDir dir;
-  ScopedWorkingDirectory inDir{dir.Path()};
+  std::string File() const { return StoredRecords(); }
 };
 
 TEST(PlayerRecordLayout, EncodesFieldByFieldLittleEndian) {

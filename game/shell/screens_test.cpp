@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "game/round/round_state.h"
 #include "game/shell/high_scores.h"
@@ -15,34 +13,6 @@
 #include "game/shell/title_screens.h"
 
 namespace {
-
-std::string FixtureRecords(std::string_view name) {
-  const auto path = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-                    "tests/fixtures/records" / name;
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) ADD_FAILURE() << "missing fixture " << path;
-  return bytes;
-}
-
-// One record's bytes, put together apart from the code under test.
-std::string RecordBytes(std::string_view first, std::string_view last, std::int32_t best,
-                        std::string_view date) {
-  std::string out;
-  auto text = [&out](std::string_view s, std::size_t capacity) {
-    out += static_cast<char>(s.size());
-    out += s;
-    out.append(capacity - s.size(), '\0');
-  };
-  text(first, 30);
-  text(last, 30);
-  out += std::string("\x01\x00", 2);
-  const auto score = static_cast<std::uint32_t>(best);
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((score >> (8 * i)) & 0xFF);
-  out.append(4, '\0');
-  text(date, 10);
-  return out;
-}
 
 using ScreensTest = ShellFixture;
 
@@ -102,7 +72,7 @@ TEST_F(ScreensTest, InstructionsPageTakesItsNumbersFromTheRules) {
 }
 
 TEST_F(ScreensTest, HighScoresShowTheFiveBestWithTheCallersRowPickedOut) {
-  dir.Write("DEZADU.DAT", FixtureRecords("six_players_50_40_40_30_20_40.dat"));
+  Store(FixtureRecords("six_players_50_40_40_30_20_40.dat"));
   doorSession.callerFirstName = "CORA";
   doorSession.callerLastName = "DUNN";
   line.Feed("\r");
@@ -141,7 +111,7 @@ TEST_F(ScreensTest, HighScoresShowTheFiveBestWithTheCallersRowPickedOut) {
 }
 
 TEST_F(ScreensTest, HighScoresKeepTheFirstOfEqualFifthScores) {
-  dir.Write("DEZADU.DAT", FixtureRecords("six_players_10_20_30_40_50_10.dat"));
+  Store(FixtureRecords("six_players_10_20_30_40_50_10.dat"));
   line.Feed("\r");
   ShowHighScores();
   EXPECT_EQ(TextAt(20, 6, 8), "KAY LARK");
@@ -161,11 +131,11 @@ TEST_F(ScreensTest, HighScoresWithoutScoresSayThereAreNone) {
       {"no file", false, ""},
       {"empty file", true, ""},
       {"only zero and negative bests", true,
-       RecordBytes("TESS", "UMBER", 0, "") + RecordBytes("UNA", "VIREO", -5, "03-04-1996")},
+       RecordBytes("TESS", "UMBER", 1, 0, "") + RecordBytes("UNA", "VIREO", 1, -5, "03-04-1996")},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(dir.File("DEZADU.DAT"));
-    if (c.write) dir.Write("DEZADU.DAT", c.bytes);
+    if (c.write) Store(c.bytes);
     line.Feed("\r");
     ShowHighScores();
     EXPECT_EQ(TextAt(14, 6, 15), "(no scores yet)") << c.what;
@@ -181,8 +151,8 @@ TEST_F(ScreensTest, HighScoresWithoutScoresSayThereAreNone) {
 TEST_F(ScreensTest, HighScoresLetLongNamesAndScoresRunOn) {
   const std::string first(30, 'F');
   const std::string last(30, 'L');
-  dir.Write("DEZADU.DAT", RecordBytes(first, last, 1234567890, "03-07-1996") +
-                              RecordBytes("RUTH", "", 123, "12-01-1995"));
+  Store(RecordBytes(first, last, 1, 1234567890, "03-07-1996") +
+        RecordBytes("RUTH", "", 1, 123, "12-01-1995"));
   line.Feed("\r");
   ShowHighScores();
   const std::string name = first + " " + last;  // columns 20 to 80
@@ -197,14 +167,14 @@ TEST_F(ScreensTest, HighScoresLetLongNamesAndScoresRunOn) {
 }
 
 TEST_F(ScreensTest, ShutdownSavesBeforeItSaysGoodbye) {
-  dir.Write("DEZADU.DAT", RecordBytes("MARSH", "WADER", 77, "12-31-1995"));
+  Store(RecordBytes("MARSH", "WADER", 1, 77, "12-31-1995"));
   PreparePlayerRecord();
   line.Feed("\r");
   ShowShutdown();
   // Quit without a round: the count is one higher, the rest as it was.
-  std::string expected = RecordBytes("MARSH", "WADER", 77, "12-31-1995");
+  std::string expected = RecordBytes("MARSH", "WADER", 1, 77, "12-31-1995");
   expected[62] = 2;
-  EXPECT_EQ(RecordFile(), expected);
+  EXPECT_EQ(StoredRecords(), expected);
 
   EXPECT_TRUE(BlankRow(1));
   EXPECT_TRUE(BlankRow(2));

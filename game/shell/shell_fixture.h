@@ -5,7 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "door/session/door_session.h"
 #include "game/round/round_state.h"
@@ -13,6 +17,37 @@
 #include "tests/support/door_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/vterm_screen.h"
+
+// The bytes of one DEZADU.DAT record, put together here field by field,
+// apart from the code under test.
+inline std::string RecordBytes(std::string_view first, std::string_view last, std::uint16_t plays,
+                               std::int32_t best, std::string_view date) {
+  std::string out;
+  auto text = [&out](std::string_view s, std::size_t capacity) {
+    out += static_cast<char>(s.size());
+    out += s;
+    out.append(capacity - s.size(), '\0');
+  };
+  text(first, 30);
+  text(last, 30);
+  out += static_cast<char>(plays & 0xFF);
+  out += static_cast<char>(plays >> 8);
+  const auto score = static_cast<std::uint32_t>(best);
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((score >> (8 * i)) & 0xFF);
+  out.append(4, '\0');
+  text(date, 10);
+  return out;
+}
+
+// A record file from tests/fixtures/records.
+inline std::string FixtureRecords(std::string_view name) {
+  const auto path = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                    "tests/fixtures/records" / name;
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) ADD_FAILURE() << "missing fixture " << path;
+  return bytes;
+}
 
 class ShellFixture : public DoorFixture {
  protected:
@@ -51,7 +86,8 @@ class ShellFixture : public DoorFixture {
     EXPECT_EQ(ForeAt(x + 8, y), 9);
   }
 
-  std::string RecordFile() const { return dir.Read("DEZADU.DAT"); }
+  std::string StoredRecords() const { return dir.Read("DEZADU.DAT"); }
+  void Store(const std::string& bytes) const { dir.Write("DEZADU.DAT", bytes); }
 
   TempDir dir;
   ScopedWorkingDirectory inDir{dir.Path()};

@@ -1,0 +1,461 @@
+// Start-up and shutdown: the order of a local logon and a maintenance
+// session, a remote caller from a DOOR.SYS over the loopback line (speed,
+// status colours, /R), the port failure, the line chosen on Linux, the
+// sysop's screen decision, the door log, and what the shutdown releases.
+
+#include <string>
+#include <vector>
+
+#include "door/session/caller_line.h"
+#include "door/session/door_log.h"
+#include "door/session/drop_file_test_helpers.h"
+#include "door/session/startup.h"
+#include "door/terminal/local_cursor.h"
+#include "platform/local_presenter.h"
+#include "platform/program_parameters.h"
+
+namespace {
+
+constexpr std::int64_t minute = 60 * 1000;
+
+// A DOOR.SYS of 20 lines: the port, the speed, the caller, the minutes and
+// the graphics mode where the BBS writes them.
+std::string DoorSys(std::string_view port, std::string_view baud, std::string_view name,
+                    std::string_view minutes, std::string_view graphics) {
+  return DosLines({port, baud, "8", "1", baud, "Y", "N", "Y", "Y", name, "Reedsville, OR",
+                   "503 555-0100", "503 555-0101", "SECRET", "30", "12", "03/06/96", "5160",
+                   minutes, graphics});
+}
+
+class StartupTest : public DoorFixture {
+ protected:
+  void SetUp() override {
+    DoorFixture::SetUp();
+    SetProgramParameters(std::vector<std::string>{});
+    keepPortOnExit = false;
+    portOpenOk = false;
+    utf8Output = false;
+    NoteEndReason("");
+    KeepSelectedLineForTests(true);
+  }
+  void TearDown() override {
+    KeepSelectedLineForTests(false);
+    SetProgramParameters(std::vector<std::string>{});
+    keepPortOnExit = false;
+    portOpenOk = false;
+    utf8Output = false;
+    NoteEndReason("");
+    PresenterClose();
+    DoorFixture::TearDown();
+  }
+
+  void Configure(std::initializer_list<std::string_view> lines) {
+    dir.Write("DEZADU.CTL", DosLines(lines));
+  }
+  void Start(std::vector<std::string> parameters = {}) {
+    SetProgramParameters(std::move(parameters));
+    StartDoor("DEZADU.CTL");
+  }
+  // A remote caller from DOOR.SYS in the current directory.
+  void StartRemote(std::initializer_list<std::string_view> extraConfig = {},
+                   std::string_view graphics = "GR", std::string_view baud = "38400",
+                   std::vector<std::string> parameters = {}) {
+    std::vector<std::string_view> lines{"BBSTYPE DOORSYS"};
+    lines.insert(lines.end(), extraConfig.begin(), extraConfig.end());
+    std::string text;
+    for (std::string_view l : lines) text += std::string(l) + "\r\n";
+    dir.Write("DEZADU.CTL", text);
+    dir.Write("DOOR.SYS", DoorSys("COM1:", baud, "wren halloway", "45", graphics));
+    Start(std::move(parameters));
+  }
+
+  TempDir dir;
+  ScopedWorkingDirectory inDir{dir.Path()};
+};
+
+TEST_F(StartupTest, ALocalLogonCountsTheTypingTimeAndOpensNothing) {
+  Configure({"SYSOPFIRST Heron"});
+  // The name is typed five minutes after the door was started.
+  clock.At(5 * minute, [] { LocalKeyboardFeed("wren halloway\r"); });
+  Start();
+  EXPECT_EQ(doorSession.entryHour, 12);
+  EXPECT_EQ(doorSession.entryMinute, 0);
+  EXPECT_EQ(doorSession.entrySecond, 0);
+  EXPECT_GE(clock.Elapsed(), 5 * minute);
+  EXPECT_EQ(doorSession.callerFirstName.Str(), "WREN");
+  EXPECT_EQ(doorSession.callerLastName.Str(), "HALLOWAY");
+  EXPECT_TRUE(doorSession.localMode);
+  EXPECT_FALSE(line.opened);
+  EXPECT_FALSE(doorSession.portConfigured);
+  EXPECT_TRUE(line.sent.empty());
+  EXPECT_EQ(doorSession.textFore, 7);
+  EXPECT_EQ(doorSession.textBack, 0);
+  EXPECT_EQ(doorSession.timeAdjust, 0);
+  EXPECT_NE(ConsoleRowReading("No Multiplexer Detected"), 0);
+  // The window leaves the status row alone.
+  EXPECT_EQ(localConsole.windowBottom, 24);
+}
+
+TEST_F(StartupTest, TheMaintenanceSessionNeedsNoKeysAndNoLine) {
+  Configure({"BBSTYPE DOORSYS", "MAXTIME 60"});
+  Start({"/F"});
+  EXPECT_EQ(doorSession.callerFirstName.Str(), "SYSTEM");
+  EXPECT_EQ(doorSession.callerLastName.Str(), "MAINTENANCE");
+  EXPECT_EQ(doorSession.minutesLeft, 60);
+  EXPECT_EQ(doorSession.graphicsLevel, 3);
+  EXPECT_TRUE(doorSession.localMode);
+  EXPECT_FALSE(line.opened);
+  EXPECT_TRUE(line.sent.empty());  // level 3, but nobody to send the status colours to
+  EXPECT_EQ(clock.Elapsed(), 0);
+}
+
+TEST_F(StartupTest, StartUpDefaultsAreSetBeforeTheConfiguration) {
+  doorSession.nodeNumber = 9;
+  doorSession.statusFore = 2;
+  doorSession.statusBack = 2;
+  doorSession.optionR = 4;
+  doorSession.commPort = 3;
+  doorSession.heldKey = 'x';
+  doorSession.pollCount = 50;
+  doorSession.helpLineShown = true;
+  doorSession.chatActive = true;
+  doorSession.statusRedraw = false;
+  doorSession.useFossil = true;
+  Configure({});
+  Start({"/F"});
+  EXPECT_EQ(doorSession.nodeNumber, 1);
+  EXPECT_EQ(doorSession.statusFore, 7);
+  EXPECT_EQ(doorSession.statusBack, 1);
+  EXPECT_EQ(doorSession.optionR, 0);
+  EXPECT_EQ(doorSession.graphicsLevel, 3);  // /R was not given this time
+  EXPECT_EQ(doorSession.commPort, 0);
+  EXPECT_EQ(doorSession.heldKey, 0);
+  EXPECT_EQ(doorSession.pollCount, 0);
+  EXPECT_FALSE(doorSession.helpLineShown);
+  EXPECT_FALSE(doorSession.chatActive);
+  EXPECT_TRUE(doorSession.statusRedraw);
+  EXPECT_FALSE(doorSession.useFossil);
+}
+
+TEST_F(StartupTest, InAnEmptyDirectoryTheDoorStartsAsALocalLogon) {
+  LocalKeyboardFeed("\r");
+  Start();
+  EXPECT_EQ(doorSession.callerFirstName.Str(), "ALDER");
+  EXPECT_EQ(doorSession.callerLastName.Str(), "MOSSEL");
+  EXPECT_EQ(localConsole.bellsRung, 4);  // the missing-file message was framed
+  EXPECT_EQ(clock.Elapsed(), 2000);
+}
+
+TEST_F(StartupTest, SlashRGivesALocalSessionRipLevelOnly) {
+  Configure({});
+  LocalKeyboardFeed("\r");
+  Start({"/R"});
+  EXPECT_EQ(doorSession.graphicsLevel, 5);
+  ResetDoorSession();
+  StartRemote({}, "GR", "38400", {"/R"});
+  EXPECT_EQ(doorSession.graphicsLevel, 3);
+}
+
+TEST_F(StartupTest, ARemoteCallerIsOpenedAtTheCallersSpeed) {
+  StartRemote();
+  EXPECT_FALSE(doorSession.localMode);
+  EXPECT_TRUE(line.opened);
+  EXPECT_EQ(line.openedPort, 1);
+  EXPECT_EQ(line.speed, 38400);
+  EXPECT_TRUE(doorSession.portConfigured);
+  EXPECT_EQ(doorSession.callerFirstName.Str(), "WREN");
+}
+
+TEST_F(StartupTest, TheSpeedSetIsTheLockedOneOrTheCallers) {
+  const struct {
+    const char* what;
+    const char* lockBaud;
+    const char* dropFileBaud;
+    std::int32_t speed;
+  } cases[] = {
+      {"locked", "LOCKBAUD 115200", "2400", 115200},
+      {"the caller's", "LOCKBAUD 0", "2400", 2400},
+      {"a caller's speed of 0 is set as 0", "LOCKBAUD 0", "0", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetDoorSession();
+    line = LoopbackLine{};
+    StartRemote({c.lockBaud}, "GR", c.dropFileBaud);
+    EXPECT_EQ(line.speed, c.speed);
+  }
+}
+
+TEST_F(StartupTest, ALevelThreeCallerGetsTheStatusColours) {
+  StartRemote();
+  EXPECT_EQ(line.sent.rfind("\x1b[44m", 0), 0u);  // light grey on blue
+  ResetDoorSession();
+  line = LoopbackLine{};
+  StartRemote({"STATFORE 14", "STATBACK 4"});
+  EXPECT_EQ(line.sent.rfind("\x1b[1;33m\x1b[41m", 0), 0u);  // yellow on red
+  // A RIP caller (level 5) gets no such sequence.
+  ResetDoorSession();
+  line = LoopbackLine{};
+  StartRemote({"STATFORE 14", "STATBACK 4"}, "RIP");
+  EXPECT_EQ(doorSession.graphicsLevel, 5);
+  EXPECT_EQ(line.sent.find("33m"), std::string::npos);
+  EXPECT_EQ(line.sent.find("41m"), std::string::npos);
+}
+
+TEST_F(StartupTest, NamesAreUpperCasedAndCut) {
+  Configure({"BBSTYPE DOORSYS"});
+  dir.Write("DOOR.SYS", DoorSys("COM1:", "38400",
+                                "wren abcdefghijklmnopqrstuvwxyzabcdefghij", "45", "GR"));
+  Start();
+  EXPECT_EQ(doorSession.callerFirstName.Str(), "WREN");
+  EXPECT_EQ(doorSession.callerLastName.Str(), "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD");
+}
+
+TEST_F(StartupTest, TheLineSettingsReachTheSerialComponent) {
+  StartRemote({"PORT2 2E8 5", "COMDEVICE 2 /dev/ttyUSB1", "UTF8"});
+  std::array<std::uint16_t, 4> bases{};
+  std::array<std::uint8_t, 4> irqs{};
+  GetPortTable(bases, irqs);
+  EXPECT_EQ(bases[1], 0x2E8);
+  EXPECT_EQ(irqs[1], 5);
+  EXPECT_EQ(ComDevicePath(2), "/dev/ttyUSB1");
+  EXPECT_TRUE(utf8Output);
+}
+
+TEST_F(StartupTest, TheMultitaskerCodeFiveBecomesSixUnlessW) {
+  Configure({});
+  doorSession.multitasker = 5;
+  Start({"/F"});
+  EXPECT_EQ(doorSession.multitasker, 6);
+  ResetDoorSession();
+  doorSession.multitasker = 5;
+  Start({"/F", "/W"});
+  EXPECT_EQ(doorSession.multitasker, 5);
+}
+
+TEST_F(StartupTest, StdioOrConnectMakeADropFileSessionRemote) {
+  // DOOR.SYS says COM0: (local); STDIO puts the caller on the line anyway.
+  Configure({"BBSTYPE DOORSYS", "STDIO"});
+  dir.Write("DOOR.SYS", DoorSys("COM0:", "0", "wren halloway", "45", "GR"));
+  Start();
+  EXPECT_FALSE(doorSession.localMode);
+  EXPECT_TRUE(line.opened);
+  // The local logon stays local whatever the line settings.
+  ResetDoorSession();
+  line = LoopbackLine{};
+  LocalKeyboardFeed("\r");
+  Start({"/L", "--connect", "bbs.example:2323"});
+  EXPECT_TRUE(doorSession.localMode);
+  EXPECT_FALSE(line.opened);
+}
+
+struct FailureCase {
+  const char* what;
+  const char* driver;  // configuration line
+  std::vector<std::string> lines;
+};
+
+const FailureCase failureCases[] = {
+    {"internal UART: an empty line only", "", {}},
+    {"FOSSIL", "FOSSIL",
+     {"Fossil was not initialized properly! You should change to INTERNAL",
+      "communications routines."}},
+    {"DigiBoard", "DIGI", {"DigiDriver was not initialized properly!"}},
+};
+
+TEST_F(StartupTest, APortThatDoesNotOpenEndsTheDoorAfterThreeSeconds) {
+  for (const FailureCase& c : failureCases) {
+    SCOPED_TRACE(c.what);
+    ResetDoorSession();
+    ConsoleReset();
+    ResetProgramEnd();
+    ThrowOnProgramEnd();
+    line = LoopbackLine{};
+    line.openResult = false;
+    const std::int64_t before = clock.Elapsed();
+    EXPECT_EQ(ExitCodeOf([&] { StartRemote({c.driver}); }), 0);
+    EXPECT_EQ(clock.Elapsed() - before, 3000);
+    // Row 1 is the DOOR.SYS reader's line; the empty line follows.
+    EXPECT_EQ(ConsoleRowTrimmed(1), "Opening \"DOOR.SYS\".");
+    EXPECT_EQ(ConsoleRowTrimmed(2), "");
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      EXPECT_EQ(ConsoleRowTrimmed(3 + static_cast<int>(i)), c.lines[i]);
+    }
+    EXPECT_EQ(ConsoleRowTrimmed(3 + static_cast<int>(c.lines.size())), "");
+    // The speed was set even so; the shutdown waited for output but closed
+    // nothing, since nothing was open.
+    EXPECT_EQ(line.speed, 38400);
+    EXPECT_EQ(line.flushes, 1);
+    EXPECT_FALSE(line.closed);
+    EXPECT_FALSE(doorSession.portConfigured);
+    EXPECT_EQ(ConsoleRowReading("No Multiplexer Detected"), 0) << "start-up went on";
+  }
+}
+
+TEST_F(StartupTest, ASerialDeviceThatCannotBeOpenedIsAPortFailure) {
+  // The real selection: COM1 is a device path that does not exist.
+  KeepSelectedLineForTests(false);
+  const std::string missing = dir.File("no-such-tty");
+  EXPECT_EQ(ExitCodeOf([&] { StartRemote({"COMDEVICE 1 " + missing, "LOGFILE fen.log"}); }), 0);
+  EXPECT_FALSE(portOpenOk);
+  EXPECT_EQ(ConsoleRowTrimmed(2), "");
+  const std::string log = dir.Read("fen.log");
+  EXPECT_NE(log.find("port failure: Serial device " + missing), std::string::npos) << log;
+  EXPECT_NE(log.find("session end: port failure (exit code 0)"), std::string::npos) << log;
+}
+
+TEST_F(StartupTest, TheDoorLogNamesTheStartAndTheEnd) {
+  const struct {
+    const char* what;
+    int code;
+    const char* reason;
+    const char* logged;
+  } cases[] = {
+      {"the game's quit", 0, "quit", "session end: quit (exit code 0)"},
+      {"no reason, code 0", 0, "", "session end: quit (exit code 0)"},
+      {"no reason, a fault's code", 5, "", "session end: error (exit code 5)"},
+      {"a guard's reason", 0, "carrier lost", "session end: carrier lost (exit code 0)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetDoorSession();
+    ResetProgramEnd();
+    ThrowOnProgramEnd();
+    NoteEndReason("");
+    std::filesystem::remove(dir.File("fen.log"));
+    Configure({"LOGFILE fen.log"});
+    Start({"/F"});
+    NoteEndReason(c.reason);
+    EXPECT_EQ(ExitCodeOf([&] { EndProgram(c.code); }), c.code);
+    const std::string log = dir.Read("fen.log");
+    EXPECT_NE(log.find("SYSTEM MAINTENANCE: session start: drop file maintenance, line local, "
+                       "speed 0\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(std::string(c.logged) + "\n"), std::string::npos) << log;
+  }
+}
+
+TEST_F(StartupTest, TheDoorLogNamesARemoteLine) {
+  StartRemote({"LOGFILE fen.log"});
+  EXPECT_NE(dir.Read("fen.log").find(
+                "session start: drop file DOOR.SYS, line Loopback test line, speed 38400"),
+            std::string::npos);
+}
+
+// Remembers what the shutdown had done when the routine registered before
+// start-up ran.
+bool lineReleasedFirst = false;
+void EarlierRoutine() { lineReleasedFirst = !doorSession.portConfigured; }
+
+TEST_F(StartupTest, ShutdownReleasesTheLineAndPutsTheScreenBack) {
+  lineReleasedFirst = false;
+  RegisterShutdown(EarlierRoutine);
+  StartRemote();
+  ConsoleSetVideoMode(1);
+  HideLocalCursor();
+  EXPECT_EQ(ExitCodeOf([] { EndProgram(0); }), 0);
+  EXPECT_EQ(line.flushes, 1);
+  EXPECT_TRUE(line.closed);
+  EXPECT_FALSE(doorSession.portConfigured);
+  EXPECT_EQ(localConsole.videoMode, 3);
+  EXPECT_TRUE(localConsole.cursorVisible);
+  EXPECT_TRUE(lineReleasedFirst);
+}
+
+TEST_F(StartupTest, XfossilLeavesThePortOpenAtExit) {
+  StartRemote({"XFOSSIL"});
+  EXPECT_EQ(ExitCodeOf([] { EndProgram(0); }), 0);
+  EXPECT_EQ(line.flushes, 1);
+  EXPECT_FALSE(line.closed);
+}
+
+TEST_F(StartupTest, ALocalSessionReleasesNothing) {
+  Configure({});
+  Start({"/F"});
+  EXPECT_EQ(ExitCodeOf([] { EndProgram(0); }), 0);
+  EXPECT_EQ(line.flushes, 0);
+  EXPECT_FALSE(line.closed);
+}
+
+TEST_F(StartupTest, AnInvalidParameterStillRunsTheShutdown) {
+  Configure({"BBSTYPE MAXIMUS"});
+  ConsoleSetVideoMode(7);
+  EXPECT_EQ(ExitCodeOf([this] { Start(); }), 0);
+  // The mode found at start-up is put back.
+  EXPECT_EQ(localConsole.videoMode, 7);
+  ConsoleSetVideoMode(3);
+}
+
+// The line each setting chooses, with the session as the drop file left it.
+struct LineCase {
+  const char* what;
+  std::uint8_t bbsType;
+  bool localMode;
+  bool useStdio, useFossil, useDigi;
+  const char* connect;
+  int commType, handle;
+  CallerLine chosen;
+};
+
+const LineCase lineCases[] = {
+    {"a local session has none", 11, true, true, true, false, "h:1", -1, -1, CallerLine::local},
+    {"a connect-back target comes first", 11, false, true, true, true, "h:1", -1, -1,
+     CallerLine::connectBack},
+    {"DOOR32.SYS telnet without a handle", 15, false, false, false, false, "", 2, -1,
+     CallerLine::standardIo},
+    {"DOOR32.SYS telnet with a closed descriptor", 15, false, false, false, true, "", 2, 987,
+     CallerLine::standardIo},
+    {"DOOR32.SYS serial", 15, false, false, false, false, "", 1, 1, CallerLine::serialDevice},
+    {"STDIO", 11, false, true, false, true, "", -1, -1, CallerLine::standardIo},
+    {"FOSSIL before DIGI", 11, false, false, true, true, "", -1, -1, CallerLine::standardIo},
+    {"DIGI", 11, false, false, false, true, "", -1, -1, CallerLine::digiBoard},
+    {"the serial device by default", 11, false, false, false, false, "", -1, -1,
+     CallerLine::serialDevice},
+};
+
+TEST_F(StartupTest, TheCallersLineIsChosenFromTheSettings) {
+  for (const LineCase& c : lineCases) {
+    SCOPED_TRACE(c.what);
+    ResetDoorSession();
+    doorSession.bbsType = c.bbsType;
+    doorSession.localMode = c.localMode;
+    doorSession.useStdio = c.useStdio;
+    doorSession.useFossil = c.useFossil;
+    doorSession.useDigi = c.useDigi;
+    doorSession.connectTarget = c.connect;
+    doorSession.door32CommType = c.commType;
+    doorSession.door32Handle = c.handle;
+    EXPECT_EQ(ChooseCallerLine(), c.chosen);
+  }
+}
+
+TEST_F(StartupTest, WhenTheSettingsForceARemoteSessionAndFreeTheSysopsTerminal) {
+  const struct {
+    const char* what;
+    std::uint8_t bbsType;
+    bool useStdio, useFossil;
+    const char* connect;
+    bool forcedRemote, terminalFree;
+  } cases[] = {
+      {"a plain drop file", 11, false, false, "", false, true},
+      {"STDIO with a drop file", 11, true, false, "", true, false},
+      {"FOSSIL with a drop file", 11, false, true, "", false, false},
+      {"a connect-back with a drop file", 11, false, false, "h:1", true, true},
+      {"DOOR32.SYS waits for its drop file", 15, false, false, "", false, false},
+      {"the local logon with STDIO", 1, true, true, "h:1", false, true},
+      {"the maintenance session with STDIO", 0, true, false, "", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetDoorSession();
+    doorSession.bbsType = c.bbsType;
+    doorSession.useStdio = c.useStdio;
+    doorSession.useFossil = c.useFossil;
+    doorSession.connectTarget = c.connect;
+    EXPECT_EQ(LineForcedRemote(), c.forcedRemote);
+    EXPECT_EQ(SysopTerminalFreeBeforeDropFile(), c.terminalFree);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+#include "game/round/actors.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/round/round_test_fixture.h"
+
+namespace {
+
+class Actors : public RoundFixture {
+ protected:
+  // A bug that stays where it is put until the test moves it.
+  static void PlaceBug(int slot, int kind, int x, int y) {
+    BugState& bug = bugs[slot];
+    bug = BugState{};
+    bug.active = true;
+    bug.kind = static_cast<std::int16_t>(kind);
+    bug.x = static_cast<std::int16_t>(x);
+    bug.y = static_cast<std::int16_t>(y);
+    bug.dx = -1;
+    bug.stepTimer = 1000;
+  }
+
+  static void DarkSky() {
+    roundState.secondsLeft = 10;
+    UpdateSky();
+  }
+};
+
+TEST_F(Actors, FirstFullDrawShowsFrogsOnTheirPadsAndTheScoreLine) {
+  DrawRoundScreen();
+  EXPECT_EQ(ConsoleRowText(20).substr(16, 3), "o.o");
+  EXPECT_EQ(ConsoleRowText(21).substr(16, 3), "<->");
+  EXPECT_EQ(ConsoleRowText(20).substr(60, 3), "o.o");
+  EXPECT_EQ(Fore(17, 20), 15);
+  EXPECT_EQ(Fore(18, 20), 8);
+  EXPECT_EQ(Fore(61, 21), 5);
+  EXPECT_EQ(Back(17, 20), 2);
+  EXPECT_EQ(Back(63, 21), 2);
+
+  const std::string scoreLine = " You: 0        " + std::string(20, ' ') + "Time:  60" +
+                                std::string(20, ' ') + "        CPU: 0  ";
+  ASSERT_EQ(scoreLine.size(), 80u);
+  EXPECT_EQ(ConsoleRowText(1), scoreLine);
+  EXPECT_EQ(Fore(2, 1), 15);
+  EXPECT_EQ(Fore(36, 1), 15);
+  EXPECT_EQ(Fore(73, 1), 5);
+  EXPECT_EQ(Fore(78, 1), 5);
+
+  const std::string legend =
+      "       [LEFT ARROW/RIGHT ARROW] = Jump   [SPACE] = Tongue   [Q] = Quit";
+  ASSERT_EQ(legend.size(), 70u);
+  EXPECT_EQ(ConsoleRowText(24), legend + std::string(10, ' '));
+  struct {
+    int x, fore;
+  } legendColours[] = {{8, 8},   {9, 11},  {18, 11}, {19, 8}, {20, 11}, {31, 8}, {42, 8},
+                       {43, 11}, {47, 11}, {48, 8},  {61, 8}, {62, 11}, {63, 8}, {70, 8}};
+  for (const auto& c : legendColours) EXPECT_EQ(Fore(c.x, 24), c.fore) << "column " << c.x;
+  EXPECT_TRUE(ScreensAgree());
+}
+
+TEST_F(Actors, SittingFrogThatDidNotChangeSendsNothing) {
+  DrawRoundScreen();
+  Sent();
+  DrawFrogs();
+  DrawHud();
+  EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(Actors, JumpingFrogLeavesThePadRestored) {
+  DrawRoundScreen();
+  StartJump(1);
+  TickFrog(1);  // t = 1: column 20, row 18
+  DrawFrog(1);
+  EXPECT_EQ(ConsoleRowText(18).substr(18, 3), "o.o");
+  EXPECT_EQ(Back(19, 18), 3);  // in the air: the sky behind it
+  EXPECT_EQ(ConsoleRowText(20).substr(11, 16), " /            \\ ");
+  EXPECT_EQ(Back(17, 20), 2);
+  EXPECT_EQ(Fore(17, 21), 10);
+  EXPECT_TRUE(ScreensAgree());
+}
+
+TEST_F(Actors, TongueDrawnAndErasedOnTheSideTheFrogFaces) {
+  struct {
+    int frog;
+    int t;
+    int endX, tipX, tipX2;
+  } cases[] = {
+      {1, 8, 39, 40, 41},  // frog 1 flying right: middle column 38, eyes on row 4
+      {2, 4, 51, 50, 49},  // frog 2 flying left: middle column 52, eyes on row 12
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frog);
+    InitRoundState();
+    ClearAndDrawScene();
+    StartJump(c.frog);
+    frogs[c.frog].jumpTimer = static_cast<std::int16_t>(16 - c.t);
+    SnapTongue(c.frog);
+    DrawFrog(c.frog);
+    const int row = FrogPosition(c.frog).y + 1;
+    EXPECT_EQ(Glyph(c.endX, row), c.frog == 1 ? '>' : '<');
+    EXPECT_EQ(Fore(c.endX, row), 12);
+    for (int x : {c.tipX, c.tipX2}) {
+      EXPECT_EQ(Glyph(x, row), '-') << x;
+      EXPECT_EQ(Fore(x, row), 12) << x;
+      EXPECT_EQ(Back(x, row), 3) << x;
+    }
+    frogs[c.frog].tongueOut = false;
+    DrawFrog(c.frog);
+    EXPECT_EQ(Fore(c.endX, row), frogColours[c.frog]);
+    for (int x : {c.tipX, c.tipX2}) {
+      EXPECT_EQ(Glyph(x, row), ' ') << x;
+      EXPECT_EQ(Back(x, row), 3) << x;
+    }
+    EXPECT_TRUE(ScreensAgree());
+  }
+}
+
+TEST_F(Actors, BugsByKindAndAStarWhenCaught) {
+  ClearAndDrawScene();
+  PlaceBug(1, 1, 30, 8);
+  PlaceBug(2, 2, 31, 9);
+  PlaceBug(3, 1, 32, 10);
+  bugs[3].caught = true;
+  DrawBugs();
+  EXPECT_EQ(Glyph(30, 8), 'x');
+  EXPECT_EQ(Fore(30, 8), 0);
+  EXPECT_EQ(Glyph(31, 9), 'X');
+  EXPECT_EQ(Fore(31, 9), 13);
+  EXPECT_EQ(Glyph(32, 10), '*');
+  EXPECT_EQ(Fore(32, 10), 14);
+  EXPECT_EQ(Back(32, 10), 3);
+  EXPECT_TRUE(ScreensAgree());
+}
+
+TEST_F(Actors, BugUnmovedIsRewrittenInPlaceMovedIsErasedFirst) {
+  ClearAndDrawScene();
+  PlaceBug(1, 1, 40, 10);
+  DrawBugs();
+  Sent();
+  DrawBugs();
+  EXPECT_EQ(Sent(), "\x1b[10;40fx");
+
+  bugs[1].x = 39;
+  DrawBugs();
+  const std::string moved = Sent();
+  const auto restore = moved.find("\x1b[10;40f ");
+  const auto redraw = moved.find("\x1b[10;39fx");
+  ASSERT_NE(restore, std::string::npos) << moved;
+  ASSERT_NE(redraw, std::string::npos) << moved;
+  EXPECT_LT(restore, redraw);
+  EXPECT_EQ(Glyph(40, 10), ' ');
+  EXPECT_EQ(Glyph(39, 10), 'x');
+}
+
+TEST_F(Actors, BugLeavingTheSkyIsErasedAndNotDrawnAgain) {
+  ClearAndDrawScene();
+  PlaceBug(2, 1, 3, 3);
+  bugs[2].stepTimer = 1;
+  DrawBugs();
+  ASSERT_EQ(Glyph(3, 3), 'x');
+  MoveBugs();
+  ASSERT_FALSE(bugs[2].active);
+  DrawBugs();
+  EXPECT_EQ(Glyph(3, 3), ' ');
+  EXPECT_EQ(Back(3, 3), 3);
+  EXPECT_FALSE(bugs[2].shown);
+  Sent();
+  DrawBugs();
+  EXPECT_EQ(Sent(), "");
+  EXPECT_TRUE(ScreensAgree());
+}
+
+TEST_F(Actors, BugsBlinkInTheDark) {
+  DarkSky();
+  ClearAndDrawScene();
+  PlaceBug(1, 1, 40, 10);
+  PlaceBug(2, 2, 50, 12);
+  PlaceBug(3, 1, 60, 14);
+  bugs[3].caught = true;
+  // Five frames on, three off; slot 2 runs three frames behind slot 1.
+  const bool slot1On[] = {true, true, false, false, false, true, true, true};
+  const bool slot2On[] = {false, false, true, true, true, true, true, false};
+  for (int frame = 0; frame < 16; ++frame) {
+    frameCount = frame;
+    DrawBugs();
+    EXPECT_EQ(Fore(40, 10), slot1On[frame % 8] ? 14 : 0) << "frame " << frame;
+    EXPECT_EQ(Fore(50, 12), slot2On[frame % 8] ? 14 : 0) << "frame " << frame;
+    EXPECT_EQ(Glyph(40, 10), 'x');
+    EXPECT_EQ(Back(40, 10), 0);
+    // A caught bug is a yellow star in every frame.
+    EXPECT_EQ(Glyph(60, 14), '*');
+    EXPECT_EQ(Fore(60, 14), 14);
+  }
+}
+
+TEST_F(Actors, ScoreFieldsAtTheirWidths) {
+  DrawRoundScreen();
+  struct {
+    std::int32_t you, cpu;
+    const char* left;   // columns 2..17
+    const char* right;  // columns 63..80
+  } cases[] = {
+      {12, 8, "You: 12         ", "          CPU: 8  "},
+      {123456789, 999999999, "You: 123456789  ", "  CPU: 999999999  "},
+      {1234567890, 2, "You: 1234567890 ", "          CPU: 2  "},
+  };
+  for (const auto& c : cases) {
+    frogs[1].score = c.you;
+    frogs[2].score = c.cpu;
+    DrawHud();
+    EXPECT_EQ(ConsoleRowText(1).substr(1, 16), c.left);
+    EXPECT_EQ(ConsoleRowText(1).substr(62, 18), c.right);
+  }
+  EXPECT_TRUE(ScreensAgree());
+}
+
+TEST_F(Actors, ScoreLineSendsOnlyTheFieldThatChanged) {
+  DrawRoundScreen();
+  Sent();
+  frogs[2].score = 10;
+  DrawHud();
+  const std::string cpuOnly = Sent();
+  EXPECT_NE(cpuOnly.find("\x1b[1;65f"), std::string::npos);
+  EXPECT_EQ(cpuOnly.find("\x1b[1;2f"), std::string::npos);
+  EXPECT_EQ(cpuOnly.find("\x1b[1;36f"), std::string::npos);
+
+  struct {
+    int seconds;
+    const char* text;
+    int fore;
+  } times[] = {
+      {59, "Time:  59", 15}, {11, "Time:  11", 15}, {10, "Time:  10", 12}, {0, "Time:   0", 12}};
+  for (const auto& t : times) {
+    roundState.secondsLeft = static_cast<std::int16_t>(t.seconds);
+    DrawHud();
+    const std::string sent = Sent();
+    EXPECT_NE(sent.find("\x1b[1;36f"), std::string::npos);
+    EXPECT_EQ(sent.find("\x1b[1;65f"), std::string::npos);
+    EXPECT_EQ(ConsoleRowText(1).substr(35, 9), t.text);
+    EXPECT_EQ(Fore(36, 1), t.fore);
+    EXPECT_EQ(Back(36, 1), 0);
+  }
+  EXPECT_TRUE(ScreensAgree());
+}
+
+}  // namespace

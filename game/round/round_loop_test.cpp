@@ -1,0 +1,257 @@
+#include "game/round/round_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "door/session/door_log.h"
+#include "door/terminal/output.h"
+#include "game/round/round_test_fixture.h"
+#include "platform/local_keyboard.h"
+
+namespace {
+
+class RoundLoop : public RoundFixture {
+ protected:
+  // The moment in the wait after frame n (counted from 1) when its work is
+  // done and the next frame has not begun: frames start every 80 ms.
+  static std::int64_t AfterFrame(int n) { return 80LL * (n - 1) + 40; }
+
+  // ENTER for the time's-up message, after the last of 60 x 13 frames.
+  void PressEnterAfterTheRound() {
+    clock.At(AfterFrame(780) + 500, [this] { line.Feed("\r"); });
+  }
+
+  static int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+  }
+};
+
+TEST_F(RoundLoop, FullRoundIsSixtyTimesThirteenFramesOfEightyMs) {
+  struct Check {
+    int frame;
+    int frameCountSeen = -1;
+    bool cursorHidden = false;
+    ::testing::AssertionResult agree = ::testing::AssertionFailure();
+  };
+  // The first frame, the sky repaints at 40, 20 and 10 seconds left, the last
+  // frame before time is up.
+  std::vector<Check> checks{{1}, {2}, {260}, {520}, {650}, {779}};
+  std::string all;
+  for (Check& check : checks) {
+    clock.At(AfterFrame(check.frame), [this, &check, &all] {
+      check.frameCountSeen = frameCount;
+      all += Sent();
+      check.cursorHidden = !callerScreen.CursorVisible();
+      check.agree = callerScreen.AgreesWithLocalConsole();
+    });
+  }
+  PressEnterAfterTheRound();
+
+  RunRound();
+
+  for (const Check& check : checks) {
+    SCOPED_TRACE(check.frame);
+    EXPECT_EQ(check.frameCountSeen, check.frame);
+    EXPECT_TRUE(check.cursorHidden);
+    EXPECT_TRUE(check.agree);
+  }
+  EXPECT_EQ(frameCount, 780);
+  EXPECT_TRUE(roundState.timeUp);
+  EXPECT_EQ(roundState.secondsLeft, 0);
+  EXPECT_EQ(roundState.skyPhase, 3);
+  EXPECT_GE(clock.Elapsed(), AfterFrame(780) + 500);
+  EXPECT_LT(clock.Elapsed(), AfterFrame(780) + 580);
+
+  all += Sent();
+  EXPECT_EQ(Count(all, "Time's up!"), 1);
+  // Centred on row 23, in yellow.
+  const std::string row23 = ConsoleRowText(23);
+  const auto start = row23.find("*** Time's up!  ");
+  const auto end = row23.rfind("Press ENTER ***") + 15;
+  ASSERT_NE(start, std::string::npos) << row23;
+  EXPECT_EQ(static_cast<int>(start) + 1, (80 - static_cast<int>(end - start)) / 2) << row23;
+  EXPECT_EQ(Fore(static_cast<int>(start) + 1, 23), 14);
+  EXPECT_EQ(ConsoleRowText(1).substr(35, 9), "Time:   0");
+  EXPECT_TRUE(callerScreen.CursorVisible());
+  EXPECT_TRUE(callerScreen.AgreesWithLocalConsole());
+  EXPECT_EQ(all.substr(all.size() - 6), "\x1b[?25h");
+}
+
+TEST_F(RoundLoop, KeysJumpAndSnapTheCallersFrog) {
+  struct Seen {
+    int pad = 0;
+    int state = -1;
+    bool tongueOut = false;
+  };
+  Seen afterSnap, afterTongue, afterFirstJump, afterSecondJump;
+  auto look = [](Seen& seen) {
+    return [&seen] { seen = {frogs[1].pad, frogs[1].state, frogs[1].tongueOut}; };
+  };
+  // The right arrow is read in frame 15 and starts the jump; a second jump
+  // key while in the air does nothing.
+  clock.At(AfterFrame(14), [this] { line.Feed("\x1b[C"); });
+  clock.At(AfterFrame(16), [this] { line.Feed(" "); });
+  clock.At(AfterFrame(17), look(afterSnap));
+  clock.At(AfterFrame(19), [this] { line.Feed("a"); });
+  clock.At(AfterFrame(20), look(afterTongue));
+  clock.At(AfterFrame(31), look(afterFirstJump));
+  clock.At(AfterFrame(40), [this] { line.Feed("D"); });
+  clock.At(AfterFrame(60), look(afterSecondJump));
+  PressEnterAfterTheRound();
+
+  RunRound();
+
+  EXPECT_TRUE(afterSnap.tongueOut);
+  EXPECT_EQ(afterSnap.state, 1);
+  EXPECT_FALSE(afterTongue.tongueOut);
+  EXPECT_EQ(afterTongue.state, 1);
+  EXPECT_EQ(afterFirstJump.state, 0);
+  EXPECT_EQ(afterFirstJump.pad, 2);
+  EXPECT_EQ(afterSecondJump.state, 0);
+  EXPECT_EQ(afterSecondJump.pad, 1);
+}
+
+TEST_F(RoundLoop, QuitLeavesBeforeTheRulesRun) {
+  RoundState stateAtQuit;
+  int framesAtQuit = -1;
+  clock.At(AfterFrame(41), [&] {
+    Sent();
+    stateAtQuit = roundState;
+    framesAtQuit = frameCount;
+    // Keys after the Q in the same frame are still acted on.
+    line.Feed("q\x1b[C");
+  });
+
+  RunRound();
+
+  EXPECT_EQ(frameCount, framesAtQuit);
+  EXPECT_EQ(roundState.framesThisSecond, stateAtQuit.framesThisSecond);
+  EXPECT_EQ(roundState.spawnTimer, stateAtQuit.spawnTimer);
+  EXPECT_EQ(roundState.secondsLeft, stateAtQuit.secondsLeft);
+  EXPECT_FALSE(roundState.timeUp);
+  EXPECT_EQ(frogs[1].state, 1);
+  EXPECT_EQ(frogs[1].jumpTimer, 16);
+  // Nothing but the cursor coming back: no score line, no time's-up message.
+  EXPECT_EQ(Sent(), "\x1b[?25h");
+  EXPECT_EQ(ConsoleRowText(23), std::string(80, ' '));
+}
+
+TEST_F(RoundLoop, IdleTimeOutEndsTheProgram) {
+  // Three minutes pass without a key (the clock jumps, as it does for a
+  // round that stalls).
+  clock.At(AfterFrame(14), [this] { clock.SetTimeOfDay({12, 3, 0, 0}); });
+  EXPECT_EQ(ExitCodeOf([] { RunRound(); }), 0);
+  EXPECT_EQ(frameCount, 14);
+  EXPECT_EQ(ConsoleRowText(1).substr(0, 21), "*** Idle timeout. ***");
+  EXPECT_EQ(Fore(1, 1), 12);
+  EXPECT_EQ(ConsoleRowText(20), std::string(80, ' '));
+  // The 2-second farewell pause of a remote session.
+  EXPECT_EQ(clock.Elapsed(), 80 * 14 + 2000);
+  EXPECT_EQ(EndReason(), "idle time-out");
+  EXPECT_TRUE(ScreensAgree());
+  EXPECT_TRUE(callerScreen.CursorVisible());
+}
+
+TEST_F(RoundLoop, EveryKeyRestartsTheIdleCountLocalSessionWithoutPause) {
+  doorSession.localMode = true;
+  clock.At(AfterFrame(14), [this] { clock.SetTimeOfDay({12, 2, 30, 0}); });
+  clock.At(AfterFrame(16), [] { LocalKeyboardFeed("x"); });
+  // Four minutes since the round began but two since the key: no time-out.
+  clock.At(AfterFrame(24), [this] { clock.SetTimeOfDay({12, 4, 50, 0}); });
+  clock.At(AfterFrame(34), [this] { clock.SetTimeOfDay({12, 5, 10, 0}); });
+  EXPECT_EQ(ExitCodeOf([] { RunRound(); }), 0);
+  EXPECT_EQ(frameCount, 34);
+  EXPECT_EQ(clock.Elapsed(), 80 * 34);
+  EXPECT_EQ(line.sent, "");
+}
+
+TEST_F(RoundLoop, LocalCursorHiddenAgainAfterAStatusRefresh) {
+  doorSession.localMode = true;
+  bool visibleAfterKey = true;
+  clock.At(AfterFrame(14), [] { LocalKeyboardFeed("x"); });
+  clock.At(AfterFrame(15), [&] { visibleAfterKey = localConsole.cursorVisible; });
+  clock.At(AfterFrame(20), [] { LocalKeyboardFeed("Q"); });
+  RunRound();
+  EXPECT_FALSE(visibleAfterKey);
+  EXPECT_TRUE(localConsole.cursorVisible);
+  EXPECT_EQ(frameCount, 20);
+  EXPECT_EQ(line.sent, "");
+}
+
+TEST_F(RoundLoop, PaceHoldsAcrossMidnight) {
+  clock.SetTimeOfDay({23, 59, 59, 0});
+  doorSession.entryHour = 23;
+  doorSession.entryMinute = 59;
+  doorSession.entrySecond = 0;
+  std::vector<int> seen;
+  const std::vector<int> frames{11, 12, 13, 14, 100, 779};
+  for (int frame : frames) clock.At(AfterFrame(frame), [&] { seen.push_back(frameCount); });
+  PressEnterAfterTheRound();
+  // A frame wait that took midnight for a day still to come would sleep on.
+  clock.At(10 * 60 * 1000, [] { throw std::runtime_error("the frame wait overslept midnight"); });
+  EXPECT_NO_THROW(RunRound());
+  EXPECT_EQ(seen, frames);
+  EXPECT_EQ(frameCount, 780);
+  EXPECT_LT(clock.Elapsed(), AfterFrame(780) + 580);
+}
+
+TEST_F(RoundLoop, TimeUpMessageNamesTheWinnerFirst) {
+  struct {
+    std::int32_t you, cpu;
+    const char* message;
+  } cases[] = {
+      {12, 8, "*** Time's up!  YOU WIN  12 to 8  -  Press ENTER ***"},
+      {4, 9, "*** Time's up!  CPU WINS  9 to 4  -  Press ENTER ***"},
+      {0, 0, "*** Time's up!  TIE GAME  0 to 0  -  Press ENTER ***"},
+      {1000000, 999, "*** Time's up!  YOU WIN  1000000 to 999  -  Press ENTER ***"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    ClearScreen();
+    frogs[1].score = c.you;
+    frogs[2].score = c.cpu;
+    // Other keys are read and ignored until ENTER.
+    line.Feed("q \x1b[D");
+    const std::int64_t start = clock.Elapsed();
+    clock.At(start + 300, [this] { line.Feed("\r"); });
+    ShowTimeUp();
+    EXPECT_GE(clock.Elapsed(), start + 300);
+    EXPECT_TRUE(line.input.empty());
+    const std::string message = c.message;
+    const int column = (80 - static_cast<int>(message.size())) / 2;
+    EXPECT_EQ(ConsoleRowText(23).substr(column - 1, message.size()), message);
+    EXPECT_EQ(ConsoleRowText(23).substr(0, column - 1), std::string(column - 1, ' '));
+    EXPECT_EQ(Fore(column, 23), 14);
+    EXPECT_EQ(Back(column, 23), 0);
+  }
+  EXPECT_TRUE(ScreensAgree());
+}
+
+TEST_F(RoundLoop, CursorHiddenOnTheCallersTerminalOrTheLocalConsole) {
+  HideCursor();
+  EXPECT_EQ(Sent(), "\x1b[?25l");
+  EXPECT_TRUE(localConsole.cursorVisible);
+  ShowCursor();
+  EXPECT_EQ(Sent(), "\x1b[?25h");
+
+  doorSession.localMode = true;
+  HideCursor();
+  EXPECT_FALSE(localConsole.cursorVisible);
+  ShowCursor();
+  EXPECT_TRUE(localConsole.cursorVisible);
+  EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(RoundLoop, ClockMsCountsFromMidnight) {
+  clock.SetTimeOfDay({13, 45, 7, 58});
+  EXPECT_EQ(ClockMs(), 13 * 3600000 + 45 * 60000 + 7 * 1000 + 580);
+  clock.SetTimeOfDay({0, 0, 0, 0});
+  EXPECT_EQ(ClockMs(), 0);
+}
+
+}  // namespace

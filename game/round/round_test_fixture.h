@@ -1,0 +1,53 @@
+// A door for the round's tests: a remote session on the loopback line with
+// the fake clock at noon, the caller in since noon with two hours to go, an
+// 80 ms frame, a fresh backdrop and a freshly set-up round.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/round/actors.h"
+#include "game/round/random.h"
+#include "game/round/round_loop.h"
+#include "game/round/round_rules.h"
+#include "game/round/round_state.h"
+#include "game/round/scene.h"
+#include "platform/local_console.h"
+#include "tests/support/door_fixture.h"
+
+class RoundFixture : public DoorFixture {
+ protected:
+  void SetUp() override {
+    DoorFixture::SetUp();
+    doorSession.entryHour = 12;
+    doorSession.entryMinute = 0;
+    doorSession.entrySecond = 0;
+    doorSession.minutesLeft = 120;
+    roundState.frameDelayMs = 80;
+    ClearBackdrop();
+    SeedRandom(5);
+    InitRoundState();
+    frameCount = 0;
+  }
+
+  static int Glyph(int x, int y) { return ConsoleCellAt(x, y).glyph; }
+  static int Fore(int x, int y) { return ConsoleCellAt(x, y).attribute & 0x0F; }
+  static int Back(int x, int y) { return (ConsoleCellAt(x, y).attribute >> 4) & 0x07; }
+
+  // The bytes sent to the caller since the last call; the caller's screen
+  // sees them too.
+  std::string Sent() {
+    std::string bytes = line.TakeSent();
+    callerScreen.Feed(bytes);
+    return bytes;
+  }
+
+  // Everything sent so far, read back by the caller's terminal, agrees with
+  // the local console.
+  ::testing::AssertionResult ScreensAgree() {
+    Sent();
+    return callerScreen.AgreesWithLocalConsole();
+  }
+
+  CallerScreen callerScreen;
+};

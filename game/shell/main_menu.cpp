@@ -69,16 +69,32 @@ std::uint8_t ReadMenuKey() {
   return key;
 }
 
+// Set from the start of a round until its save: a session that the door
+// ends in between (carrier lost, idle, time used up, eject) still saves the
+// round's score on the way out, before the line is closed.
+bool roundUnsaved = false;
+
+void SaveUnsavedRound() {
+  if (!roundUnsaved) return;
+  roundUnsaved = false;  // a save that faults is not tried again
+  SavePlayerRecord();
+}
+
 // A round, its result and the save, in this order however the round ended.
 void PlayRound() {
+  roundUnsaved = true;
   RunRound();
   ShowRoundResult(currentPlayer.bestScore);
+  roundUnsaved = false;
   SavePlayerRecord();
 }
 
 }  // namespace
 
 void MainMenu() {
+  // Runs before the door's own shutdown, which was registered first.
+  roundUnsaved = false;
+  RegisterShutdown(SaveUnsavedRound);
   ShowIntro();
   bool leaveMenu = false;
   while (!leaveMenu) {

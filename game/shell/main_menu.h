@@ -7,7 +7,8 @@
 
 [[noreturn]] void RunFen();
 [[noreturn]] void RunGame();
-// Intro once, then banner and menu until the caller picks Q.
+// Intro once, then banner and menu until the caller picks Q. A round that
+// the door ends before its save is saved at program end.
 void MainMenu();
 // The three-line notice for terminals without ANSI colour; returns on CR.
 void ShowAnsiRequired();

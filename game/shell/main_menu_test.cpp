@@ -141,6 +141,8 @@ struct RoundEnding {
   const char* roundKey;      // Q during the round, or ENTER at the time's-up message
 };
 
+void PrintTo(const RoundEnding& c, std::ostream* os) { *os << c.what; }
+
 class MainMenuRoundTest : public MainMenuTest, public ::testing::WithParamInterface<RoundEnding> {};
 
 TEST_P(MainMenuRoundTest, ARoundShowsItsResultThenSavesHoweverItEnds) {
@@ -204,5 +206,45 @@ TEST_F(MainMenuTest, WithoutAnsiOnlyTheNoticeIsShownAndOnlyCarriageReturnLeaves)
     EXPECT_EQ(EndReason(), "quit");
   }
 }
+
+}  // namespace
+
+namespace {
+
+struct HangUp {
+  const char* what;
+  const char* keys;          // fed at the start
+  std::int64_t quitRoundAt;  // Q during the round, 0 for none
+  std::int64_t dropAt;       // the carrier goes
+  std::uint8_t savedCount;   // playCount in the file afterwards
+};
+
+void PrintTo(const HangUp& c, std::ostream* os) { *os << c.what; }
+
+class MainMenuHangUpTest : public MainMenuTest, public ::testing::WithParamInterface<HangUp> {};
+
+TEST_P(MainMenuHangUpTest, ARoundCutOffByTheDoorIsStillSaved) {
+  const HangUp& c = GetParam();
+  Store("");
+  line.Feed(c.keys);
+  if (c.quitRoundAt > 0) clock.At(c.quitRoundAt, [&] { line.Feed("q"); });
+  if (c.dropAt > c.quitRoundAt + 5000 && c.quitRoundAt > 0) {
+    clock.At(c.quitRoundAt + 3000, [&] { line.Feed("\r"); });  // past the result
+  }
+  clock.At(c.dropAt, [&] { line.DropCarrier(); });
+  RunToEnd();
+  EXPECT_EQ(EndReason(), "carrier lost");
+  ASSERT_EQ(StoredRecords().size(), 83u);
+  EXPECT_EQ(static_cast<std::uint8_t>(StoredRecords()[62]), c.savedCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, MainMenuHangUpTest,
+                         ::testing::Values(HangUp{"DuringTheRound", "\rn", 0, 2000, 1},
+                                           HangUp{"AtTheResult", "\rn", 2000, 5000, 1},
+                                           // without a round a hang-up is no quit through the menu
+                                           HangUp{"AtTheMenu", "\r", 0, 2000, 0},
+                                           // the round was saved already; nothing more is counted
+                                           HangUp{"AtTheMenuAfterARound", "\rn", 2000, 9000, 1}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

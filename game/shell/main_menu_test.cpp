@@ -141,7 +141,9 @@ struct RoundEnding {
   const char* roundKey;      // Q during the round, or ENTER at the time's-up message
 };
 
-void PrintTo(const RoundEnding& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const RoundEnding& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class MainMenuRoundTest : public MainMenuTest, public ::testing::WithParamInterface<RoundEnding> {};
 
@@ -219,7 +221,9 @@ struct HangUp {
   std::uint8_t savedCount;   // playCount in the file afterwards
 };
 
-void PrintTo(const HangUp& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const HangUp& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class MainMenuHangUpTest : public MainMenuTest, public ::testing::WithParamInterface<HangUp> {};
 

@@ -40,12 +40,21 @@ bool SysopTerminalFreeBeforeDropFile() {
 
 std::string SelectCallerLine(CallerLine line) {
   switch (line) {
-    case CallerLine::connectBack: SelectConnectBack(doorSession.connectTarget); break;
-    case CallerLine::telnetSocket: SelectTelnetSocket(doorSession.door32Handle); break;
-    case CallerLine::standardIo: return SelectFossil();
-    case CallerLine::digiBoard: return SelectDigiBoard();
-    case CallerLine::serialDevice: SelectInternalUart(); break;
-    case CallerLine::local: break;
+    case CallerLine::connectBack:
+      SelectConnectBack(doorSession.connectTarget);
+      break;
+    case CallerLine::telnetSocket:
+      SelectTelnetSocket(doorSession.door32Handle);
+      break;
+    case CallerLine::standardIo:
+      return SelectFossil();
+    case CallerLine::digiBoard:
+      return SelectDigiBoard();
+    case CallerLine::serialDevice:
+      SelectInternalUart();
+      break;
+    case CallerLine::local:
+      break;
   }
   return {};
 }

@@ -8,7 +8,9 @@
 
 namespace {
 
-char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperLetter(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // The drop-file directory as given, made to end in "/" so that a file name
 // can follow it: a trailing "\" (a DOS habit of BBS set-ups) becomes "/".
@@ -26,18 +28,39 @@ std::string DropDirectory(std::string_view value) {
 
 void ReadSwitch(char letter, std::string_view value, CommandLine& commandLine) {
   switch (UpperLetter(letter)) {
-    case 'B': doorSession.lockedBaud = NumberAs<std::int32_t>(value); break;
-    case 'C': doorSession.commPort = NumberAs<std::uint8_t>(value); break;
+    case 'B':
+      doorSession.lockedBaud = NumberAs<std::int32_t>(value);
+      break;
+    case 'C':
+      doorSession.commPort = NumberAs<std::uint8_t>(value);
+      break;
     case 'F':
-    case 'H': commandLine.forcedSession = ForcedSession::maintenance; break;
-    case 'L': commandLine.forcedSession = ForcedSession::localLogon; break;
-    case 'M': commandLine.configSuffix = std::string(value.substr(0, 2)); break;
-    case 'N': doorSession.nodeNumber = NumberAs<std::uint8_t>(value); break;
-    case 'P': doorSession.dropFilePath = DropDirectory(value); break;
-    case 'R': doorSession.optionR = 4; break;
-    case 'V': doorSession.localScreenOff = true; break;
-    case 'W': doorSession.optionW = true; break;
-    default: break;  // not a switch of the door
+    case 'H':
+      commandLine.forcedSession = ForcedSession::maintenance;
+      break;
+    case 'L':
+      commandLine.forcedSession = ForcedSession::localLogon;
+      break;
+    case 'M':
+      commandLine.configSuffix = std::string(value.substr(0, 2));
+      break;
+    case 'N':
+      doorSession.nodeNumber = NumberAs<std::uint8_t>(value);
+      break;
+    case 'P':
+      doorSession.dropFilePath = DropDirectory(value);
+      break;
+    case 'R':
+      doorSession.optionR = 4;
+      break;
+    case 'V':
+      doorSession.localScreenOff = true;
+      break;
+    case 'W':
+      doorSession.optionW = true;
+      break;
+    default:
+      break;  // not a switch of the door
   }
 }
 
@@ -83,7 +106,9 @@ std::string UsageText(std::string_view configName) {
   const std::string name(configName);
   return "Usage: thefen [node] [switches] [options]\n"
          "The Fen, a BBS door game. Its settings come from the switches and from\n"
-         "the configuration file " + name + " (or DOOR.CTL) in the current directory;\n"
+         "the configuration file " +
+         name +
+         " (or DOOR.CTL) in the current directory;\n"
          "the drop file the BBS writes describes the caller.\n"
          "\n"
          "Switches (/X or -X):\n"

@@ -153,18 +153,23 @@ const KeywordAction keywordActions[] = {
        doorSession.useFossil = true;
        keepPortOnExit = true;
      }},
-    {"LOCKBAUD", [](const ConfigLine& l) { doorSession.lockedBaud = NumberAs<std::int32_t>(l.value); }},
+    {"LOCKBAUD",
+     [](const ConfigLine& l) { doorSession.lockedBaud = NumberAs<std::int32_t>(l.value); }},
     {"PORT1", [](const ConfigLine& l) { SetPort(0, l); }},
     {"PORT2", [](const ConfigLine& l) { SetPort(1, l); }},
     {"PORT3", [](const ConfigLine& l) { SetPort(2, l); }},
     {"PORT4", [](const ConfigLine& l) { SetPort(3, l); }},
-    {"STATFORE", [](const ConfigLine& l) { doorSession.statusFore = NumberAs<std::uint8_t>(l.value); }},
-    {"STATBACK", [](const ConfigLine& l) { doorSession.statusBack = NumberAs<std::uint8_t>(l.value); }},
-    {"MAXTIME", [](const ConfigLine& l) { doorSession.maxTime = NumberAs<std::uint16_t>(l.value); }},
+    {"STATFORE",
+     [](const ConfigLine& l) { doorSession.statusFore = NumberAs<std::uint8_t>(l.value); }},
+    {"STATBACK",
+     [](const ConfigLine& l) { doorSession.statusBack = NumberAs<std::uint8_t>(l.value); }},
+    {"MAXTIME",
+     [](const ConfigLine& l) { doorSession.maxTime = NumberAs<std::uint16_t>(l.value); }},
     {"COLOR", [](const ConfigLine&) { doorSession.localColour = true; }},
     {"MONO", [](const ConfigLine&) { doorSession.localColour = false; }},
     {"COLOR1", [](const ConfigLine&) { doorSession.dorinfoColourBoost = true; }},
-    {"COMPORT", [](const ConfigLine& l) { doorSession.commPort = NumberAs<std::uint8_t>(l.value); }},
+    {"COMPORT",
+     [](const ConfigLine& l) { doorSession.commPort = NumberAs<std::uint8_t>(l.value); }},
     {"PAUSECODE", [](const ConfigLine& l) { doorSession.pauseCode = l.rest; }},
     // The caller's line on Linux.
     {"COMDEVICE", SetComDevicePath},
@@ -256,8 +261,13 @@ void ReadConfiguration(std::string_view configName) {
   }
 
   switch (commandLine.forcedSession) {
-    case ForcedSession::maintenance: doorSession.bbsType = 0; break;
-    case ForcedSession::localLogon: doorSession.bbsType = 1; break;
-    case ForcedSession::none: break;
+    case ForcedSession::maintenance:
+      doorSession.bbsType = 0;
+      break;
+    case ForcedSession::localLogon:
+      doorSession.bbsType = 1;
+      break;
+    case ForcedSession::none:
+      break;
   }
 }

@@ -3,6 +3,8 @@
 // and long options, the /M file name, the missing-file fallback to DOOR.CTL
 // and then to the defaults, and the invalid parameters that end the door.
 
+#include "door/session/configuration.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "door/session/configuration.h"
 #include "door/session/drop_file_test_helpers.h"
 #include "platform/program_parameters.h"
 #include "tests/support/temp_dir.h"
@@ -59,7 +60,9 @@ class ConfigurationTest : public DoorFixture {
   ScopedWorkingDirectory inDir{dir.Path()};
 };
 
-std::string Text(int value) { return std::to_string(value); }
+std::string Text(int value) {
+  return std::to_string(value);
+}
 
 struct GrammarCase {
   const char* what;
@@ -137,9 +140,9 @@ TEST_F(ConfigurationTest, EachLineOfTheGrammarSetsItsMember) {
 
 TEST_F(ConfigurationTest, EveryBbsTypeNameGivesItsCode) {
   const std::pair<const char*, int> names[] = {
-      {"LOCAL", 1},    {"QUICK", 3},   {"PCB12", 4},     {"WWIV", 5},     {"PCB15", 6},
-      {"RBBS", 7},     {"PHOENIX", 8}, {"DORINFO1", 9},  {"PCB14", 10},   {"doorsys", 11},
-      {"SPITFIRE", 12}, {"2AM", 13},   {"TriBBS", 14},   {"DOOR32", 15},
+      {"LOCAL", 1},     {"QUICK", 3},   {"PCB12", 4},    {"WWIV", 5},    {"PCB15", 6},
+      {"RBBS", 7},      {"PHOENIX", 8}, {"DORINFO1", 9}, {"PCB14", 10},  {"doorsys", 11},
+      {"SPITFIRE", 12}, {"2AM", 13},    {"TriBBS", 14},  {"DOOR32", 15},
   };
   for (const auto& [name, code] : names) {
     SCOPED_TRACE(name);
@@ -284,16 +287,26 @@ struct SwitchCase {
 
 const SwitchCase switchCases[] = {
     {"/B locks the speed", {"/B38400"}, [] { return Text(doorSession.lockedBaud); }, "38400"},
-    {"a dash works like a slash, any letter case", {"-c2"},
-     [] { return Text(doorSession.commPort); }, "2"},
+    {"a dash works like a slash, any letter case",
+     {"-c2"},
+     [] { return Text(doorSession.commPort); },
+     "2"},
     {"/N is cut to 8 bits", {"/n300"}, [] { return Text(doorSession.nodeNumber); }, "44"},
-    {"/P gets a slash appended, case kept", {"/P/srv/BBS/node2"},
-     [] { return doorSession.dropFilePath.Str(); }, "/srv/BBS/node2/"},
-    {"/P ending in a slash stays", {"-p/srv/bbs/"}, [] { return doorSession.dropFilePath.Str(); },
+    {"/P gets a slash appended, case kept",
+     {"/P/srv/BBS/node2"},
+     [] { return doorSession.dropFilePath.Str(); },
+     "/srv/BBS/node2/"},
+    {"/P ending in a slash stays",
+     {"-p/srv/bbs/"},
+     [] { return doorSession.dropFilePath.Str(); },
      "/srv/bbs/"},
-    {"/P ending in a backslash gets a slash instead", {"/pdrop\\"},
-     [] { return doorSession.dropFilePath.Str(); }, "drop/"},
-    {"/P empty is the current directory", {"/P"}, [] { return doorSession.dropFilePath.Str(); },
+    {"/P ending in a backslash gets a slash instead",
+     {"/pdrop\\"},
+     [] { return doorSession.dropFilePath.Str(); },
+     "drop/"},
+    {"/P empty is the current directory",
+     {"/P"},
+     [] { return doorSession.dropFilePath.Str(); },
      ""},
     {"/R", {"/r"}, [] { return Text(doorSession.optionR); }, "4"},
     {"/V", {"/V"}, [] { return Text(doorSession.localScreenOff); }, "1"},
@@ -302,24 +315,35 @@ const SwitchCase switchCases[] = {
     {"/H as well", {"/h"}, [] { return Text(doorSession.bbsType); }, "0"},
     {"/L forces the local logon", {"/L"}, [] { return Text(doorSession.bbsType); }, "1"},
     {"the last of /F /H /L wins", {"/F", "/L"}, [] { return Text(doorSession.bbsType); }, "1"},
-    {"the last of /F /H /L wins, the other way", {"/L", "-H"},
-     [] { return Text(doorSession.bbsType); }, "0"},
+    {"the last of /F /H /L wins, the other way",
+     {"/L", "-H"},
+     [] { return Text(doorSession.bbsType); },
+     "0"},
     {"without them BBSTYPE stands", {"/B300"}, [] { return Text(doorSession.bbsType); }, "11"},
-    {"a word without / or - is no switch", {"B300", "X/B300"},
-     [] { return Text(doorSession.lockedBaud); }, "0"},
+    {"a word without / or - is no switch",
+     {"B300", "X/B300"},
+     [] { return Text(doorSession.lockedBaud); },
+     "0"},
     {"a lone slash is no switch", {"/", "-"}, [] { return Text(doorSession.bbsType); }, "11"},
-    {"an unknown letter is passed over", {"/Q", "/N3"}, [] { return Text(doorSession.nodeNumber); },
+    {"an unknown letter is passed over",
+     {"/Q", "/N3"},
+     [] { return Text(doorSession.nodeNumber); },
      "3"},
-    {"a bare number is left to the local logon", {"3"}, [] { return Text(doorSession.nodeNumber); },
+    {"a bare number is left to the local logon",
+     {"3"},
+     [] { return Text(doorSession.nodeNumber); },
      "1"},
     {"--utf8", {"--utf8"}, [] { return Text(doorSession.utf8Line); }, "1"},
-    {"--connect takes the next parameter", {"--connect", "Host.example:2323", "/N3"},
+    {"--connect takes the next parameter",
+     {"--connect", "Host.example:2323", "/N3"},
      [] { return doorSession.connectTarget + " " + Text(doorSession.nodeNumber); },
      "Host.example:2323 3"},
     {"--connect=", {"--CONNECT=h:23"}, [] { return doorSession.connectTarget; }, "h:23"},
     {"--connect last takes nothing", {"--connect"}, [] { return doorSession.connectTarget; }, ""},
-    {"an unknown long option takes nothing with it", {"--frog", "/N4"},
-     [] { return Text(doorSession.nodeNumber); }, "4"},
+    {"an unknown long option takes nothing with it",
+     {"--frog", "/N4"},
+     [] { return Text(doorSession.nodeNumber); },
+     "4"},
     {"a long option is no switch", {"--node7"}, [] { return Text(doorSession.nodeNumber); }, "1"},
 };
 

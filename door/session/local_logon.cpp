@@ -52,8 +52,7 @@ void LocalLogon() {
   WriteBox();
   ConsoleWriteLine("");
   ConsoleWriteLine("Please enter your name below (or leave blank for " +
-                   doorSession.sysopFirstName.Str() + " " + doorSession.sysopLastName.Str() +
-                   "):");
+                   doorSession.sysopFirstName.Str() + " " + doorSession.sysopLastName.Str() + "):");
   const std::string typed = AskLine();
 
   if (typed.empty()) {

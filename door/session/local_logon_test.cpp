@@ -2,11 +2,12 @@
 // rules for what is typed, the node from a bare first parameter, and the
 // fixed local values with the maxTime cap of the drop-file after-steps.
 
+#include "door/session/local_logon.h"
+
 #include <string>
 #include <vector>
 
 #include "door/session/drop_file_test_helpers.h"
-#include "door/session/local_logon.h"
 #include "platform/program_parameters.h"
 
 namespace {
@@ -37,8 +38,7 @@ const NameCase nameCases[] = {
     {"one word asks for the last name", "wren\rhalloway\r", "WREN", "HALLOWAY", true},
     {"one word and a space asks as well", "Wren \rHalloway\r", "WREN", "HALLOWAY", true},
     {"an empty answer leaves the last name empty", "wren\r\r", "WREN", "", true},
-    {"three words run the last two together", "wren van halloway\r", "WREN", "VANHALLOWAY",
-     false},
+    {"three words run the last two together", "wren van halloway\r", "WREN", "VANHALLOWAY", false},
     {"several spaces between the words", "wren   halloway\r", "WREN", "HALLOWAY", false},
     {"typing mistakes are erased", "wrx\bEn hal\x7floway\r", "WREN", "HALOWAY", false},
 };
@@ -98,14 +98,10 @@ TEST_F(LocalLogonTest, TheSessionGetsItsFixedLocalValues) {
 
 TEST_F(LocalLogonTest, ABareNumberFirstGivesTheNode) {
   const std::pair<std::vector<std::string>, int> cases[] = {
-      {{"3"}, 3},
-      {{"3", "/L"}, 3},
-      {{"/N2", "3"}, 1},  // only the first parameter counts
-      {{"/N3"}, 1},       // a switch is the configuration reader's
-      {{"0"}, 1},
-      {{"-4"}, 1},
-      {{"300"}, 44},  // cut to 8 bits
-      {{"3 "}, 1},    // not entirely a number
+      {{"3"}, 3},   {{"3", "/L"}, 3}, {{"/N2", "3"}, 1},  // only the first parameter counts
+      {{"/N3"}, 1},                                       // a switch is the configuration reader's
+      {{"0"}, 1},   {{"-4"}, 1},      {{"300"}, 44},      // cut to 8 bits
+      {{"3 "}, 1},                                        // not entirely a number
       {{}, 1},
   };
   for (const auto& [parameters, node] : cases) {

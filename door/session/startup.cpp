@@ -4,7 +4,9 @@
 // taken before the drop file so that a local logon's typing already counts.
 #include "door/session/startup.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "door/session/caller_line.h"
 #include "door/session/configuration.h"
@@ -73,37 +75,39 @@ void UpperCaseAndCut(BoundedString<N>& name) {
   name = UpperCased(name.View().substr(0, longestName));
 }
 
-// What the door log names as the session's drop file.
+// The drop file of each BBS type, as the door log names it.
+constexpr std::array<std::string_view, 16> dropFileNames = {
+    "maintenance", "local logon", "",           "DORINFO",      "PCBOARD.SYS", "CHAIN.TXT",
+    "PCBOARD.SYS", "DORINFO",     "INFO.BBS",   "DORINFO1.DEF", "PCBOARD.SYS", "DOOR.SYS",
+    "SFDOORS.DAT", "JUMPER.DAT",  "TRIBBS.SYS", "DOOR32.SYS",
+};
+
 std::string DropFileName() {
-  switch (doorSession.bbsType) {
-    case 0: return "maintenance";
-    case 1: return "local logon";
-    case 3:
-    case 7: {
-      const unsigned node = doorSession.nodeNumber;
-      std::string nodeText = node >= 1 && node <= 9     ? std::string(1, char('0' + node))
-                             : node >= 10 && node <= 35 ? std::string(1, char('A' + node - 10))
-                                                        : std::to_string(node);
-      return "DORINFO" + nodeText + ".DEF";
-    }
-    case 9: return "DORINFO1.DEF";
-    case 4:
-    case 6:
-    case 10: return "PCBOARD.SYS";
-    case 5: return "CHAIN.TXT";
-    case 8: return "INFO.BBS";
-    case 11: return "DOOR.SYS";
-    case 12: return "SFDOORS.DAT";
-    case 13: return "JUMPER.DAT";
-    case 14: return "TRIBBS.SYS";
-    case 15: return "DOOR32.SYS";
-    default: return "type " + std::to_string(doorSession.bbsType);
+  const std::uint8_t type = doorSession.bbsType;
+  if (type >= dropFileNames.size() || dropFileNames[type].empty()) {
+    return "type " + std::to_string(type);
   }
+  std::string name(dropFileNames[type]);
+  if (name == "DORINFO") {
+    // The node's file: 1..9 as the digit, 10..35 as a letter, else the number.
+    const unsigned node = doorSession.nodeNumber;
+    if (node >= 1 && node <= 9) {
+      name += static_cast<char>('0' + node);
+    } else if (node >= 10 && node <= 35) {
+      name += static_cast<char>('A' + (node - 10));
+    } else {
+      name += std::to_string(node);
+    }
+    name += ".DEF";
+  }
+  return name;
 }
 
 }  // namespace
 
-void KeepSelectedLineForTests(bool keep) { keepSelectedLine = keep; }
+void KeepSelectedLineForTests(bool keep) {
+  keepSelectedLine = keep;
+}
 
 void StartDoor(std::string_view configName) {
   const Text255 configCopy = configName;
@@ -180,7 +184,8 @@ void StartDoor(std::string_view configName) {
   ShowMultitasker(driverInfo.View());
   // Standard input and output chosen by STDIO or by a DOOR32.SYS without a
   // usable socket: its identity is shown as a FOSSIL driver's would be.
-  if (callerLine == CallerLine::standardIo && !doorSession.useFossil && !keepSelectedLine) {
+  const bool identityShown = doorSession.useFossil || doorSession.useDigi;
+  if (callerLine == CallerLine::standardIo && !identityShown && !keepSelectedLine) {
     SetLocalForeground(10);
     ConsoleWriteLine(driverInfo.View());
     SetLocalForeground(7);

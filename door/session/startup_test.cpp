@@ -3,13 +3,14 @@
 // status colours, /R), the port failure, the line chosen on Linux, the
 // sysop's screen decision, the door log, and what the shutdown releases.
 
+#include "door/session/startup.h"
+
 #include <string>
 #include <vector>
 
 #include "door/session/caller_line.h"
 #include "door/session/door_log.h"
 #include "door/session/drop_file_test_helpers.h"
-#include "door/session/startup.h"
 #include "door/terminal/local_cursor.h"
 #include "platform/local_presenter.h"
 #include "platform/program_parameters.h"
@@ -22,9 +23,26 @@ constexpr std::int64_t minute = 60 * 1000;
 // the graphics mode where the BBS writes them.
 std::string DoorSys(std::string_view port, std::string_view baud, std::string_view name,
                     std::string_view minutes, std::string_view graphics) {
-  return DosLines({port, baud, "8", "1", baud, "Y", "N", "Y", "Y", name, "Reedsville, OR",
-                   "503 555-0100", "503 555-0101", "SECRET", "30", "12", "03/06/96", "5160",
-                   minutes, graphics});
+  return DosLines({port,
+                   baud,
+                   "8",
+                   "1",
+                   baud,
+                   "Y",
+                   "N",
+                   "Y",
+                   "Y",
+                   name,
+                   "Reedsville, OR",
+                   "503 555-0100",
+                   "503 555-0101",
+                   "SECRET",
+                   "30",
+                   "12",
+                   "03/06/96",
+                   "5160",
+                   minutes,
+                   graphics});
 }
 
 class StartupTest : public DoorFixture {
@@ -204,8 +222,8 @@ TEST_F(StartupTest, ALevelThreeCallerGetsTheStatusColours) {
 
 TEST_F(StartupTest, NamesAreUpperCasedAndCut) {
   Configure({"BBSTYPE DOORSYS"});
-  dir.Write("DOOR.SYS", DoorSys("COM1:", "38400",
-                                "wren abcdefghijklmnopqrstuvwxyzabcdefghij", "45", "GR"));
+  dir.Write("DOOR.SYS",
+            DoorSys("COM1:", "38400", "wren abcdefghijklmnopqrstuvwxyzabcdefghij", "45", "GR"));
   Start();
   EXPECT_EQ(doorSession.callerFirstName.Str(), "WREN");
   EXPECT_EQ(doorSession.callerLastName.Str(), "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD");
@@ -257,7 +275,8 @@ struct FailureCase {
 
 const FailureCase failureCases[] = {
     {"internal UART: an empty line only", "", {}},
-    {"FOSSIL", "FOSSIL",
+    {"FOSSIL",
+     "FOSSIL",
      {"Fossil was not initialized properly! You should change to INTERNAL",
       "communications routines."}},
     {"DigiBoard", "DIGI", {"DigiDriver was not initialized properly!"}},
@@ -346,7 +365,9 @@ TEST_F(StartupTest, TheDoorLogNamesARemoteLine) {
 // Remembers what the shutdown had done when the routine registered before
 // start-up ran.
 bool lineReleasedFirst = false;
-void EarlierRoutine() { lineReleasedFirst = !doorSession.portConfigured; }
+void EarlierRoutine() {
+  lineReleasedFirst = !doorSession.portConfigured;
+}
 
 TEST_F(StartupTest, ShutdownReleasesTheLineAndPutsTheScreenBack) {
   lineReleasedFirst = false;

@@ -183,7 +183,7 @@ TEST_F(GuardsTest, IdleCallerIsCutOffAfterTwoToThreeMinutes) {
     EXPECT_EQ(EndReason(), "idle time-out");
     if (!c.local) {
       EXPECT_EQ(line.TakeSent(),
-                "\x1b[2J\x1b[1;31m*** Idle key input time limit exceeded! ***\r\n"
+                "\x1b[2J\x1b[H\x1b[1;31m*** Idle key input time limit exceeded! ***\r\n"
                 "***         Terminating Session         ***\r\n");
     }
   }

@@ -101,7 +101,11 @@ void WriteLine(std::string_view text) {
 }
 
 void ClearScreen() {
-  if (!doorSession.localMode) SendRaw(std::string{esc, '[', '2', 'J'});
+  // ESC[2J homes the cursor on ANSI-BBS terminals but not on VT100-style
+  // ones (a UTF-8 terminal over telnet or SSH), so the clear is followed by
+  // ESC[H: both kinds then start the next text in the top-left corner, where
+  // the local console's cursor goes.
+  if (!doorSession.localMode) SendRaw(std::string{esc, '[', '2', 'J', esc, '[', 'H'});
   if (doorSession.localScreenOff) {
     SetLocalForeground(doorSession.statusFore);
     SetLocalBackground(doorSession.statusBack);

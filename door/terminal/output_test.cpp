@@ -252,7 +252,7 @@ TEST_F(OutputTest, ClearScreenAndClearToEndOfLine) {
   line.TakeSent();
   ConsoleWrite("junk");
   ClearScreen();
-  EXPECT_EQ(line.TakeSent(), E + "2J");
+  EXPECT_EQ(line.TakeSent(), E + "2J" + E + "H");
   EXPECT_EQ(ConsoleCellAt(1, 1), (ConsoleCell{' ', 0x4F}));
   EXPECT_EQ(ConsoleCellAt(80, 24), (ConsoleCell{' ', 0x4F}));
   EXPECT_EQ(ConsoleCellAt(1, 25), (ConsoleCell{' ', 0x07})) << "the status row is not cleared";
@@ -271,7 +271,7 @@ TEST_F(OutputTest, ClearScreenAndClearToEndOfLine) {
 TEST_F(OutputTest, LocalScreenOff) {
   doorSession.localScreenOff = true;
   ClearScreen();
-  EXPECT_EQ(line.TakeSent(), E + "2J");
+  EXPECT_EQ(line.TakeSent(), E + "2J" + E + "H");
   // The window in the status colours, light grey on blue, and the notice.
   EXPECT_EQ(AttributeAt(1, 1), 0x17);
   EXPECT_EQ(AttributeAt(80, 24), 0x17);

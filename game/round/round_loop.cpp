@@ -30,8 +30,6 @@ constexpr int idleMinutes = 3;
   SetBackground(0);
   SetForeground(7);
   ClearScreen();
-  // Not every caller's terminal homes its cursor on a clear screen.
-  MoveCursor(1, 1);
   SetColours(12, 0);
   WriteLine("*** Idle timeout. ***");
   // The caller goes back to the BBS with a visible cursor.

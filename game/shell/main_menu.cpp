@@ -12,7 +12,6 @@
 #include "game/round/round_loop.h"
 #include "game/round/round_result.h"
 #include "game/shell/high_scores.h"
-#include "game/shell/home_cursor.h"
 #include "game/shell/instructions.h"
 #include "game/shell/player_record.h"
 #include "game/shell/shutdown_screen.h"
@@ -70,12 +69,14 @@ std::uint8_t ReadMenuKey() {
 }
 
 // Set from the start of a round until its save: a session that the door
-// ends in between (carrier lost, idle, time used up, eject) still saves the
-// round's score on the way out, before the line is closed.
+// ends in between (carrier lost, time used up, eject) still saves the
+// round's score on the way out, before the line is closed. An idle time-out
+// saves nothing: a caller who walked away gets neither the result nor the
+// save.
 bool roundUnsaved = false;
 
 void SaveUnsavedRound() {
-  if (!roundUnsaved) return;
+  if (!roundUnsaved || EndReason() == "idle time-out") return;
   roundUnsaved = false;  // a save that faults is not tried again
   SavePlayerRecord();
 }
@@ -129,7 +130,6 @@ void ShowAnsiRequired() {
   SetBackground(0);
   SetForeground(7);
   ClearScreen();
-  HomeCursor();
   SetForeground(15);
   WriteLine("  The Fen requires ANSI color to play.");
   WriteLine("  Enable ANSI in your terminal and try again.");

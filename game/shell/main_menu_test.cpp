@@ -252,3 +252,18 @@ INSTANTIATE_TEST_SUITE_P(Moments, MainMenuHangUpTest,
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
+
+namespace {
+
+// A caller who walks away at the time's-up message is ended by the door's
+// idle check; like the round's own idle time-out, that saves nothing.
+TEST_F(MainMenuTest, AnIdleTimeOutAfterARoundSavesNothing) {
+  Store("");
+  line.Feed("\rn");
+  RunToEnd();
+  EXPECT_EQ(EndReason(), "idle time-out");
+  ASSERT_EQ(StoredRecords().size(), 83u);
+  EXPECT_EQ(static_cast<std::uint8_t>(StoredRecords()[62]), 0u);
+}
+
+}  // namespace

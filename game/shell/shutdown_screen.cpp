@@ -2,7 +2,6 @@
 
 #include "door/terminal/output.h"
 #include "game/round/enter_prompt.h"
-#include "game/shell/home_cursor.h"
 #include "game/shell/player_record.h"
 
 void ShowShutdown() {
@@ -10,7 +9,6 @@ void ShowShutdown() {
   SetBackground(0);
   SetForeground(7);
   ClearScreen();
-  HomeCursor();
   WriteLine("");
   WriteLine("");
   WriteText("                        Shutting Down Game Play ... ");

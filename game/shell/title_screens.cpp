@@ -7,7 +7,6 @@
 #include "door/terminal/output.h"
 #include "game/round/enter_prompt.h"
 #include "game/shell/block_art.h"
-#include "game/shell/home_cursor.h"
 
 namespace {
 
@@ -178,7 +177,6 @@ void ShowIntro() {
   SetBackground(0);
   SetForeground(7);
   ClearScreen();
-  HomeCursor();
   WriteLine("");
   WriteLine("");
 

@@ -16,6 +16,7 @@
 #include "door/session/door_session.h"
 #include "door/session/drop_file_text.h"
 #include "platform/files.h"
+#include "platform/local_presenter.h"
 #include "platform/program_end.h"
 #include "platform/program_parameters.h"
 #include "serial/serial_port.h"
@@ -224,6 +225,10 @@ std::vector<std::string> ReadConfigurationLines(const std::string& fileName) {
     status = ReadTextLines(defaultConfigName, lines, errorNumber);
   }
   if (status == ReadStatus::cannotOpen) {
+    // Without a configuration file no keyword can put the caller on standard
+    // input and output, so the sysop's terminal there is free: it shows the
+    // message now rather than a blank screen during its pause.
+    PresenterOpen(0, 1);
     ConfigError("Configuration file, " + fileName + ", is missing!");
     lines.clear();
   }

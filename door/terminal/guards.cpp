@@ -7,6 +7,7 @@
 #include "door/terminal/local_cursor.h"
 #include "door/terminal/multitasker.h"
 #include "door/terminal/output.h"
+#include "door/terminal/status_row.h"
 #include "platform/clock.h"
 #include "platform/local_console.h"
 #include "platform/program_end.h"
@@ -14,15 +15,6 @@
 namespace {
 
 constexpr int clockColumn = 74;
-
-// Writes on the status row, stopping short of column 80: a character there
-// would wrap the cursor off the screen's last row and scroll the whole local
-// screen up (a clock of 1000 minutes or more reaches it).
-void WriteStatusText(std::string_view text) {
-  const int room = consoleColumns - ConsoleWhereX();
-  if (room <= 0) return;
-  ConsoleWrite(text.substr(0, static_cast<std::size_t>(room)));
-}
 
 ElapsedParts ElapsedNow() {
   const TimeOfDay now = TheClock().Now();
@@ -87,22 +79,7 @@ std::int16_t MinutesRemaining() {
 
 void RefreshStatusLine() {
   DoorSession& s = doorSession;
-  const int cursorX = ConsoleWhereX();
-  const int cursorY = ConsoleWhereY();
-  HideLocalCursor();
-  ConsoleSetWindow(1, 1, consoleColumns, s.screenRows);
-  const std::uint16_t savedFore = s.currentFore;
-  const std::uint16_t savedBack = s.currentBack;
-  SetLocalForeground(s.statusFore);
-  SetLocalBackground(s.statusBack);
-
-  // Puts the game's colours, window and cursor back.
-  const auto restoreGameState = [&] {
-    SetLocalForeground(savedFore);
-    SetLocalBackground(savedBack);
-    ConsoleSetWindow(1, 1, consoleColumns, s.screenRows - 1);
-    ConsoleGotoXY(cursorX, cursorY);
-  };
+  const StatusRowSave saved = EnterStatusRow();
 
   // full redraw due?
   if (s.statusRedraw) {
@@ -116,7 +93,7 @@ void RefreshStatusLine() {
   if (MinutesRemaining() < 1) {
     // The line break goes to the game's window, as the caller's does, so the
     // status row is not scrolled into the game's text.
-    restoreGameState();
+    LeaveStatusRow(saved);
     RestoreLocalCursor();
     NoteEndReason("time used up");
     WriteLine("");
@@ -132,7 +109,7 @@ void RefreshStatusLine() {
     s.statusSeconds = static_cast<std::int16_t>(shown);
   }
 
-  restoreGameState();
+  LeaveStatusRow(saved);
   // With the local screen off the cursor stays hidden.
   if (!s.localScreenOff) RestoreLocalCursor();
 }

@@ -8,6 +8,7 @@
 #include "door/terminal/local_cursor.h"
 #include "door/terminal/multitasker.h"
 #include "door/terminal/output.h"
+#include "door/terminal/status_row.h"
 #include "platform/local_console.h"
 #include "platform/program_end.h"
 
@@ -92,23 +93,11 @@ void ToggleHelpLine() {
   DoorSession& s = doorSession;
   // The clock beside the help line is drawn afresh at the next refresh.
   s.statusSeconds = 999;
-  const int cursorX = ConsoleWhereX();
-  const int cursorY = ConsoleWhereY();
-  HideLocalCursor();
-  ConsoleSetWindow(1, 1, consoleColumns, s.screenRows);
-  const std::uint16_t savedFore = s.currentFore;
-  const std::uint16_t savedBack = s.currentBack;
-  SetLocalForeground(s.statusFore);
-  SetLocalBackground(s.statusBack);
-
+  const StatusRowSave saved = EnterStatusRow();
   ConsoleGotoXY(1, s.screenRows);
   ConsoleClearToEndOfLine();
   ConsoleWrite(helpText);
-
-  ConsoleSetWindow(1, 1, consoleColumns, s.screenRows - 1);
-  ConsoleGotoXY(cursorX, cursorY);
-  SetLocalForeground(savedFore);
-  SetLocalBackground(savedBack);
+  LeaveStatusRow(saved);
   if (!s.localScreenOff) RestoreLocalCursor();
 
   // The second press lets the next refresh put the status line back.

@@ -1,0 +1,29 @@
+#include "door/terminal/status_row.h"
+
+#include "door/session/door_session.h"
+#include "door/terminal/local_cursor.h"
+#include "door/terminal/output.h"
+#include "platform/local_console.h"
+
+StatusRowSave EnterStatusRow() {
+  DoorSession& s = doorSession;
+  StatusRowSave saved{ConsoleWhereX(), ConsoleWhereY(), s.currentFore, s.currentBack};
+  HideLocalCursor();
+  ConsoleSetWindow(1, 1, consoleColumns, s.screenRows);
+  SetLocalForeground(s.statusFore);
+  SetLocalBackground(s.statusBack);
+  return saved;
+}
+
+void LeaveStatusRow(const StatusRowSave& saved) {
+  SetLocalForeground(saved.fore);
+  SetLocalBackground(saved.back);
+  ConsoleSetWindow(1, 1, consoleColumns, doorSession.screenRows - 1);
+  ConsoleGotoXY(saved.cursorX, saved.cursorY);
+}
+
+void WriteStatusText(std::string_view text) {
+  const int room = consoleColumns - ConsoleWhereX();
+  if (room <= 0) return;
+  ConsoleWrite(text.substr(0, static_cast<std::size_t>(room)));
+}

@@ -1,0 +1,144 @@
+#include "tests/e2e/child_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
+
+ExecImage::ExecImage(const LaunchSpec& spec) : program(spec.program), workdir(spec.workdir) {
+  argStrings.push_back(spec.program);
+  argStrings.insert(argStrings.end(), spec.args.begin(), spec.args.end());
+  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = nameOf(entry);
+    const bool replaced = std::any_of(spec.env.begin(), spec.env.end(),
+                                      [&](const std::string& s) { return nameOf(s) == name; });
+    const bool removed =
+        std::find(spec.unsetEnv.begin(), spec.unsetEnv.end(), name) != spec.unsetEnv.end();
+    if (!replaced && !removed) envStrings.push_back(entry);
+  }
+  envStrings.insert(envStrings.end(), spec.env.begin(), spec.env.end());
+  for (auto& s : argStrings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  for (auto& s : envStrings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+}
+
+void ExecImage::Exec() const {
+  if (!workdir.empty() && chdir(workdir.c_str()) != 0) _exit(127);
+  execve(program.c_str(), argv.data(), envp.data());
+  _exit(127);
+}
+
+ChildProcess::~ChildProcess() {
+  if (pid_ > 0 && !exitCode_) Kill();
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : pid_(other.pid_), exitCode_(other.exitCode_) {
+  other.pid_ = -1;
+}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+  if (this != &other) {
+    if (pid_ > 0 && !exitCode_) Kill();
+    pid_ = other.pid_;
+    exitCode_ = other.exitCode_;
+    other.pid_ = -1;
+  }
+  return *this;
+}
+
+ChildProcess ChildProcess::Spawn(const LaunchSpec& spec, int stdinFd, int stdoutFd, int stderrFd,
+                                 const std::vector<int>& keep) {
+  const ExecImage image(spec);
+  const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    const int fds[3] = {stdinFd, stdoutFd, stderrFd};
+    for (int i = 0; i < 3; ++i) dup2(fds[i] >= 0 ? fds[i] : devNull, i);
+    for (int fd : keep) fcntl(fd, F_SETFD, 0);
+    image.Exec();
+  }
+  if (devNull >= 0) close(devNull);
+  if (pid > 0) setpgid(pid, pid);  // both sides, so a signal sent at once finds the group
+  return ChildProcess(pid);
+}
+
+std::optional<int> ChildProcess::WaitExit(int timeoutMs) {
+  if (exitCode_ || pid_ <= 0) return exitCode_;
+  const long long deadline = MonotonicMs() + timeoutMs;
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return exitCode_;
+    }
+    if (done < 0) {
+      exitCode_ = -1;
+      return exitCode_;
+    }
+    if (MonotonicMs() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+bool ChildProcess::Running() {
+  return pid_ > 0 && !WaitExit(0);
+}
+
+void ChildProcess::Signal(int signal) const {
+  if (pid_ <= 0 || exitCode_) return;
+  if (kill(-pid_, signal) != 0) kill(pid_, signal);
+}
+
+void ChildProcess::Kill() {
+  if (pid_ <= 0 || exitCode_) return;
+  kill(-pid_, SIGKILL);
+  kill(pid_, SIGKILL);
+  // SIGKILL cannot be caught, so this wait ends.
+  WaitExit(10000);
+}
+
+std::vector<pid_t> ProcessesUnder(const std::string& dir) {
+  std::vector<pid_t> found;
+  if (dir.empty()) return found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
+    const pid_t pid = std::stoi(name);
+    if (pid == getpid()) continue;
+    std::error_code ignored;
+    const std::string cwd = std::filesystem::read_symlink(entry.path() / "cwd", ignored).string();
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A zombie has an empty command line and no working directory: it is
+    // gone already and waits only for its parent.
+    const bool inside = cwd == dir || cwd.rfind(dir + "/", 0) == 0;
+    if (inside || cmdline.find(dir) != std::string::npos) found.push_back(pid);
+  }
+  return found;
+}
+
+void KillProcessesUnder(const std::string& dir) {
+  for (pid_t pid : ProcessesUnder(dir)) kill(pid, SIGKILL);
+}
+
+long long MonotonicMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}

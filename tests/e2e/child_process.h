@@ -1,0 +1,71 @@
+// A program started by a whole-program test, in a process group of its own
+// (or a session of its own on a pty), so that one signal reaches it and all
+// it started. Every wait is bounded; the destructor kills the group and reaps
+// the child, so a failing test never leaves a process behind.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct LaunchSpec {
+  std::string program;                // path of the program
+  std::vector<std::string> args;      // argv[1] onwards
+  std::string workdir;                // empty: the test's own directory
+  std::vector<std::string> env;       // NAME=value, added to or replacing the test's own
+  std::vector<std::string> unsetEnv;  // names removed from the environment
+};
+
+// argv and envp built before fork, so the child only calls exec.
+struct ExecImage {
+  explicit ExecImage(const LaunchSpec& spec);
+  std::vector<std::string> argStrings;
+  std::vector<std::string> envStrings;
+  std::vector<char*> argv;
+  std::vector<char*> envp;
+  std::string program;
+  std::string workdir;
+  // In the child: chdir and exec; _exit(127) when either fails.
+  [[noreturn]] void Exec() const;
+};
+
+class ChildProcess {
+ public:
+  ChildProcess() = default;
+  explicit ChildProcess(pid_t pid) : pid_(pid) {}
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ChildProcess(ChildProcess&& other) noexcept;
+  ChildProcess& operator=(ChildProcess&& other) noexcept;
+
+  // Starts spec in a new process group. stdio[i] becomes descriptor i (-1:
+  // /dev/null); keep lists descriptors the child inherits at their numbers.
+  static ChildProcess Spawn(const LaunchSpec& spec, int stdinFd = -1, int stdoutFd = -1,
+                            int stderrFd = -1, const std::vector<int>& keep = {});
+
+  pid_t Pid() const { return pid_; }
+  bool Started() const { return pid_ > 0; }
+  // The exit code once the child has ended within timeoutMs (128 + signal
+  // number when a signal ended it); nothing when it still runs.
+  std::optional<int> WaitExit(int timeoutMs);
+  bool Running();
+  // A signal to the child's process group.
+  void Signal(int signal) const;
+  // SIGKILL to the group, then reaps the child.
+  void Kill();
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> exitCode_;
+};
+
+// Processes of this machine whose working directory or command line lies
+// inside dir (what a test started there and its children).
+std::vector<pid_t> ProcessesUnder(const std::string& dir);
+// Kills them (used in teardown so a faulty door never outlives its test).
+void KillProcessesUnder(const std::string& dir);
+// Milliseconds on a monotonic clock.
+long long MonotonicMs();

@@ -9,40 +9,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include "door/session/configuration.h"
 #include "door/session/door_session.h"
-#include "platform/fake_clock.h"
-#include "platform/local_console.h"
-#include "platform/program_end.h"
+#include "tests/support/fuzz_support.h"
 #include "serial/serial_port.h"
 
 namespace {
-
-[[noreturn]] void ThrowProgramEnded(int code) {
-  throw ProgramEnded{code};
-}
-
-// One directory for the whole run, removed at exit.
-const std::filesystem::path& FuzzDirectory() {
-  static const std::filesystem::path directory = [] {
-    std::random_device random;
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("fen-config-fuzz-" + std::to_string(random()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  static const struct Remover {
-    ~Remover() {
-      std::error_code ignored;
-      std::filesystem::remove_all(directory, ignored);
-    }
-  } remover;
-  return directory;
-}
 
 // Every "LOGFILE" (any letter case) loses its last letter's meaning, so no
 // line of the input can name a door log.
@@ -64,12 +39,7 @@ bool KnownBbsType(std::uint8_t code) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static FakeClock clock;
-  UseClock(&clock);
-  ResetProgramEnd();
-  SetProgramEndHook(ThrowProgramEnded);
-  ResetDoorSession();
-  ConsoleReset();
+  StartFuzzCase();
   keepPortOnExit = false;
 
   std::string text(reinterpret_cast<const char*>(data), size);

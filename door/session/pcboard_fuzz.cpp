@@ -5,51 +5,22 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "door/session/door_session.h"
 #include "door/session/drop_files.h"
-#include "platform/fake_clock.h"
-#include "platform/local_console.h"
-#include "platform/program_end.h"
+#include "tests/support/fuzz_support.h"
 
 namespace {
 
 const std::uint8_t pcboardTypes[] = {4, 6, 10};
 
-[[noreturn]] void ThrowProgramEnded(int code) {
-  throw ProgramEnded{code};
-}
-
-const std::filesystem::path& FuzzDirectory() {
-  static const std::filesystem::path directory = [] {
-    std::random_device random;
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("fen-pcboard-fuzz-" + std::to_string(random()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  static const struct Remover {
-    ~Remover() {
-      std::error_code ignored;
-      std::filesystem::remove_all(directory, ignored);
-    }
-  } remover;
-  return directory;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  static FakeClock clock;
-  UseClock(&clock);
-  SetProgramEndHook(ThrowProgramEnded);
-  ResetDoorSession();
-  ConsoleReset();
+  StartFuzzCase();
 
   const std::size_t recordBytes = size - 1;
   {

@@ -8,14 +8,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "door/session/door_session.h"
 #include "door/session/drop_files.h"
-#include "platform/fake_clock.h"
-#include "platform/local_console.h"
-#include "platform/program_end.h"
+#include "tests/support/fuzz_support.h"
 
 namespace {
 
@@ -30,37 +27,11 @@ const TextFormat textFormats[] = {
     {14, "TRIBBS.SYS"},  {15, "DOOR32.SYS"},
 };
 
-[[noreturn]] void ThrowProgramEnded(int code) {
-  throw ProgramEnded{code};
-}
-
-// One directory for the whole run, removed at exit.
-const std::filesystem::path& FuzzDirectory() {
-  static const std::filesystem::path directory = [] {
-    std::random_device random;
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("fen-dropfile-fuzz-" + std::to_string(random()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  static const struct Remover {
-    ~Remover() {
-      std::error_code ignored;
-      std::filesystem::remove_all(directory, ignored);
-    }
-  } remover;
-  return directory;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  static FakeClock clock;
-  UseClock(&clock);
-  SetProgramEndHook(ThrowProgramEnded);
-  ResetDoorSession();
-  ConsoleReset();
+  StartFuzzCase();
 
   const TextFormat& format = textFormats[data[0] % std::size(textFormats)];
   for (const auto& entry : std::filesystem::directory_iterator(FuzzDirectory())) {

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "door/session/door_session.h"
@@ -14,35 +13,9 @@
 #include "game/shell/player_file.h"
 #include "game/shell/player_record.h"
 #include "game/shell/top_scores.h"
-#include "platform/program_end.h"
+#include "tests/support/fuzz_support.h"
 
 namespace {
-
-[[noreturn]] void ThrowEnded(int code) {
-  throw ProgramEnded{code};
-}
-
-// Removed at exit; kept as plain characters so that it outlives every
-// static object.
-char fuzzDirectoryText[4096];
-
-void RemoveFuzzDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(fuzzDirectoryText, ignored);
-}
-
-std::filesystem::path FuzzDirectory() {
-  if (fuzzDirectoryText[0] == 0) {
-    std::random_device random;
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("fen-record-fuzz-" + std::to_string(random())))
-            .string();
-    std::filesystem::create_directories(path);
-    path.copy(fuzzDirectoryText, sizeof fuzzDirectoryText - 1);
-    std::atexit(RemoveFuzzDirectory);
-  }
-  return fuzzDirectoryText;
-}
 
 void Require(bool condition) {
   if (!condition) std::abort();
@@ -80,9 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream out(directory / "DEZADU.DAT", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  ResetProgramEnd();
-  SetProgramEndHook(ThrowEnded);
-  ResetDoorSession();
+  StartFuzzCase();
   doorSession.callerFirstName = "MARSH";
   doorSession.callerLastName = "WADER";
   frogs[1].score = size > 0 ? static_cast<std::int32_t>(data[0]) : 0;

@@ -29,10 +29,11 @@ fuzz: deps
 	cmake --build $(FUZZ) -j $(JOBS)
 	tools/run-fuzzers $(FUZZ)
 
-test: release asan
-	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 300
+# The fuzzers run first, so that the closing lines are CTest's summary of
+# the whole suite.
+test: release asan fuzz
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 300 -LE e2e
-	$(MAKE) fuzz
+	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: release
 	tools/bench/run $(RELEASE)

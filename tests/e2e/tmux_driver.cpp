@@ -104,7 +104,10 @@ namespace {
 // Runs the program, then reports its exit code and the terminal's modes on
 // one line (one line, so the program's last screen scrolls as little as
 // possible), then waits to be killed with the server.
+// Ctrl-C reaches the whole foreground group; the shell only notes it, so
+// that it is still there to report when the program has ended.
 constexpr const char* reportScript = R"(
+trap 'interrupted=1' INT
 "$@"
 code=$?
 flags=" $(stty -a | tr '\n' ' ') "

@@ -137,6 +137,23 @@ void KillProcessesUnder(const std::string& dir) {
   for (pid_t pid : ProcessesUnder(dir)) kill(pid, SIGKILL);
 }
 
+bool EndsWithin(pid_t pid, int timeoutMs) {
+  const long long deadline = MonotonicMs() + timeoutMs;
+  for (;;) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    // The state follows the command name in parentheses.
+    const auto close = text.rfind(')');
+    if (!stat || close == std::string::npos || text.compare(close + 1, 3, " Z ") == 0 ||
+        text.compare(close + 1, 3, " X ") == 0) {
+      return true;
+    }
+    if (MonotonicMs() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 long long MonotonicMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())

@@ -67,5 +67,8 @@ class ChildProcess {
 std::vector<pid_t> ProcessesUnder(const std::string& dir);
 // Kills them (used in teardown so a faulty door never outlives its test).
 void KillProcessesUnder(const std::string& dir);
+// True once pid has ended (gone, or a zombie waiting for its parent) within
+// timeoutMs.
+bool EndsWithin(pid_t pid, int timeoutMs);
 // Milliseconds on a monotonic clock.
 long long MonotonicMs();

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/record_reader.h"
@@ -155,6 +156,39 @@ TEST_F(LocalSession, TerminalPutBackAfterEjectInterruptAndHangUp) {
     EXPECT_TRUE(records.Whole()) << records.bytes;
     EXPECT_TRUE(records.Find("SAM", "SEDGE"));
     KillProcessesUnder(run.Path());
+  }
+}
+
+// The sysop's terminal goes away in the middle of a round: a hang-up
+// signal, or the terminal itself closing. The door must not play on.
+TEST_F(LocalSession, HangUpDuringARoundEndsTheDoor) {
+  for (const bool closeTerminal : {false, true}) {
+    SCOPED_TRACE(closeTerminal ? "terminal closed" : "SIGHUP");
+    TempDir run;
+    auto tmux = std::make_unique<TmuxDriver>();
+    TmuxView view(*tmux);
+    ASSERT_TRUE(tmux->StartReporting({FenBinary()}, run.Path()));
+    ASSERT_TRUE(LogOnLocally(view, "Sam Sedge")) << tmux->ScreenText();
+    ASSERT_TRUE(PassIntroToMenu(view)) << tmux->ScreenText();
+    ASSERT_TRUE(StartRound(view)) << tmux->ScreenText();
+    const int door = tmux->ProgramPid();
+    ASSERT_GT(door, 0);
+    if (closeTerminal) {
+      tmux.reset();  // kills the server: the pane's terminal is hung up
+    } else {
+      ASSERT_EQ(kill(door, SIGHUP), 0);
+    }
+    EXPECT_TRUE(EndsWithin(door, 1000)) << "the door plays on after its terminal hung up";
+    if (!closeTerminal) {
+      const auto report = tmux->WaitForExitReport(3000);
+      ASSERT_TRUE(report) << tmux->ScreenText();
+      EXPECT_EQ(report->code, 0);
+      EXPECT_TRUE(report->cooked && report->echo);
+      EXPECT_TRUE(tmux->HasText("Carrier Dropped, returning to BBS.")) << tmux->ScreenText();
+    }
+    KillProcessesUnder(run.Path());
+    const StoredRecords records = ReadStoredRecords(run.File("DEZADU.DAT"));
+    EXPECT_TRUE(records.Whole()) << records.bytes;
   }
 }
 

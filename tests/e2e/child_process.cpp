@@ -14,7 +14,8 @@
 
 extern char** environ;
 
-ExecImage::ExecImage(const LaunchSpec& spec) : program(spec.program), workdir(spec.workdir) {
+ExecImage::ExecImage(const LaunchSpec& spec)
+    : program(spec.program), workdir(spec.workdir), keepFds(spec.keepFds) {
   argStrings.push_back(spec.program);
   argStrings.insert(argStrings.end(), spec.args.begin(), spec.args.end());
   auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
@@ -35,6 +36,7 @@ ExecImage::ExecImage(const LaunchSpec& spec) : program(spec.program), workdir(sp
 }
 
 void ExecImage::Exec() const {
+  for (int fd : keepFds) fcntl(fd, F_SETFD, 0);
   if (!workdir.empty() && chdir(workdir.c_str()) != 0) _exit(127);
   execve(program.c_str(), argv.data(), envp.data());
   _exit(127);

@@ -16,6 +16,7 @@ struct LaunchSpec {
   std::string workdir;                // empty: the test's own directory
   std::vector<std::string> env;       // NAME=value, added to or replacing the test's own
   std::vector<std::string> unsetEnv;  // names removed from the environment
+  std::vector<int> keepFds;           // descriptors the program inherits at their numbers
 };
 
 // argv and envp built before fork, so the child only calls exec.
@@ -27,6 +28,7 @@ struct ExecImage {
   std::vector<char*> envp;
   std::string program;
   std::string workdir;
+  std::vector<int> keepFds;
   // In the child: chdir and exec; _exit(127) when either fails.
   [[noreturn]] void Exec() const;
 };

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <pty.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -26,6 +27,7 @@ LaunchSpec DoorSpec(const DoorRun& run) {
   spec.args = run.args;
   spec.workdir = run.workdir;
   spec.env = run.env;
+  spec.keepFds = run.keepFds;
   return spec;
 }
 
@@ -80,6 +82,12 @@ int ListenLoopback(int& port) {
   getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
   port = ntohs(address.sin_port);
   return listener;
+}
+
+int AcceptWithin(int listener, int timeoutMs) {
+  pollfd p{listener, POLLIN, 0};
+  if (poll(&p, 1, timeoutMs) <= 0) return -1;
+  return accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
 }
 
 LoopbackPair MakeLoopbackPair() {

@@ -27,7 +27,8 @@ struct DoorRun {
   std::vector<std::string> args;
   std::vector<std::string> env;  // NAME=value added to the environment
   int rows = 25;
-  bool utf8 = false;  // the caller's screen reads UTF-8
+  bool utf8 = false;         // the caller's screen reads UTF-8
+  std::vector<int> keepFds;  // descriptors the door inherits at their numbers
 };
 
 class PtyDoor : public CallerEnd {
@@ -64,3 +65,5 @@ struct LoopbackPair {
 LoopbackPair MakeLoopbackPair();
 // A listening socket on 127.0.0.1 at a free port.
 int ListenLoopback(int& port);
+// The next connection on a listening socket within timeoutMs (-1: none).
+int AcceptWithin(int listener, int timeoutMs);

@@ -185,14 +185,15 @@ std::string TmuxDriver::Row(int y) const {
 }
 
 void TmuxDriver::ReadInto(CallerScreen& screen) const {
-  // capture-pane -e gives each row with its colour sequences; each row is
-  // placed with a cursor move so that no line end scrolls the screen.
-  const std::string text = Tmux({"capture-pane", "-p", "-e", "-t", "fen"});
+  // capture-pane -e gives each row with its colour sequences, a row's
+  // colours carried on from the row before; each row is placed with a
+  // cursor move so that no line end scrolls the screen.
+  const std::string text = Tmux({"capture-pane", "-p", "-e", "-N", "-t", "fen"});
   std::istringstream in(text);
   std::string line;
   std::string feed = "\x1b[0m\x1b[2J";
   for (int y = 1; y <= rows_ && std::getline(in, line); ++y) {
-    feed += "\x1b[0m\x1b[" + std::to_string(y) + ";1H" + line;
+    feed += "\x1b[" + std::to_string(y) + ";1H" + line;
   }
   screen.FeedUtf8(feed);
 }

@@ -448,13 +448,16 @@ class HangUpTest(SimTestCase):
 class NodesTest(SimTestCase):
     def test_two_callers_get_two_nodes_and_a_third_is_turned_away(self):
         port = self.start_sim("--drop", "doorsys", "--nodes", "2", "--args",
-                              "/N{node} /P{dropdir}")
+                              "/N{node} /P{dropdir}", "--user", "Ann One", "--user", "Bob Two")
         first = self.call(port)
         self.assertTrue(first.wait_for("READY"))
         second = self.call(port)
         self.assertTrue(second.wait_for("READY"))
         self.assertEqual(first.line_with("ARGS="), "/N1|/P%s/node1" % self.nodes_dir)
         self.assertEqual(second.line_with("ARGS="), "/N2|/P%s/node2" % self.nodes_dir)
+        # Each node's caller by the name given for it.
+        self.assertEqual(first.line_with("DROP=DOOR.SYS ").split("|")[9], "Ann One")
+        self.assertEqual(second.line_with("DROP=DOOR.SYS ").split("|")[9], "Bob Two")
         third = self.call(port)
         self.assertTrue(third.wait_closed())
         self.assertIn("busy", third.text())

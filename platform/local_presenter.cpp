@@ -3,6 +3,7 @@
 #include "platform/local_presenter.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "platform/cp437.h"
 #include "platform/local_console.h"
 #include "platform/local_keyboard.h"
+#include "platform/program_end.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -272,6 +274,13 @@ void PresenterPollKeys() {
     const int status = get_wch(&key);
     if (status == ERR) break;
     FeedKey(status, key);
+  }
+  // curses reads nothing from a terminal that hung up (its pty closed, the
+  // sysop's window gone); the descriptor says so, and that counts as a
+  // hang-up.
+  pollfd input{fileno(presenter.input), POLLIN, 0};
+  if (poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    NoteHangup();
   }
 }
 

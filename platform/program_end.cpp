@@ -88,6 +88,10 @@ bool HangupSignalled() {
   return hangupFlag != 0;
 }
 
+void NoteHangup() {
+  hangupFlag = 1;
+}
+
 bool TerminationRequested() {
   return terminationFlag != 0;
 }

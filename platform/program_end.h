@@ -18,8 +18,11 @@ void RegisterShutdown(void (*routine)());
 // Installs the signal handling described above. Called once at program start.
 void InstallSignalHandlers();
 
-// A hang-up (SIGHUP) has been received.
+// A hang-up (SIGHUP) has been received, or the sysop's terminal was found
+// hung up.
 bool HangupSignalled();
+// Counts as a hang-up: the presenter found its terminal gone.
+void NoteHangup();
 // SIGTERM or SIGINT has been received; EndProgram(0) runs at the next wait point.
 bool TerminationRequested();
 // Ends the program with code 0 when a termination has been requested. While

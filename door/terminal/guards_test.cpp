@@ -250,4 +250,15 @@ TEST_F(GuardsTest, LocalTerminalHangUpCountsAsCarrierLoss) {
   EXPECT_EQ(clock.Elapsed(), 2000);
 }
 
+// The round never waits for a key, it only polls: a local session whose
+// terminal went away ends at the poll.
+TEST_F(GuardsTest, LocalTerminalHangUpEndsAKeyPoll) {
+  doorSession.localMode = true;
+  EXPECT_FALSE(KeyWaiting());
+  NoteHangup();
+  EXPECT_EQ(ExitCodeOf([] { KeyWaiting(); }), 0);
+  EXPECT_EQ(RowPart(2, 1, 34), "Carrier Dropped, returning to BBS.");
+  EXPECT_EQ(EndReason(), "carrier lost");
+}
+
 }  // namespace

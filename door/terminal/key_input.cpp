@@ -74,6 +74,9 @@ void ResetKeyInput() {
 }
 
 bool KeyWaiting() {
+  // The round polls keys without ever waiting for one, so a local session
+  // whose terminal hung up is noticed here too.
+  if (doorSession.localMode && HangupSignalled()) HandleCarrierLoss();
   bool answer = false;
   if (!doorSession.localMode) {
     answer = ByteWaiting();

@@ -73,6 +73,11 @@ TmuxDriver::~TmuxDriver() {
     const int pane = PanePid();
     Tmux({"kill-server"});
     if (pane > 0) kill(pane, SIGKILL);
+    // The server's socket, which a killed server leaves behind.
+    const char* base = std::getenv("TMUX_TMPDIR");
+    const std::string socketPath = std::string(base != nullptr ? base : "/tmp") + "/tmux-" +
+                                   std::to_string(getuid()) + "/" + socket_;
+    unlink(socketPath.c_str());
   }
   unlink(config_.c_str());
 }

@@ -20,15 +20,20 @@ std::vector<std::string> ReadDropFileLines(std::string_view fileName,
                                            std::string_view errorMessage) {
   std::vector<std::string> lines;
   int errorNumber = 0;
-  switch (ReadTextLines(DropFilePathOf(fileName), lines, errorNumber)) {
+  const ReadStatus status = ReadTextLines(DropFilePathOf(fileName), lines, errorNumber);
+  EndUnlessRead(status, errorNumber, errorMessage);
+  return lines;
+}
+
+void EndUnlessRead(ReadStatus status, int errorNumber, std::string_view errorMessage) {
+  switch (status) {
     case ReadStatus::ok:
-      break;
+      return;
     case ReadStatus::cannotOpen:
       EndForMissingDropFile(errorMessage, "drop file missing");
     case ReadStatus::readFault:
       EndProgram(errorNumber);
   }
-  return lines;
 }
 
 std::string_view LineAt(const std::vector<std::string>& lines, int number) {

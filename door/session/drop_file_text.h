@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/parse_number.h"
 
 // The path of a drop file: the drop-file directory followed by its fixed name.
@@ -17,6 +18,11 @@ std::string DropFilePathOf(std::string_view fileName);
 // Ends the session because the drop file could not be had: the framed error
 // with the format's message on the local console, then exit code 0.
 [[noreturn]] void EndForMissingDropFile(std::string_view message, std::string_view reason);
+
+// Ends the session unless a drop file's read went through: a file that
+// cannot be opened gives the format's framed error, a read fault the error
+// number as exit code.
+void EndUnlessRead(ReadStatus status, int errorNumber, std::string_view errorMessage);
 
 // Reads the lines of the drop file fileName in the drop-file directory. A
 // file that cannot be opened ends the session with the framed errorMessage;

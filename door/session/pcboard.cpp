@@ -48,14 +48,9 @@ constexpr std::size_t pcboardRecordSize = 128;
 std::string ReadPcboardRecord(std::string_view fileName, std::string_view errorMessage) {
   std::string record;
   int errorNumber = 0;
-  switch (ReadFileStart(DropFilePathOf(fileName), pcboardRecordSize, record, errorNumber)) {
-    case ReadStatus::ok:
-      break;
-    case ReadStatus::cannotOpen:
-      EndForMissingDropFile(errorMessage, "drop file missing");
-    case ReadStatus::readFault:
-      EndProgram(errorNumber);
-  }
+  const ReadStatus status =
+      ReadFileStart(DropFilePathOf(fileName), pcboardRecordSize, record, errorNumber);
+  EndUnlessRead(status, errorNumber, errorMessage);
   if (record.size() < pcboardRecordSize) EndForMissingDropFile(errorMessage, "drop file too short");
   return record;
 }

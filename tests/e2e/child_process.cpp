@@ -14,21 +14,21 @@
 
 extern char** environ;
 
-ExecImage::ExecImage(const LaunchSpec& spec)
-    : program(spec.program), workdir(spec.workdir), keepFds(spec.keepFds) {
-  argStrings.push_back(spec.program);
-  argStrings.insert(argStrings.end(), spec.args.begin(), spec.args.end());
+ExecImage::ExecImage(const LaunchSpec& launch)
+    : program(launch.program), workdir(launch.workdir), keepFds(launch.keepFds) {
+  argStrings.push_back(launch.program);
+  argStrings.insert(argStrings.end(), launch.args.begin(), launch.args.end());
   auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
     const std::string name = nameOf(entry);
-    const bool replaced = std::any_of(spec.env.begin(), spec.env.end(),
+    const bool replaced = std::any_of(launch.env.begin(), launch.env.end(),
                                       [&](const std::string& s) { return nameOf(s) == name; });
     const bool removed =
-        std::find(spec.unsetEnv.begin(), spec.unsetEnv.end(), name) != spec.unsetEnv.end();
+        std::find(launch.unsetEnv.begin(), launch.unsetEnv.end(), name) != launch.unsetEnv.end();
     if (!replaced && !removed) envStrings.push_back(entry);
   }
-  envStrings.insert(envStrings.end(), spec.env.begin(), spec.env.end());
+  envStrings.insert(envStrings.end(), launch.env.begin(), launch.env.end());
   for (auto& s : argStrings) argv.push_back(s.data());
   argv.push_back(nullptr);
   for (auto& s : envStrings) envp.push_back(s.data());
@@ -61,9 +61,9 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
   return *this;
 }
 
-ChildProcess ChildProcess::Spawn(const LaunchSpec& spec, int stdinFd, int stdoutFd, int stderrFd,
+ChildProcess ChildProcess::Spawn(const LaunchSpec& launch, int stdinFd, int stdoutFd, int stderrFd,
                                  const std::vector<int>& keep) {
-  const ExecImage image(spec);
+  const ExecImage image(launch);
   const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
   const pid_t pid = fork();
   if (pid == 0) {

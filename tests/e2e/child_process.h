@@ -21,7 +21,7 @@ struct LaunchSpec {
 
 // argv and envp built before fork, so the child only calls exec.
 struct ExecImage {
-  explicit ExecImage(const LaunchSpec& spec);
+  explicit ExecImage(const LaunchSpec& launch);
   std::vector<std::string> argStrings;
   std::vector<std::string> envStrings;
   std::vector<char*> argv;
@@ -43,9 +43,9 @@ class ChildProcess {
   ChildProcess(ChildProcess&& other) noexcept;
   ChildProcess& operator=(ChildProcess&& other) noexcept;
 
-  // Starts spec in a new process group. stdio[i] becomes descriptor i (-1:
+  // Starts launch in a new process group. stdio[i] becomes descriptor i (-1:
   // /dev/null); keep lists descriptors the child inherits at their numbers.
-  static ChildProcess Spawn(const LaunchSpec& spec, int stdinFd = -1, int stdoutFd = -1,
+  static ChildProcess Spawn(const LaunchSpec& launch, int stdinFd = -1, int stdoutFd = -1,
                             int stderrFd = -1, const std::vector<int>& keep = {});
 
   pid_t Pid() const { return pid_; }

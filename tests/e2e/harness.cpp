@@ -22,21 +22,21 @@ std::string FenSourceDir() {
 namespace {
 
 LaunchSpec DoorSpec(const DoorRun& run) {
-  LaunchSpec spec;
-  spec.program = FenBinary();
-  spec.args = run.args;
-  spec.workdir = run.workdir;
-  spec.env = run.env;
-  spec.keepFds = run.keepFds;
-  return spec;
+  LaunchSpec launch;
+  launch.program = FenBinary();
+  launch.args = run.args;
+  launch.workdir = run.workdir;
+  launch.env = run.env;
+  launch.keepFds = run.keepFds;
+  return launch;
 }
 
 }  // namespace
 
 PtyDoor::PtyDoor(const DoorRun& run) : PtyDoor(DoorSpec(run), run.rows, run.utf8) {}
 
-PtyDoor::PtyDoor(const LaunchSpec& spec, int rows, bool utf8) : CallerEnd(-1, rows, utf8) {
-  const ExecImage image(spec);
+PtyDoor::PtyDoor(const LaunchSpec& launch, int rows, bool utf8) : CallerEnd(-1, rows, utf8) {
+  const ExecImage image(launch);
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = 80;

@@ -36,7 +36,7 @@ class PtyDoor : public CallerEnd {
   // Starts FenBinary() with run's arguments.
   explicit PtyDoor(const DoorRun& run);
   // Starts any program on a pty (the simulator's stand-in door, a shell).
-  PtyDoor(const LaunchSpec& spec, int rows, bool utf8);
+  PtyDoor(const LaunchSpec& launch, int rows, bool utf8);
 
   ChildProcess& Process() { return process_; }
   std::optional<int> WaitExit(int timeoutMs) { return process_.WaitExit(timeoutMs); }

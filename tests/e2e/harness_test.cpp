@@ -18,11 +18,11 @@ std::string StandIn() {
 
 TEST(Harness, ProgramOnAPtyIsReadAndItsExitCodeTaken) {
   TempDir dir;
-  LaunchSpec spec;
-  spec.program = StandIn();
-  spec.workdir = dir.Path();
-  spec.env = {"PYTHONDONTWRITEBYTECODE=1"};
-  PtyDoor door(spec, 24, false);
+  LaunchSpec launch;
+  launch.program = StandIn();
+  launch.workdir = dir.Path();
+  launch.env = {"PYTHONDONTWRITEBYTECODE=1"};
+  PtyDoor door(launch, 24, false);
   ASSERT_TRUE(door.WaitForText("READY")) << door.ScreenText();
   // forkpty leaves the line cooked, with the window size given.
   EXPECT_TRUE(door.HasText("tty=echo=1 icanon=1 rows=24 cols=80")) << door.ScreenText();

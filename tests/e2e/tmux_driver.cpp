@@ -23,10 +23,10 @@ std::atomic<int> serial{0};
 std::string Capture(const std::vector<std::string>& argv, int* status) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return "";
-  LaunchSpec spec;
-  spec.program = argv[0];
-  spec.args.assign(argv.begin() + 1, argv.end());
-  ChildProcess child = ChildProcess::Spawn(spec, -1, pipeFds[1], -1);
+  LaunchSpec launch;
+  launch.program = argv[0];
+  launch.args.assign(argv.begin() + 1, argv.end());
+  ChildProcess child = ChildProcess::Spawn(launch, -1, pipeFds[1], -1);
   close(pipeFds[1]);
   std::string out;
   const long long deadline = MonotonicMs() + 10000;

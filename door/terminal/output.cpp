@@ -228,3 +228,5 @@ void ShowLocalScreenOff() {
   ConsoleWrite("Local screen mode turned off.");
   ConsoleGotoXY(1, 1);
 }
+
+bool CallerLineUp() { return !doorSession.localMode && CarrierPresent(); }

@@ -22,3 +22,7 @@ void SetColours(int fore, int back);
 void SetLocalForeground(int colour);
 void SetLocalBackground(int colour);
 void ShowLocalScreenOff();
+
+// The session is remote and the caller's line still has its carrier: what
+// is sent now still reaches the caller (asked without ending the program).
+bool CallerLineUp();

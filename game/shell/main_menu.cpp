@@ -79,6 +79,9 @@ void SaveUnsavedRound() {
   if (!roundUnsaved || EndReason() == "idle time-out") return;
   roundUnsaved = false;  // a save that faults is not tried again
   SavePlayerRecord();
+  // The round hid the caller's cursor; the caller goes back to the BBS with
+  // it shown.
+  if (CallerLineUp()) ShowCursor();
 }
 
 // A round, its result and the save, in this order however the round ended.

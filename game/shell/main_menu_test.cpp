@@ -267,3 +267,26 @@ TEST_F(MainMenuTest, AnIdleTimeOutAfterARoundSavesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sysop ejects the caller in the middle of a round: the round is saved
+// and the caller's cursor, hidden for the round, is shown again on the way
+// back to the BBS.
+TEST_F(MainMenuTest, AnEjectDuringARoundShowsTheCallersCursorAgain) {
+  Store("");
+  line.Feed("\rn");
+  clock.At(3000, [] { LocalKeyboardFeed(std::string("\0\x44", 2)); });  // F10
+  RunToEnd();
+  EXPECT_EQ(EndReason(), "sysop eject");
+  const std::string sent = line.TakeSent();
+  const std::size_t hidden = sent.rfind("\x1b[?25l");
+  const std::size_t farewell = sent.find("The SYSOP has terminated the game");
+  ASSERT_NE(hidden, std::string::npos);
+  ASSERT_NE(farewell, std::string::npos);
+  EXPECT_NE(sent.find("\x1b[?25h", farewell), std::string::npos);
+  ASSERT_EQ(StoredRecords().size(), 83u);
+  EXPECT_EQ(static_cast<std::uint8_t>(StoredRecords()[62]), 1u);
+}
+
+}  // namespace

@@ -15,23 +15,6 @@
 
 namespace {
 
-// Everything the line has received so far, waiting a short time for it.
-std::string Received(SerialBackEnd& line, std::size_t want) {
-  std::string in;
-  for (int pass = 0; pass < 100 && in.size() < want; ++pass) {
-    if (line.ByteWaiting()) {
-      in += static_cast<char>(line.ReceiveByte());
-    } else {
-      pollfd waiting{line.InputFd(), POLLIN, 0};
-      poll(&waiting, 1, 10);
-    }
-  }
-  return in;
-}
-
-void Send(SerialBackEnd& line, const std::string& bytes) {
-  for (char c : bytes) line.SendByte(static_cast<std::uint8_t>(c));
-}
 
 // Standard input and output on a pty: the slave is the door's side, as a
 // BBS hands it over cooked, with echo.

@@ -14,22 +14,6 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Received(SerialBackEnd& line, std::size_t want) {
-  std::string in;
-  for (int pass = 0; pass < 100 && in.size() < want; ++pass) {
-    if (line.ByteWaiting()) {
-      in += static_cast<char>(line.ReceiveByte());
-    } else {
-      pollfd waiting{line.InputFd(), POLLIN, 0};
-      poll(&waiting, 1, 10);
-    }
-  }
-  return in;
-}
-
-void Send(SerialBackEnd& line, const std::string& bytes) {
-  for (char c : bytes) line.SendByte(static_cast<std::uint8_t>(c));
-}
 
 // The behaviour of the line, the same on a socket pair and on a real TCP
 // connection: the parameter says which.

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "serial/serial_back_end.h"
+
 // A pty: the master is the far end (the caller's modem), the slave the
 // device the door opens.
 struct TestPty {
@@ -137,3 +139,22 @@ struct TestListener {
   int listenFd = -1;
   int port = 0;
 };
+
+// What a back end has received, up to want bytes, waiting a short, bounded
+// time for it.
+inline std::string Received(SerialBackEnd& line, std::size_t want) {
+  std::string in;
+  for (int pass = 0; pass < 100 && in.size() < want; ++pass) {
+    if (line.ByteWaiting()) {
+      in += static_cast<char>(line.ReceiveByte());
+    } else {
+      pollfd waiting{line.InputFd(), POLLIN, 0};
+      poll(&waiting, 1, 10);
+    }
+  }
+  return in;
+}
+
+inline void Send(SerialBackEnd& line, const std::string& bytes) {
+  for (char c : bytes) line.SendByte(static_cast<std::uint8_t>(c));
+}

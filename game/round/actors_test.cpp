@@ -10,18 +10,6 @@ namespace {
 
 class Actors : public RoundFixture {
  protected:
-  // A bug that stays where it is put until the test moves it.
-  static void PlaceBug(int slot, int kind, int x, int y) {
-    BugState& bug = bugs[slot];
-    bug = BugState{};
-    bug.active = true;
-    bug.kind = static_cast<std::int16_t>(kind);
-    bug.x = static_cast<std::int16_t>(x);
-    bug.y = static_cast<std::int16_t>(y);
-    bug.dx = -1;
-    bug.stepTimer = 1000;
-  }
-
   static void DarkSky() {
     roundState.secondsLeft = 10;
     UpdateSky();

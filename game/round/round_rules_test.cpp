@@ -6,6 +6,7 @@
 
 #include "game/round/random.h"
 #include "game/round/round_state.h"
+#include "game/round/round_test_fixture.h"
 
 namespace {
 
@@ -15,18 +16,6 @@ class RoundRules : public ::testing::Test {
     roundState.frameDelayMs = 80;
     SeedRandom(7);
     InitRoundState();
-  }
-
-  // A bug that stays where it is put for the length of a test.
-  static void PlaceBug(int slot, int kind, int x, int y) {
-    BugState& bug = bugs[slot];
-    bug = BugState{};
-    bug.active = true;
-    bug.kind = static_cast<std::int16_t>(kind);
-    bug.x = static_cast<std::int16_t>(x);
-    bug.y = static_cast<std::int16_t>(y);
-    bug.baseRow = static_cast<std::int16_t>(y);
-    bug.stepTimer = 1000;
   }
 
   // Frog mid-jump with t frames of its jump behind it.

@@ -15,6 +15,20 @@
 #include "platform/local_console.h"
 #include "tests/support/door_fixture.h"
 
+// A bug that stays where it is put for the length of a test (its next step
+// is 1000 frames away); bobbing is measured from its row, and it flies left.
+inline void PlaceBug(int slot, int kind, int x, int y) {
+  BugState& bug = bugs[slot];
+  bug = BugState{};
+  bug.active = true;
+  bug.kind = static_cast<std::int16_t>(kind);
+  bug.x = static_cast<std::int16_t>(x);
+  bug.y = static_cast<std::int16_t>(y);
+  bug.baseRow = static_cast<std::int16_t>(y);
+  bug.dx = -1;
+  bug.stepTimer = 1000;
+}
+
 class RoundFixture : public DoorFixture {
  protected:
   void SetUp() override {

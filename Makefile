@@ -1,12 +1,14 @@
 # make play: build, then run The Fen as a local session in this terminal.
 # make test: install what is missing, build, and run every test (plain build,
 #            sanitizer build, bounded fuzzing).
+# make layers: check that the sources keep their layers (no include circles,
+#              no include from a lower layer to a higher one).
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 ASAN := build/asan
 FUZZ := build/fuzz
 
-.PHONY: play test deps release asan fuzz bench clean
+.PHONY: play test deps release asan fuzz bench layers clean
 
 deps:
 	@tools/install-deps
@@ -37,6 +39,9 @@ test: release asan fuzz
 
 bench: release
 	tools/bench/run $(RELEASE)
+
+layers:
+	tools/check-layers
 
 clean:
 	rm -rf build

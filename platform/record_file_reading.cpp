@@ -17,6 +17,7 @@ int RecordFileOpenForReading(RecordFile& file, std::string_view path) {
   const int code = fstat(file.fd, &status) != 0 ? errno
                    : S_ISREG(status.st_mode)    ? 0
                                                 : notARegularFile;
+  // The open has failed already; what closing says adds nothing to that.
   if (code != 0) (void)RecordFileClose(file);
   return code;
 }

@@ -16,16 +16,19 @@ void DashLine(int y) {
   WriteText(std::string(68, '-'));
 }
 
-bool IsCallersEntry(const BoundedString<62>& name) {
-  return name.View() == doorSession.callerFirstName.Str() + " " + doorSession.callerLastName.Str();
-}
-
 }  // namespace
 
 void ShowHighScores() {
   TopScoreTable table;
   LoadTopScores(table);
+  const std::string callersName =
+      doorSession.callerFirstName.Str() + " " + doorSession.callerLastName.Str();
+  DrawHighScoreTable(table, callersName);
+  EnterPrompt(35, 24);
+  WaitForEnter();
+}
 
+void DrawHighScoreTable(const TopScoreTable& table, std::optional<std::string_view> callersName) {
   SetBackground(0);
   SetForeground(7);
   ClearScreen();
@@ -43,7 +46,7 @@ void ShowHighScores() {
   for (int i = 1; i <= table.entryCount; ++i) {
     const int y = 5 + i;
     MoveCursor(14, y);
-    SetForeground(IsCallersEntry(table.entryNames[i]) ? 11 : 7);
+    SetForeground(table.entryNames[i].View() == callersName ? 11 : 7);
     WriteText(PadLeft(NumberText(i), 2));
     MoveCursor(20, y);
     WriteText(table.entryNames[i].View());
@@ -57,7 +60,4 @@ void ShowHighScores() {
     MoveCursor(14, 6);
     WriteText("(no scores yet)");
   }
-
-  EnterPrompt(35, 24);
-  WaitForEnter();
 }

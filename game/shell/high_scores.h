@@ -1,7 +1,19 @@
 // The high-score screen behind the menu's H: the five best players from
 // DEZADU.DAT as it stands now, the caller's own row in light cyan. Each
 // field is written at its own column, so a long name runs under the score
-// and date columns and is overwritten there.
+// and date columns and is overwritten there. The score bulletin draws the
+// same rows with DrawHighScoreTable.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
+#include "game/shell/top_scores.h"
+
 void ShowHighScores();
+
+// Rows 1 to 10 of the screen: the title, the column heads between dash
+// lines and the table (or "(no scores yet)"), on black. The row whose name
+// equals callersName is light cyan, every other light grey; without a name
+// no row is picked out.
+void DrawHighScoreTable(const TopScoreTable& table, std::optional<std::string_view> callersName);

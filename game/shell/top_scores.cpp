@@ -13,8 +13,9 @@ void SwapEntries(TopScoreTable& table, int a, int b) {
   std::swap(table.entryDates[a], table.entryDates[b]);
 }
 
-// Puts the record into the table when it belongs there, keeping the order.
-void Consider(TopScoreTable& table, const PlayerRecord& record) {
+}  // namespace
+
+void AddToTopScores(TopScoreTable& table, const PlayerRecord& record) {
   if (record.bestScore <= 0) return;
   if (table.entryCount == topScoreEntries &&
       record.bestScore <= table.entryScores[topScoreEntries]) {
@@ -32,8 +33,6 @@ void Consider(TopScoreTable& table, const PlayerRecord& record) {
   }
 }
 
-}  // namespace
-
 void LoadTopScores(TopScoreTable& table) {
   table.entryCount = 0;
   RecordFile file;
@@ -42,6 +41,6 @@ void LoadTopScores(TopScoreTable& table) {
   StartPlayerScan(scan, file, WholePlayerRecords(file));
   PlayerRecord record;
   std::int64_t index = 0;
-  while (NextPlayerRecord(scan, record, index)) Consider(table, record);
+  while (NextPlayerRecord(scan, record, index)) AddToTopScores(table, record);
   ClosePlayerFile(file);
 }

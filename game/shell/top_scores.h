@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "game/shell/player_record.h"
 #include "platform/bounded_string.h"
 
 constexpr int topScoreEntries = 5;
@@ -20,3 +21,6 @@ struct TopScoreTable {
 
 // Scans the whole file; a file that cannot be opened gives an empty table.
 void LoadTopScores(TopScoreTable& table);
+// One step of the scan: the record, taken in file order, goes into the table
+// when it belongs there, keeping the order (for readers of their own).
+void AddToTopScores(TopScoreTable& table, const PlayerRecord& record);

@@ -1,0 +1,199 @@
+#include "game/shell/bulletin_forms.h"
+
+#include <algorithm>
+
+#include "door/terminal/output.h"
+#include "door/terminal/output_capture.h"
+#include "game/round/text_format.h"
+#include "game/shell/high_scores.h"
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr std::string_view title = "T H E   F E N   H I G H   S C O R E S";
+constexpr std::string_view noScores = "(no scores yet)";
+
+struct NamedForm {
+  std::string_view name;
+  BulletinForm form;
+};
+
+constexpr NamedForm namedForms[] = {
+    {"ansi", BulletinForm::ansi},
+    {"text", BulletinForm::text},
+    {"html", BulletinForm::html},
+    {"json", BulletinForm::json},
+};
+
+char LowerLetter(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameWord(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return LowerLetter(x) == LowerLetter(y);
+         });
+}
+
+// CP437 text as UTF-8, each byte its glyph: control bytes become the PC's
+// pictures, so no control character is left in the result.
+std::string Utf8Text(std::string_view cp437) {
+  std::string out;
+  for (char c : cp437) out += Cp437ToUtf8(static_cast<std::uint8_t>(c));
+  return out;
+}
+
+std::string HtmlEscaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// A JSON string of UTF-8 text without control characters (see Utf8Text).
+std::string JsonString(std::string_view utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string WithoutTrailingBlanks(std::string line) {
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
+
+}  // namespace
+
+std::optional<BulletinForm> BulletinFormNamed(std::string_view name) {
+  for (const NamedForm& named : namedForms) {
+    if (SameWord(name, named.name)) return named.form;
+  }
+  return std::nullopt;
+}
+
+std::string BulletinDocument(BulletinForm form, const TopScoreTable& table) {
+  switch (form) {
+    case BulletinForm::ansi:
+      return AnsiBulletin(table);
+    case BulletinForm::text:
+      return TextBulletin(table);
+    case BulletinForm::html:
+      return HtmlBulletin(table);
+    case BulletinForm::json:
+      return JsonBulletin(table);
+  }
+  return {};
+}
+
+std::string AnsiBulletin(const TopScoreTable& table) {
+  StartOutputCapture();
+  // No caller is looking, so no row is the caller's.
+  DrawHighScoreTable(table, std::nullopt);
+  SetColours(7, 0);
+  MoveCursor(1, 12);
+  return FinishOutputCapture();
+}
+
+std::string TextBulletin(const TopScoreTable& table) {
+  std::size_t nameWidth = 4;  // "Name"
+  for (int i = 1; i <= table.entryCount; ++i) {
+    nameWidth = std::max<std::size_t>(nameWidth, table.entryNames[i].length);
+  }
+  auto row = [nameWidth](std::string_view rank, std::string_view name, std::string_view score,
+                         std::string_view date) {
+    return WithoutTrailingBlanks(PadLeft(rank, 4) + "  " + PadRight(name, nameWidth) + "  " +
+                                 PadLeft(score, 10) + "  " + std::string(date)) +
+           "\r\n";
+  };
+  std::string out = std::string(title) + "\r\n\r\n";
+  out += row("Rank", "Name", "Best Score", "Date");
+  out += row("----", std::string(nameWidth, '-'), std::string(10, '-'), std::string(10, '-'));
+  for (int i = 1; i <= table.entryCount; ++i) {
+    out += row(NumberText(i), table.entryNames[i].View(), NumberText(table.entryScores[i]),
+               table.entryDates[i].View());
+  }
+  if (table.entryCount == 0) out += std::string(noScores) + "\r\n";
+  return out;
+}
+
+std::string HtmlBulletin(const TopScoreTable& table) {
+  // The high-score screen's colours: yellow title, light green heads between
+  // dark grey lines, light grey rows, all on black. Nothing is loaded from
+  // elsewhere.
+  std::string out =
+      "<!DOCTYPE html>\n"
+      "<html lang=\"en\">\n"
+      "<head>\n"
+      "<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<title>The Fen - High Scores</title>\n"
+      "<style>\n"
+      "body { background: #000; color: #aaa; font-family: monospace; margin: 2em; }\n"
+      "h1 { color: #ff5; font-size: 1.3em; font-weight: normal; white-space: pre; }\n"
+      "table { border-collapse: collapse; }\n"
+      "th { color: #5f5; font-weight: normal; text-align: left; border-top: 1px solid #555;"
+      " border-bottom: 1px solid #555; }\n"
+      "th, td { padding: 0.2em 1.5em 0.2em 0; }\n"
+      "td { white-space: pre; }\n"
+      ".number { text-align: right; }\n"
+      ".empty { color: #555; }\n"
+      "</style>\n"
+      "</head>\n"
+      "<body>\n";
+  out += "<h1>" + std::string(title) + "</h1>\n";
+  out +=
+      "<table>\n"
+      "<thead><tr><th class=\"number\">Rank</th><th>Name</th><th class=\"number\">Best Score</th>"
+      "<th>Date</th></tr></thead>\n"
+      "<tbody>\n";
+  for (int i = 1; i <= table.entryCount; ++i) {
+    out += "<tr><td class=\"number\">" + NumberText(i) + "</td><td>" +
+           HtmlEscaped(Utf8Text(table.entryNames[i].View())) + "</td><td class=\"number\">" +
+           NumberText(table.entryScores[i]) + "</td><td>" +
+           HtmlEscaped(Utf8Text(table.entryDates[i].View())) + "</td></tr>\n";
+  }
+  if (table.entryCount == 0) {
+    out += "<tr><td class=\"empty\" colspan=\"4\">" + std::string(noScores) + "</td></tr>\n";
+  }
+  out +=
+      "</tbody>\n"
+      "</table>\n"
+      "</body>\n"
+      "</html>\n";
+  return out;
+}
+
+std::string JsonBulletin(const TopScoreTable& table) {
+  if (table.entryCount == 0) return "[]\n";
+  std::string out = "[\n";
+  for (int i = 1; i <= table.entryCount; ++i) {
+    out += "  {\"rank\": " + NumberText(i) +
+           ", \"name\": " + JsonString(Utf8Text(table.entryNames[i].View())) +
+           ", \"score\": " + NumberText(table.entryScores[i]) +
+           ", \"date\": " + JsonString(Utf8Text(table.entryDates[i].View())) + "}";
+    out += i < table.entryCount ? ",\n" : "\n";
+  }
+  return out + "]\n";
+}

@@ -1,0 +1,65 @@
+#include "game/shell/score_bulletin.h"
+
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string_view>
+
+#include "door/session/drop_file_text.h"
+#include "game/shell/bulletin_forms.h"
+#include "game/shell/bulletin_table.h"
+#include "platform/file_output.h"
+
+namespace {
+
+constexpr int usageFault = 2;
+constexpr int fileFault = 1;
+constexpr std::string_view usage = "usage: thefen --scores ansi|text|html|json [FILE]";
+
+// The option's name in upper case, without a "=FORM" after it.
+std::string OptionName(std::string_view parameter) {
+  return UpperCased(parameter.substr(0, parameter.find('=')));
+}
+
+int Fault(int code, const std::string& line) {
+  std::cerr << "thefen: " << line << '\n';
+  return code;
+}
+
+}  // namespace
+
+bool IsScoreBulletinCommand(const std::vector<std::string>& parameters) {
+  return !parameters.empty() && OptionName(parameters[0]) == "--SCORES";
+}
+
+int RunScoreBulletin(const std::vector<std::string>& parameters) {
+  // --scores FORM [FILE] or --scores=FORM [FILE]
+  std::vector<std::string> words(parameters.begin() + 1, parameters.end());
+  const std::size_t equals = parameters[0].find('=');
+  if (equals != std::string::npos) words.insert(words.begin(), parameters[0].substr(equals + 1));
+  if (words.empty()) return Fault(usageFault, "--scores needs a form; " + std::string(usage));
+  if (words.size() > 2) {
+    return Fault(usageFault, "--scores takes a form and at most one file; " + std::string(usage));
+  }
+  const std::optional<BulletinForm> form = BulletinFormNamed(words[0]);
+  if (!form) {
+    return Fault(usageFault, "unknown bulletin form \"" + words[0] + "\"; " + std::string(usage));
+  }
+  const std::string target = words.size() == 2 ? words[1] : "-";
+
+  TopScoreTable table;
+  std::string problem;
+  if (!LoadBulletinTable(table, problem)) return Fault(fileFault, "cannot read " + problem);
+  const std::string document = BulletinDocument(*form, table);
+
+  if (target == "-") {
+    if (const int code = WriteStandardOutput(document); code != 0) {
+      return Fault(fileFault, std::string("cannot write standard output: ") + std::strerror(code));
+    }
+    return 0;
+  }
+  if (const int code = ReplaceFileContents(target, document); code != 0) {
+    return Fault(fileFault, "cannot write " + target + ": " + std::strerror(code));
+  }
+  return 0;
+}

@@ -1,0 +1,266 @@
+// Score bulletins from the built thefen as a sysop's cron job runs it: in
+// the door's directory, with no drop file, no configuration and no
+// terminal. The JSON is read back by Python's parser, the HTML page is
+// opened in headless Chromium (a screenshot is kept under
+// test-output/ScoreBulletin in the build directory).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/child_process.h"
+#include "tests/e2e/harness.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string FixtureRecords(const std::string& name) {
+  return ReadWhole(FenSourceDir() + "/tests/fixtures/records/" + name);
+}
+
+struct Finished {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs a program in workdir with standard output and error kept in files
+// of their own directory; standard input is /dev/null.
+Finished RunProgram(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& workdir, int timeoutMs = 20000) {
+  TempDir streams;
+  const int out = open(streams.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int err = open(streams.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  LaunchSpec launch;
+  launch.program = program;
+  launch.args = args;
+  launch.workdir = workdir;
+  ChildProcess child = ChildProcess::Spawn(launch, -1, out, err);
+  close(out);
+  close(err);
+  Finished finished;
+  const auto code = child.WaitExit(timeoutMs);
+  EXPECT_TRUE(code.has_value()) << program << " did not end";
+  finished.exitCode = code.value_or(-1);
+  finished.out = streams.Read("out");
+  finished.err = streams.Read("err");
+  return finished;
+}
+
+Finished Bulletin(const TempDir& dir, const std::vector<std::string>& args) {
+  std::vector<std::string> all = {"--scores"};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunProgram(FenBinary(), all, dir.Path());
+}
+
+std::vector<std::string> Names(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every form, to standard output and to a file: the same bytes, nothing on
+// standard error, DEZADU.DAT untouched, no other file left in the directory.
+TEST(ScoreBulletin, EveryFormToStandardOutputAndToAFile) {
+  TempDir dir;
+  const std::string records = FixtureRecords("marked_names.dat");
+  dir.Write("DEZADU.DAT", records);
+  for (const std::string form : {"ansi", "text", "html", "json", "JSON"}) {
+    SCOPED_TRACE(form);
+    const Finished toOutput = Bulletin(dir, {form});
+    EXPECT_EQ(toOutput.exitCode, 0);
+    EXPECT_EQ(toOutput.err, "");
+    EXPECT_FALSE(toOutput.out.empty());
+    const Finished toFile = Bulletin(dir, {form, "bulletin.out"});
+    EXPECT_EQ(toFile.exitCode, 0);
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(dir.Read("bulletin.out"), toOutput.out);
+    EXPECT_EQ(Bulletin(dir, {form, "-"}).out, toOutput.out);
+    // Written again over the old one.
+    EXPECT_EQ(Bulletin(dir, {form, "bulletin.out"}).exitCode, 0);
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"DEZADU.DAT", "bulletin.out"}));
+  }
+  EXPECT_EQ(dir.Read("DEZADU.DAT"), records);
+
+  // The ANSI form is CP437 (ë is 0x89); the others carry it as UTF-8.
+  EXPECT_NE(Bulletin(dir, {"ansi"}).out.find("ZO\x89 <B&B>"), std::string::npos);
+  EXPECT_NE(Bulletin(dir, {"text"}).out.find("ZO\x89 <B&B>"), std::string::npos);
+  EXPECT_NE(Bulletin(dir, {"html"}).out.find("ZO\xC3\xAB &lt;B&amp;B&gt;"), std::string::npos);
+}
+
+// Python's own parser reads the list back: the five entries, in order, with
+// the names decoded.
+TEST(ScoreBulletin, JsonReadsBackThroughAJsonParser) {
+  TempDir dir;
+  dir.Write("DEZADU.DAT", FixtureRecords("marked_names.dat"));
+  ASSERT_EQ(Bulletin(dir, {"json", "scores.json"}).exitCode, 0);
+  const std::string check =
+      "import json, sys\n"
+      "data = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+      "expected = [\n"
+      "  {'rank': 1, 'name': 'ZO\\u00eb <B&B>', 'score': 90, 'date': '02-29-1996'},\n"
+      "  {'rank': 2, 'name': '\"QUOTE\" \\\\BACK\\\\', 'score': 60, 'date': '03-01-1996'},\n"
+      "  {'rank': 3, 'name': 'ADA BARROW', 'score': 50, 'date': '01-05-1996'},\n"
+      "  {'rank': 4, 'name': 'BEN CRANE', 'score': 40, 'date': '01-06-1996'},\n"
+      "  {'rank': 5, 'name': 'CORA DUNN', 'score': 40, 'date': '01-07-1996'},\n"
+      "]\n"
+      "if data != expected:\n"
+      "  print(data)\n"
+      "  sys.exit(1)\n";
+  const Finished parsed =
+      RunProgram("/usr/bin/python3", {"-c", check, dir.File("scores.json")}, "");
+  EXPECT_EQ(parsed.exitCode, 0) << parsed.out << parsed.err;
+
+  // No DEZADU.DAT: an empty list, and the file is not created.
+  TempDir empty;
+  const Finished none = Bulletin(empty, {"json"});
+  EXPECT_EQ(none.exitCode, 0);
+  EXPECT_EQ(none.out, "[]\n");
+  EXPECT_TRUE(Names(empty).empty());
+}
+
+TEST(ScoreBulletin, FaultsSayWhyOnOneLineAndLeaveTheFileAsItWas) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    bool recordsAreADirectory;
+    int exitCode;
+    std::string message;  // standard error, after "thefen: "
+  };
+  const std::string usage = "; usage: thefen --scores ansi|text|html|json [FILE]\n";
+  const Case cases[] = {
+      {"no form", {}, false, 2, "--scores needs a form" + usage},
+      {"unknown form", {"pdf", "old.txt"}, false, 2, "unknown bulletin form \"pdf\"" + usage},
+      {"two files",
+       {"text", "a", "b"},
+       false,
+       2,
+       "--scores takes a form and at most one file" + usage},
+      {"DEZADU.DAT unreadable",
+       {"text", "old.txt"},
+       true,
+       1,
+       "cannot read DEZADU.DAT: not a regular file\n"},
+      {"FILE in a missing directory",
+       {"text", "missing/new.txt"},
+       false,
+       1,
+       "cannot write missing/new.txt: No such file or directory\n"},
+      {"FILE a directory",
+       {"text", "a-directory"},
+       false,
+       1,
+       "cannot write a-directory: Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.Write("old.txt", "the old bulletin");
+    std::filesystem::create_directory(dir.File("a-directory"));
+    if (c.recordsAreADirectory) {
+      std::filesystem::create_directory(dir.File("DEZADU.DAT"));
+    } else {
+      dir.Write("DEZADU.DAT", FixtureRecords("six_players_50_40_40_30_20_40.dat"));
+    }
+    const Finished run = Bulletin(dir, c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, "thefen: " + c.message);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(dir.Read("old.txt"), "the old bulletin");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("a-directory")));
+    EXPECT_EQ(Names(dir).size(), 3u);
+  }
+}
+
+// Headless Chromium, as a person's browser, on a local page.
+Finished Chromium(const std::vector<std::string>& what, const std::string& page,
+                  const TempDir& profile) {
+  std::vector<std::string> args = {"--headless",
+                                   "--disable-gpu",
+                                   "--disable-quic",
+                                   "--no-first-run",
+                                   "--disable-background-networking",
+                                   "--disable-component-update",
+                                   "--disable-sync",
+                                   "--user-data-dir=" + profile.Path()};
+  // Chromium's sandbox refuses to run as root.
+  if (geteuid() == 0) args.push_back("--no-sandbox");
+  args.insert(args.end(), what.begin(), what.end());
+  args.push_back("file://" + page);
+  return RunProgram("/usr/bin/chromium", args, profile.Path(), 120000);
+}
+
+TEST(ScoreBulletin, HtmlPageShowsTheTableInABrowser) {
+  ASSERT_TRUE(std::filesystem::exists("/usr/bin/chromium")) << "tools/install-deps installs it";
+  TempDir dir;
+  dir.Write("DEZADU.DAT", FixtureRecords("marked_names.dat"));
+  const std::filesystem::path output =
+      std::filesystem::path(FenBinary()).parent_path() / "test-output" / "ScoreBulletin";
+  std::filesystem::create_directories(output);
+  const std::string page = (output / "scores.html").string();
+  const std::string screenshot = (output / "scores.png").string();
+  std::filesystem::remove(screenshot);
+  ASSERT_EQ(Bulletin(dir, {"html", page}).exitCode, 0);
+
+  TempDir profile;
+  const Finished dom = Chromium({"--dump-dom"}, page, profile);
+  ASSERT_EQ(dom.exitCode, 0) << dom.err;
+  // The cells as the browser parsed them, row by row (text re-escaped as a
+  // DOM serialises it).
+  std::vector<std::string> cells;
+  const std::regex cell("<t[dh][^>]*>([^<]*)</t[dh]>");
+  for (auto it = std::sregex_iterator(dom.out.begin(), dom.out.end(), cell);
+       it != std::sregex_iterator(); ++it) {
+    cells.push_back((*it)[1]);
+  }
+  const std::vector<std::string> expected = {
+      "Rank",       "Name",
+      "Best Score", "Date",  //
+      "1",          "ZO\xC3\xAB &lt;B&amp;B&gt;",
+      "90",         "02-29-1996",  //
+      "2",          "\"QUOTE\" \\BACK\\",
+      "60",         "03-01-1996",  //
+      "3",          "ADA BARROW",
+      "50",         "01-05-1996",  //
+      "4",          "BEN CRANE",
+      "40",         "01-06-1996",  //
+      "5",          "CORA DUNN",
+      "40",         "01-07-1996",  //
+  };
+  EXPECT_EQ(cells, expected) << dom.out;
+  EXPECT_NE(dom.out.find("<h1>T H E   F E N   H I G H   S C O R E S</h1>"), std::string::npos);
+
+  TempDir profile2;
+  const Finished shot =
+      Chromium({"--screenshot=" + screenshot, "--window-size=800,400"}, page, profile2);
+  ASSERT_EQ(shot.exitCode, 0) << shot.err;
+  const std::string png = ReadWhole(screenshot);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  // IHDR: width and height, big-endian, at bytes 16 and 20.
+  auto number = [&png](std::size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) |
+           (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(number(16), 800);
+  EXPECT_EQ(number(20), 400);
+}
+
+}  // namespace

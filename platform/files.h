@@ -42,10 +42,11 @@ ReadStatus ReadFirstLine(std::string_view path, std::string& line, int& errorNum
 ReadStatus ReadFileStart(std::string_view path, std::size_t maxBytes, std::string& bytes,
                          int& errorNumber);
 
-// Opens a regular file with open's flags (O_CLOEXEC added), without
-// blocking on a FIFO or device; the descriptor is blocking again once the
-// file is known to be regular. -1 with errno set when it cannot be opened:
-// ENOENT when there is no such file, EINVAL when it is not a regular file.
+// Opens a regular file with open's flags (O_CLOEXEC and O_NOCTTY added),
+// without blocking on a FIFO or device; the descriptor is blocking again once
+// the file is known to be regular. -1 with errno set when it cannot be
+// opened: ENOENT when there is no such file, EINVAL when it is not a regular
+// file, open's own error otherwise.
 int OpenRegularFile(std::string_view path, int flags, unsigned mode = 0);
 
 // Splits a path into directory (with its trailing "/"), base name and

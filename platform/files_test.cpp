@@ -128,7 +128,9 @@ TEST(ReadTextLinesTest, OnlyRegularFilesAreReadAndNothingBlocks) {
   };
   std::filesystem::create_symlink(dir.File("gone"), dir.File("dangling"));
   for (const Case& c : cases) {
-    if (std::string(c.name) == "unreadable" && geteuid() == 0) continue;  // root reads it
+    // Root reads a file of mode 000; the whole-program table runs that case
+    // as an unprivileged user.
+    if (std::string(c.name) == "unreadable" && geteuid() == 0) continue;
     const ReadStatuses got = ReadEachWay(dir.File(c.name));
     EXPECT_EQ(got.lines, c.expected) << c.name;
     EXPECT_EQ(got.firstLine, c.expected) << c.name;

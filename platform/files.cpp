@@ -6,12 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/program_end.h"
+
 namespace {
 
-constexpr std::size_t longestLine = 255;
+constexpr std::size_t chunkSize = 4096;
+// A first line is known once its 255 kept characters, a CR and an LF are
+// read: what follows cannot change it.
+constexpr std::size_t firstLineBound = longestLine + 2;
 
 // An open file descriptor, closed when it goes out of scope.
 struct OpenFile {
@@ -21,22 +27,26 @@ struct OpenFile {
   }
 };
 
-// Opens a file for reading, found case-insensitively; a directory does not
-// count as a file.
-bool OpenForReading(std::string_view path, OpenFile& file) {
-  file.fd = open(FindFile(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (file.fd < 0) return false;
-  struct stat status {};
-  if (fstat(file.fd, &status) != 0 || S_ISDIR(status.st_mode)) return false;
-  return true;
+// Opens a file for reading, found case-insensitively.
+ReadStatus OpenForReading(std::string_view path, OpenFile& file) {
+  file.fd = OpenRegularFile(FindFile(path), O_RDONLY);
+  if (file.fd >= 0) return ReadStatus::ok;
+  return errno == ENOENT ? ReadStatus::missing : ReadStatus::cannotOpen;
 }
 
-// Reads the next chunk into buffer; false at the end of the file. A read
-// fault leaves errorNumber set.
-bool ReadChunk(int fd, std::string& buffer, int& errorNumber) {
-  char chunk[4096];
+// Before each chunk: a termination ends the program here (with its
+// shutdown); a hang-up stops the read, and the caller's line sees it next.
+bool HungUpWhileReading() {
+  EndIfTerminationRequested();
+  return HangupSignalled();
+}
+
+// Reads the next chunk of at most limit bytes into buffer; false at the end
+// of the file. A read fault leaves errorNumber set.
+bool ReadChunk(int fd, std::size_t limit, std::string& buffer, int& errorNumber) {
+  char chunk[chunkSize];
   for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
+    const ssize_t got = read(fd, chunk, std::min(limit, sizeof chunk));
     if (got > 0) {
       buffer.assign(chunk, static_cast<std::size_t>(got));
       return true;
@@ -46,17 +56,22 @@ bool ReadChunk(int fd, std::string& buffer, int& errorNumber) {
       errorNumber = errno;
       return false;
     }
+    if (HungUpWhileReading()) return false;
   }
 }
 
-// Reads lines until the end of the file, or until the first line when
-// firstOnly is set.
+// Reads lines from the file's first `bound` bytes; the end of the bound
+// counts as the end of the file. firstOnly stops after the first line.
 ReadStatus ReadLines(std::string_view path, std::vector<std::string>& lines, bool firstOnly,
                      int& errorNumber) {
   lines.clear();
   OpenFile file;
-  if (!OpenForReading(path, file)) return ReadStatus::cannotOpen;
+  if (const ReadStatus opened = OpenForReading(path, file); opened != ReadStatus::ok) {
+    return opened;
+  }
   errorNumber = 0;
+  const std::size_t bound = firstOnly ? firstLineBound : textFileBound;
+  std::size_t taken = 0;
   std::string chunk;
   std::string line;            // the line's first characters, one more than are kept
   std::size_t lineLength = 0;  // the whole line's length
@@ -70,7 +85,10 @@ ReadStatus ReadLines(std::string_view path, std::vector<std::string>& lines, boo
     lineLength = 0;
     lastCharacter = 0;
   };
-  while (ReadChunk(file.fd, chunk, errorNumber)) {
+  while (taken < bound) {
+    if (HungUpWhileReading()) break;
+    if (!ReadChunk(file.fd, bound - taken, chunk, errorNumber)) break;
+    taken += chunk.size();
     for (char c : chunk) {
       if (c == '\n') {
         finishLine();
@@ -83,6 +101,10 @@ ReadStatus ReadLines(std::string_view path, std::vector<std::string>& lines, boo
     }
   }
   if (errorNumber != 0) return ReadStatus::readFault;
+  if (HangupSignalled()) {
+    lines.clear();
+    return ReadStatus::hungUp;
+  }
   if (lineLength > 0) finishLine();
   return ReadStatus::ok;
 }
@@ -127,13 +149,41 @@ ReadStatus ReadFileStart(std::string_view path, std::size_t maxBytes, std::strin
                          int& errorNumber) {
   bytes.clear();
   OpenFile file;
-  if (!OpenForReading(path, file)) return ReadStatus::cannotOpen;
+  if (const ReadStatus opened = OpenForReading(path, file); opened != ReadStatus::ok) {
+    return opened;
+  }
   errorNumber = 0;
   std::string chunk;
-  while (bytes.size() < maxBytes && ReadChunk(file.fd, chunk, errorNumber)) {
-    bytes.append(chunk, 0, maxBytes - bytes.size());
+  while (bytes.size() < maxBytes) {
+    if (HungUpWhileReading()) break;
+    if (!ReadChunk(file.fd, maxBytes - bytes.size(), chunk, errorNumber)) break;
+    bytes += chunk;
   }
-  return errorNumber != 0 ? ReadStatus::readFault : ReadStatus::ok;
+  if (errorNumber != 0) return ReadStatus::readFault;
+  if (HangupSignalled()) {
+    bytes.clear();
+    return ReadStatus::hungUp;
+  }
+  return ReadStatus::ok;
+}
+
+int OpenRegularFile(std::string_view path, int flags, unsigned mode) {
+  // O_NONBLOCK so that a FIFO without a writer (or a reader, for writing)
+  // or a device cannot hold up the open itself.
+  // O_NOCTTY so that a terminal never becomes the door's controlling one.
+  const int fd = open(std::string(path).c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                      static_cast<mode_t>(mode));
+  if (fd < 0) return -1;
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  // A regular file: reads and writes go on as they would without the flag.
+  // (Clearing the flag cannot fail on a descriptor just opened.)
+  if ((flags & O_NONBLOCK) == 0) (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 PathParts SplitPath(std::string_view path) {
@@ -155,7 +205,7 @@ PathParts SplitPath(std::string_view path) {
 }
 
 bool AppendToFile(std::string_view path, std::string_view bytes) {
-  const int fd = open(std::string(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0644);
   if (fd < 0) return false;
   const ssize_t written = write(fd, bytes.data(), bytes.size());
   const bool whole = written >= 0 && static_cast<std::size_t>(written) == bytes.size();

@@ -4,6 +4,7 @@
 // packages write drop files in either case.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,17 +13,41 @@
 // whose name matches it case-insensitively, else the path as written.
 std::string FindFile(std::string_view path);
 
-enum class ReadStatus { ok, cannotOpen, readFault };
+// Every file the door reads is opened without blocking (a FIFO with no
+// writer, a device), must be a regular file, and is read with a bound that
+// fits it, so that a link to /dev/zero or a huge file cannot hold up the
+// start. Between chunks a read looks at the program-end flags: a termination
+// ends the program there, a hang-up stops the read.
+enum class ReadStatus {
+  ok,
+  missing,     // no file of that name
+  cannotOpen,  // there, but not a regular file, or not readable
+  readFault,   // errorNumber has the error
+  hungUp,      // a hang-up arrived before the read was done; nothing read
+};
+
+// Text files (drop files, the configuration) are read up to this many bytes;
+// the lines past it are not read.
+constexpr std::size_t textFileBound = 64 * 1024;
+// Text lines are cut to this many characters.
+constexpr std::size_t longestLine = 255;
 
 // Reads a text file's lines (CR LF or LF; a last line without an end counts),
-// each cut to 255 characters. errorNumber gets errno on a read fault.
-ReadStatus ReadTextLines(std::string_view path, std::vector<std::string>& lines,
-                         int& errorNumber);
-// Reads the first line only.
+// each cut to 255 characters, from its first 64 KiB. errorNumber gets errno
+// on a read fault.
+ReadStatus ReadTextLines(std::string_view path, std::vector<std::string>& lines, int& errorNumber);
+// Reads the first line only, as far as the 255 characters kept.
 ReadStatus ReadFirstLine(std::string_view path, std::string& line, int& errorNumber);
 // Reads up to maxBytes from the start of a file; bytes gets what was there.
 ReadStatus ReadFileStart(std::string_view path, std::size_t maxBytes, std::string& bytes,
                          int& errorNumber);
+
+// Opens a regular file with open's flags (O_CLOEXEC and O_NOCTTY added),
+// without blocking on a FIFO or device; the descriptor is blocking again once
+// the file is known to be regular. -1 with errno set when it cannot be
+// opened: ENOENT when there is no such file, EINVAL when it is not a regular
+// file, open's own error otherwise.
+int OpenRegularFile(std::string_view path, int flags, unsigned mode = 0);
 
 // Splits a path into directory (with its trailing "/"), base name and
 // extension (with its dot).
@@ -33,6 +58,7 @@ struct PathParts {
 };
 PathParts SplitPath(std::string_view path);
 
-// Appends bytes to a file (created when missing) with one write in append
-// mode, so that lines of several nodes never interleave. False on failure.
+// Appends bytes to a regular file (created when missing) with one write in
+// append mode, so that lines of several nodes never interleave; a FIFO or a
+// device is never written to. False on failure.
 bool AppendToFile(std::string_view path, std::string_view bytes);

@@ -30,12 +30,12 @@ int SetLock(RecordFile& file, short type) {
 }  // namespace
 
 bool RecordFileOpen(RecordFile& file, std::string_view path) {
-  file.fd = open(FindFile(path).c_str(), O_RDWR | O_CLOEXEC);
+  file.fd = OpenRegularFile(FindFile(path), O_RDWR);
   return file.fd >= 0;
 }
 
 bool RecordFileCreate(RecordFile& file, std::string_view path) {
-  file.fd = open(std::string(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  file.fd = OpenRegularFile(path, O_RDWR | O_CREAT, 0666);
   return file.fd >= 0;
 }
 

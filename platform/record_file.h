@@ -13,10 +13,12 @@ struct RecordFile {
   int fd = -1;
 };
 
-// Opens an existing file (found case-insensitively) for reading and writing;
-// false when it cannot be opened.
+// Opens an existing regular file (found case-insensitively) for reading and
+// writing, without blocking on a FIFO or device; false when it cannot be
+// opened or is not a regular file.
 bool RecordFileOpen(RecordFile& file, std::string_view path);
-// Creates the file empty (or opens it if it appeared meanwhile); false on failure.
+// Creates the file empty (or opens it if it appeared meanwhile); false on
+// failure or when what is there is not a regular file.
 bool RecordFileCreate(RecordFile& file, std::string_view path);
 // Exclusive lock over the whole file, waiting for other nodes.
 int RecordFileLock(RecordFile& file);

@@ -1,8 +1,10 @@
 #include "platform/record_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -60,6 +62,22 @@ TEST(RecordFileTest, FaultsGiveTheErrorNumber) {
   EXPECT_EQ(RecordFileClose(file), EBADF);  // already closed
   EXPECT_EQ(file.fd, -1);
   EXPECT_FALSE(RecordFileCreate(file, dir.File("no/such/DEZADU.DAT")));
+}
+
+// Only a regular file is a record file: a FIFO (which would block a plain
+// open), a device and a directory in its place can be neither opened nor
+// created, and none of them holds up the attempt.
+TEST(RecordFileTest, OnlyARegularFileOpens) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.File("zero"));
+  ASSERT_EQ(mkdir(dir.File("directory").c_str(), 0755), 0);
+  for (const char* name : {"fifo", "zero", "directory"}) {
+    RecordFile file;
+    EXPECT_FALSE(RecordFileOpen(file, dir.File(name))) << name;
+    EXPECT_FALSE(RecordFileCreate(file, dir.File(name))) << name;
+    EXPECT_EQ(file.fd, -1) << name;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Fuzzes the text-file line reader: the input is written as a file and read
 // back. Every line must be at most 255 characters without an LF, and the
-// lines must be the file's lines, each cut, with a CR before the LF removed.
+// lines must be the lines of the file's first 64 KiB, each cut, with a CR
+// before the LF removed.
 
 #include <unistd.h>
 
@@ -30,8 +31,10 @@ const std::string& FuzzFile() {
   return path;
 }
 
-// The lines as the rule says, worked out plainly.
-std::vector<std::string> ExpectedLines(const std::string& bytes) {
+// The lines as the rule says, worked out plainly: the file's first 64 KiB,
+// split at LF.
+std::vector<std::string> ExpectedLines(std::string bytes) {
+  if (bytes.size() > textFileBound) bytes.resize(textFileBound);
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < bytes.size()) {

@@ -15,6 +15,7 @@
 #include "door/session/door_log.h"
 #include "door/session/door_session.h"
 #include "door/session/drop_file_text.h"
+#include "door/terminal/guards.h"
 #include "platform/files.h"
 #include "platform/local_presenter.h"
 #include "platform/program_end.h"
@@ -213,28 +214,46 @@ void SetDefaults() {
   doorSession.logFilePath.clear();
 }
 
-// The file's lines: the named file, else the door's own default file.
-// Neither there: the missing-file message, and the door goes on with the
-// defaults and the command line (a door started in an empty directory
-// plays as a local logon). A read fault inside a file ends the program.
+// The file's lines: the named file, else, when there is no file of that
+// name, the door's own default file. Neither there: the missing-file
+// message, and the door goes on with the defaults and the command line (a
+// door started in an empty directory plays as a local logon). A file that
+// is there but cannot be read (a directory, FIFO or device in its place, no
+// permission) ends the door: its settings may be what puts the caller on the
+// right line, so playing on the defaults would be a guess. A read fault
+// inside a file ends the program with its error number.
 std::vector<std::string> ReadConfigurationLines(const std::string& fileName) {
   std::vector<std::string> lines;
   int errorNumber = 0;
+  std::string nameRead = fileName;
   ReadStatus status = ReadTextLines(fileName, lines, errorNumber);
-  if (status == ReadStatus::cannotOpen) {
+  if (status == ReadStatus::missing) {
+    nameRead = defaultConfigName;
     status = ReadTextLines(defaultConfigName, lines, errorNumber);
   }
-  if (status == ReadStatus::cannotOpen) {
-    // Without a configuration file no keyword can put the caller on standard
-    // input and output, so the sysop's terminal there is free: it shows the
-    // message now rather than a blank screen during its pause.
-    PresenterOpen(0, 1);
-    ConfigError("Configuration file, " + fileName + ", is missing!");
-    lines.clear();
-  }
-  if (status == ReadStatus::readFault) {
-    NoteEndReason("configuration file read fault");
-    EndProgram(errorNumber);
+  switch (status) {
+    case ReadStatus::ok:
+      break;
+    case ReadStatus::missing:
+      // Without a configuration file no keyword can put the caller on
+      // standard input and output, so the sysop's terminal there is free: it
+      // shows the message now rather than a blank screen during its pause.
+      PresenterOpen(0, 1);
+      ConfigError("Configuration file, " + fileName + ", is missing!");
+      lines.clear();
+      break;
+    case ReadStatus::cannotOpen:
+      // The file's settings are unknown, and standard output may be the
+      // caller's line: the sysop's terminal is not opened, the message goes
+      // on the local console alone.
+      ConfigError("Configuration file, " + nameRead + ", cannot be read!");
+      NoteEndReason("configuration file unreadable");
+      EndProgram(0);
+    case ReadStatus::readFault:
+      NoteEndReason("configuration file read fault");
+      EndProgram(errorNumber);
+    case ReadStatus::hungUp:
+      HandleCarrierLoss();
   }
   return lines;
 }

@@ -1,9 +1,13 @@
 // The configuration reader: the file's grammar as a table of lines, the
 // keywords with a catch (hex ports, cut widths, COLOR1, flags), the switches
 // and long options, the /M file name, the missing-file fallback to DOOR.CTL
-// and then to the defaults, and the invalid parameters that end the door.
+// and then to the defaults, and the invalid parameters and unreadable files
+// that end the door.
 
 #include "door/session/configuration.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "door/session/door_log.h"
 #include "door/session/drop_file_test_helpers.h"
 #include "platform/program_parameters.h"
 #include "tests/support/temp_dir.h"
@@ -426,6 +431,46 @@ TEST_F(ConfigurationTest, WithNoFileTheDoorGoesOnWithDefaultsAndSwitches) {
   EXPECT_EQ(doorSession.nodeNumber, 5);
   EXPECT_EQ(doorSession.bbsType, 0);
   EXPECT_EQ(doorSession.maxTime, 999);
+}
+
+// A file that is there but cannot be read is not taken for a missing one:
+// the door ends with the framed error naming it, rather than playing on the
+// defaults, and DOOR.CTL is not tried in its place.
+TEST_F(ConfigurationTest, AFileThatCannotBeReadEndsTheDoor) {
+  struct Case {
+    const char* what;
+    const char* unreadable;  // made a directory, FIFO or /dev/zero link
+    const char* kind;
+    bool doorCtlToo;  // a good DOOR.CTL beside it
+    const char* named;
+  };
+  const Case cases[] = {
+      {"a directory", "DEZADU.CTL", "directory", false, "DEZADU.CTL"},
+      {"a FIFO without a writer", "DEZADU.CTL", "fifo", false, "DEZADU.CTL"},
+      {"a link to /dev/zero", "dezadu.ctl", "zero", false, "DEZADU.CTL"},
+      {"a directory beside a good DOOR.CTL", "DEZADU.CTL", "directory", true, "DEZADU.CTL"},
+      {"no DEZADU.CTL, DOOR.CTL a directory", "DOOR.CTL", "directory", false, "DOOR.CTL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir caseDir;
+    ScopedWorkingDirectory inCaseDir(caseDir.Path());
+    FreshSession();
+    const std::string kind = c.kind;
+    const std::string path = caseDir.File(c.unreadable);
+    const int made = kind == "directory" ? mkdir(path.c_str(), 0755)
+                     : kind == "fifo"    ? mkfifo(path.c_str(), 0600)
+                                         : symlink("/dev/zero", path.c_str());
+    ASSERT_EQ(made, 0);
+    if (c.doorCtlToo) caseDir.Write("DOOR.CTL", DosLines({"MAXTIME 33"}));
+    const int bellsBefore = localConsole.bellsRung;
+    EXPECT_EQ(ExitCodeOf([&] { ReadWithout(); }), 0);
+    EXPECT_EQ(ConsoleRowTrimmed(1),
+              "ERROR: Configuration file, " + std::string(c.named) + ", cannot be read!");
+    EXPECT_EQ(localConsole.bellsRung - bellsBefore, 4);
+    EXPECT_EQ(EndReason(), "configuration file unreadable");
+    EXPECT_EQ(doorSession.maxTime, 999);
+  }
 }
 
 TEST_F(ConfigurationTest, HelpPrintsTheUsageAndEndsBeforeTheFileIsRead) {

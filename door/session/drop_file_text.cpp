@@ -3,6 +3,7 @@
 #include "door/session/configuration.h"
 #include "door/session/door_log.h"
 #include "door/session/door_session.h"
+#include "door/terminal/guards.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 
@@ -29,10 +30,15 @@ void EndUnlessRead(ReadStatus status, int errorNumber, std::string_view errorMes
   switch (status) {
     case ReadStatus::ok:
       return;
-    case ReadStatus::cannotOpen:
+    case ReadStatus::missing:
       EndForMissingDropFile(errorMessage, "drop file missing");
+    case ReadStatus::cannotOpen:
+      // A directory, FIFO or device in its place, or no permission to read.
+      EndForMissingDropFile(errorMessage, "drop file unreadable");
     case ReadStatus::readFault:
       EndProgram(errorNumber);
+    case ReadStatus::hungUp:
+      HandleCarrierLoss();
   }
 }
 

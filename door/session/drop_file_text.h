@@ -19,9 +19,10 @@ std::string DropFilePathOf(std::string_view fileName);
 // with the format's message on the local console, then exit code 0.
 [[noreturn]] void EndForMissingDropFile(std::string_view message, std::string_view reason);
 
-// Ends the session unless a drop file's read went through: a file that
-// cannot be opened gives the format's framed error, a read fault the error
-// number as exit code.
+// Ends the session unless a drop file's read went through: a file that is
+// missing or cannot be opened (not a regular file, not readable) gives the
+// format's framed error, a read fault the error number as exit code, and a
+// hang-up during the read the carrier-loss ending.
 void EndUnlessRead(ReadStatus status, int errorNumber, std::string_view errorMessage);
 
 // Reads the lines of the drop file fileName in the drop-file directory. A

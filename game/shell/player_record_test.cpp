@@ -1,9 +1,11 @@
 #include "game/shell/player_record.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -268,9 +270,18 @@ TEST_F(PlayerRecordTest, FullFileTakesNoNewCallerButFindsTheLastAddressableRecor
 }
 
 TEST_F(PlayerRecordTest, WriteFaultEndsTheProgramWithTheErrorNumber) {
-  // A device that refuses every write stands in for a full disk.
-  std::filesystem::create_symlink("/dev/full", dir.File("DEZADU.DAT"));
-  EXPECT_EQ(ExitCodeOf([] { PreparePlayerRecord(); }), ENOSPC);
+  // A file-size limit of 0 makes every write to the file fail (EFBIG), as a
+  // full disk would; SIGXFSZ is ignored so that the write returns its error.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit none = saved;
+  none.rlim_cur = 0;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+  const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+  const int code = ExitCodeOf([] { PreparePlayerRecord(); });
+  std::signal(SIGXFSZ, savedSignal);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(code, EFBIG);
 }
 
 }  // namespace

@@ -147,15 +147,16 @@ class ScoresNotKept : public ::testing::TestWithParam<ScoreFault> {
     launch.workdir = DoorDir();
     switch (fault.obstacle) {
       case Obstacle::readOnlyFile:
+        fs::permissions(RecordPath(),
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        if (!root) break;
         // As root a file's mode does not stop a write: the door runs as nobody.
-        if (!root || access("/usr/bin/setpriv", X_OK) != 0) {
-          cannot = "running the door unprivileged needs root and setpriv";
+        if (access("/usr/bin/setpriv", X_OK) != 0) {
+          cannot = "running the door unprivileged needs setpriv";
           return false;
         }
         fs::permissions(dir.Path(), fs::perms::all);
         fs::permissions(DoorDir(), fs::perms::all);
-        fs::permissions(RecordPath(),
-                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         launch.args.insert(launch.args.begin(),
                            {"--reuid=65534", "--regid=65534", "--clear-groups", "--", FenBinary()});
         launch.program = "/usr/bin/setpriv";

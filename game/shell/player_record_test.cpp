@@ -257,6 +257,28 @@ TEST_F(PlayerRecordTest, FileThatCannotBeOpenedKeepsNoScoreAndSaysWhy) {
   }
 }
 
+TEST_F(PlayerRecordTest, FileLostDuringTheRunIsSaidInTheLogOnly) {
+  doorSession.logFilePath = dir.File("door.log");
+  Store(RecordBytes("MARSH", "WADER", 5, 77, ""));
+  PreparePlayerRecord();
+  ASSERT_TRUE(currentPlayerPlaced);
+  std::filesystem::remove(dir.File("DEZADU.DAT"));
+  std::filesystem::create_directory(dir.File("DEZADU.DAT"));
+  frogs[1].score = 90;
+  SavePlayerRecord();
+  EXPECT_FALSE(currentPlayerPlaced);
+  // The sysop's screen shows the caller's; the notice goes to the log.
+  EXPECT_TRUE(BlankRow(1));
+  std::filesystem::remove(dir.File("DEZADU.DAT"));
+  SavePlayerRecord();  // skipped: the log has said the scores are not kept
+  EXPECT_FALSE(std::filesystem::exists(dir.File("DEZADU.DAT")));
+  const std::string log = dir.Read("door.log");
+  const std::string notice =
+      "Scores will not be kept: DEZADU.DAT cannot be opened (Is a directory)";
+  EXPECT_NE(log.find(notice), std::string::npos) << log;
+  EXPECT_EQ(log.find("Scores"), log.rfind("Scores")) << log;
+}
+
 TEST_F(PlayerRecordTest, FileVanishedDuringTheRunIsCreatedAgain) {
   Store(RecordBytes("OTTO", "PIPER", 1, 3, "") + RecordBytes("MARSH", "WADER", 5, 77, ""));
   PreparePlayerRecord();

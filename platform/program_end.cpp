@@ -82,6 +82,9 @@ void InstallSignalHandlers() {
   Catch(SIGTERM, OnTermination);
   Catch(SIGINT, OnTermination);
   Catch(SIGPIPE, SIG_IGN);
+  // A write past the file-size limit then fails with EFBIG, and the door's
+  // own handling of a full file runs instead of the signal ending it.
+  Catch(SIGXFSZ, SIG_IGN);
 }
 
 bool HangupSignalled() {

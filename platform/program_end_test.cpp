@@ -26,7 +26,9 @@ class ProgramEndTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetProgramEnd();
-    for (int signalNumber : {SIGHUP, SIGTERM, SIGINT, SIGPIPE}) signal(signalNumber, SIG_DFL);
+    for (int signalNumber : {SIGHUP, SIGTERM, SIGINT, SIGPIPE, SIGXFSZ}) {
+      signal(signalNumber, SIG_DFL);
+    }
   }
 
   static int ExitCodeOf(void (*f)()) {
@@ -93,8 +95,9 @@ TEST_F(ProgramEndTest, ARoutineWaitingDuringATerminationFinishesItsWork) {
   EXPECT_EQ(ran, "flush,close,earlier");
 }
 
-TEST_F(ProgramEndTest, HangupIsOnlyNotedAndBrokenPipesAreIgnored) {
+TEST_F(ProgramEndTest, HangupIsOnlyNotedBrokenPipesAndFileSizeSignalsIgnored) {
   InstallSignalHandlers();
+  raise(SIGXFSZ);  // still alive: a write past the size limit only fails
   raise(SIGHUP);
   EXPECT_TRUE(HangupSignalled());
   EXPECT_FALSE(TerminationRequested());

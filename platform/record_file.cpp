@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/file_faults.h"
 #include "platform/files.h"
 
 namespace {
@@ -27,15 +28,25 @@ int SetLock(RecordFile& file, short type) {
   return 0;
 }
 
+ssize_t WriteAt(RecordFile& file, std::int64_t offset, const void* buffer, std::size_t n) {
+  ssize_t written;
+  do {
+    written = pwrite(file.fd, buffer, n, static_cast<off_t>(offset));
+  } while (written < 0 && errno == EINTR);
+  return written;
+}
+
 }  // namespace
 
 bool RecordFileOpen(RecordFile& file, std::string_view path) {
   file.fd = OpenRegularFile(FindFile(path), O_RDWR);
+  file.openError = file.fd >= 0 ? 0 : errno;
   return file.fd >= 0;
 }
 
 bool RecordFileCreate(RecordFile& file, std::string_view path) {
   file.fd = OpenRegularFile(path, O_RDWR | O_CREAT, 0666);
+  file.openError = file.fd >= 0 ? 0 : errno;
   return file.fd >= 0;
 }
 
@@ -65,12 +76,25 @@ int RecordFileRead(RecordFile& file, std::int64_t offset, void* buffer, std::siz
 
 int RecordFileWrite(RecordFile& file, std::int64_t offset, const void* buffer, std::size_t n) {
   // One write, so that another node never sees half a record.
-  ssize_t written;
-  do {
-    written = pwrite(file.fd, buffer, n, static_cast<off_t>(offset));
-  } while (written < 0 && errno == EINTR);
+  const ssize_t written = WriteAt(file, offset, buffer, n);
   if (written < 0) return errno;
-  return static_cast<std::size_t>(written) == n ? 0 : recordNotWrittenWhole;
+  const auto done = static_cast<std::size_t>(written);
+  if (done == n) return 0;
+  // A write that stops short gives no reason; writing the rest does, when
+  // the disk or the file's size limit is full.
+  const ssize_t rest =
+      WriteAt(file, offset + written, static_cast<const char*>(buffer) + done, n - done);
+  if (rest < 0 && IsLackOfSpace(errno)) return errno;
+  if (rest >= 0 && static_cast<std::size_t>(rest) == n - done) return 0;
+  return recordNotWrittenWhole;
+}
+
+int RecordFileTruncate(RecordFile& file, std::int64_t bytes) {
+  int result;
+  do {
+    result = ftruncate(file.fd, static_cast<off_t>(bytes));
+  } while (result != 0 && errno == EINTR);
+  return result == 0 ? 0 : errno;
 }
 
 int RecordFileClose(RecordFile& file) {

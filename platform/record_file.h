@@ -11,6 +11,7 @@
 
 struct RecordFile {
   int fd = -1;
+  int openError = 0;  // why the last open or create failed: its error number
 };
 
 // Opens an existing regular file (found case-insensitively) for reading and
@@ -27,5 +28,9 @@ int RecordFileSize(RecordFile& file, std::int64_t& bytes);
 // Reads n bytes at offset; 100 when the file ends first.
 int RecordFileRead(RecordFile& file, std::int64_t offset, void* buffer, std::size_t n);
 // Writes n bytes at offset with one write; 101 when not all were written.
+// When a write stops short because the disk, the quota or the file's size
+// limit is reached, the result is that error number (ENOSPC, EDQUOT, EFBIG).
 int RecordFileWrite(RecordFile& file, std::int64_t offset, const void* buffer, std::size_t n);
+// Cuts the file to its first `bytes` bytes.
+int RecordFileTruncate(RecordFile& file, std::int64_t bytes);
 int RecordFileClose(RecordFile& file);

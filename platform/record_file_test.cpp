@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "platform/program_end.h"
+#include "tests/support/forked_child.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -31,8 +34,10 @@ TEST(RecordFileTest, WritesReadsAndSizesRecordsAtOffsets) {
   EXPECT_EQ(std::string(record, 4), "BBBB");
   EXPECT_EQ(RecordFileRead(file, 6, record, 4), 100);  // the file ends first
   EXPECT_EQ(RecordFileRead(file, 8, record, 4), 100);
+  EXPECT_EQ(RecordFileTruncate(file, 6), 0);
+  EXPECT_EQ(RecordFileRead(file, 4, record, 4), 100);  // cut back
   EXPECT_EQ(RecordFileClose(file), 0);
-  EXPECT_EQ(dir.Read("DEZADU.DAT"), "CCAABBBB");
+  EXPECT_EQ(dir.Read("DEZADU.DAT"), "CCAABB");
 }
 
 TEST(RecordFileTest, OpensWithoutTruncatingAndFindsTheNameInAnyCase) {
@@ -62,6 +67,44 @@ TEST(RecordFileTest, FaultsGiveTheErrorNumber) {
   EXPECT_EQ(RecordFileClose(file), EBADF);  // already closed
   EXPECT_EQ(file.fd, -1);
   EXPECT_FALSE(RecordFileCreate(file, dir.File("no/such/DEZADU.DAT")));
+  EXPECT_EQ(file.openError, ENOENT);
+  EXPECT_FALSE(RecordFileOpen(file, dir.File("missing.dat")));
+  EXPECT_EQ(file.openError, ENOENT);
+  std::filesystem::create_directory(dir.File("DEZADU.DAT.d"));
+  EXPECT_FALSE(RecordFileOpen(file, dir.File("DEZADU.DAT.d")));
+  EXPECT_EQ(file.openError, EISDIR);
+}
+
+// The file-size limit, set in a forked child that runs with the door's signal
+// handling: a write that meets it fails with EFBIG, also when it stops short
+// part way through the record, instead of the signal ending the process.
+TEST(RecordFileTest, AWriteThatMeetsTheFileSizeLimitGivesEfbig) {
+  struct Case {
+    const char* what;
+    std::int64_t limit;
+    std::int64_t offset;
+    int result;
+    std::size_t sizeAfter;
+  };
+  const Case cases[] = {
+      {"the file at its limit already", 166, 166, EFBIG, 166},
+      {"stopped short 40 bytes in", 206, 166, EFBIG, 206},
+      {"in place, the file not growing", 166, 83, 0, 166},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("DEZADU.DAT", std::string(166, 'a'));
+    const std::string path = dir.File("DEZADU.DAT");
+    const int result = RunInChild([&] {
+      InstallSignalHandlers();
+      LimitFileSize(c.limit);
+      RecordFile file;
+      if (!RecordFileOpen(file, path)) return 126;
+      return RecordFileWrite(file, c.offset, std::string(83, 'b').data(), 83);
+    });
+    EXPECT_EQ(result, c.result) << c.what;
+    EXPECT_EQ(dir.Read("DEZADU.DAT").size(), c.sizeAfter) << c.what;
+  }
 }
 
 // Only a regular file is a record file: a FIFO (which would block a plain

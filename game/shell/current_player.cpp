@@ -1,9 +1,15 @@
 // PreparePlayerRecord and SavePlayerRecord: the caller's own record. Both
 // work under the file's lock, so that two nodes never take one record number
 // and a save never lowers a best score that another node stored meanwhile.
+// When the record cannot be kept (the file cannot be opened, created or
+// written, or is full), the door log says so and why, at start-up the
+// sysop's screen too, and the run stores nothing more.
 #include <algorithm>
+#include <string>
 
+#include "door/session/door_log.h"
 #include "door/session/door_session.h"
+#include "door/session/sysop_notice.h"
 #include "game/round/round_state.h"
 #include "game/shell/player_file.h"
 #include "game/shell/player_record.h"
@@ -36,15 +42,33 @@ void TakeRecordNumber(std::int64_t index) {
   currentPlayerPlaced = true;
 }
 
-// Appends currentPlayer after the last whole record (over a torn tail);
-// a file that already holds every addressable record number is left alone.
-void AppendCaller(RecordFile& file, std::int64_t count) {
+enum class Moment { startUp, save };
+
+// Said once: from here on the run keeps no score, so nothing is said again.
+void StopKeepingScores(Moment moment, const std::string& why) {
+  currentPlayerPlaced = false;
+  const std::string notice = "Scores will not be kept: " + std::string(playerFileName) + " " + why;
+  if (moment == Moment::startUp) {
+    SysopNotice(notice);
+  } else {
+    LogEvent(notice);
+  }
+}
+
+// Appends currentPlayer after the last whole record (over a torn tail). A
+// file that already holds every addressable record number, or has no room
+// for one more, keeps no score of the caller's.
+void AppendCaller(RecordFile& file, std::int64_t count, Moment moment) {
   if (count >= playerRecordLimit) {
-    currentPlayerPlaced = false;
+    StopKeepingScores(moment, "is full (" + std::to_string(playerRecordLimit) + " records)");
     return;
   }
-  WritePlayerRecord(file, count, currentPlayer);
-  TakeRecordNumber(count);
+  std::string why;
+  if (StorePlayerRecord(file, count, count, currentPlayer, why)) {
+    TakeRecordNumber(count);
+  } else {
+    StopKeepingScores(moment, why);
+  }
 }
 
 // The stored record with this run's changes folded in: the best score only
@@ -58,10 +82,15 @@ PlayerRecord FoldIntoStored(PlayerRecord stored) {
   return stored;
 }
 
-void WriteFolded(RecordFile& file, std::int64_t index, const PlayerRecord& stored) {
+void WriteFolded(RecordFile& file, std::int64_t index, std::int64_t count,
+                 const PlayerRecord& stored) {
   currentPlayer = FoldIntoStored(stored);
-  WritePlayerRecord(file, index, currentPlayer);
-  TakeRecordNumber(index);
+  std::string why;
+  if (StorePlayerRecord(file, index, count, currentPlayer, why)) {
+    TakeRecordNumber(index);
+  } else {
+    StopKeepingScores(Moment::save, why);
+  }
 }
 
 }  // namespace
@@ -72,7 +101,11 @@ void PreparePlayerRecord() {
   currentPlayerPlaced = false;
 
   RecordFile file;
-  if (!OpenPlayerFile(file, true)) return;
+  std::string why;
+  if (!OpenPlayerFile(file, true, &why)) {
+    StopKeepingScores(Moment::startUp, why);
+    return;
+  }
   const std::int64_t count = WholePlayerRecords(file);
   PlayerRecord found;
   const std::int64_t index = FindCaller(file, count, found);
@@ -80,7 +113,7 @@ void PreparePlayerRecord() {
     currentPlayer = found;
     TakeRecordNumber(index);
   } else {
-    AppendCaller(file, count);
+    AppendCaller(file, count, Moment::startUp);
   }
   ClosePlayerFile(file);
 }
@@ -96,29 +129,34 @@ void SavePlayerRecord() {
   currentPlayer.firstName = doorSession.callerFirstName;
   currentPlayer.lastName = doorSession.callerLastName;
 
-  // The changes stay in currentPlayer when the file cannot be reached.
+  // The changes stay in currentPlayer when no score is kept this run.
+  if (!currentPlayerPlaced) return;
   RecordFile file;
-  if (!OpenPlayerFile(file, true)) return;
+  std::string why;
+  if (!OpenPlayerFile(file, true, &why)) {
+    StopKeepingScores(Moment::save, why);
+    return;
+  }
   const std::int64_t count = WholePlayerRecords(file);
 
   // Is the caller's record still where start-up put it?
-  if (currentPlayerPlaced && currentPlayerIndex < count) {
+  if (currentPlayerIndex < count) {
     const PlayerRecord stored = ReadPlayerRecord(file, currentPlayerIndex);
     if (IsCallersRecord(stored)) {
-      WriteFolded(file, currentPlayerIndex, stored);
+      WriteFolded(file, currentPlayerIndex, count, stored);
       ClosePlayerFile(file);
       return;
     }
   }
 
-  // Not placed, or the file changed under us: find the caller's record or
-  // append it, never writing over another player's.
+  // The file changed under us: find the caller's record or append it, never
+  // writing over another player's.
   PlayerRecord found;
   const std::int64_t index = FindCaller(file, count, found);
   if (index >= 0) {
-    WriteFolded(file, index, found);
+    WriteFolded(file, index, count, found);
   } else {
-    AppendCaller(file, count);
+    AppendCaller(file, count, Moment::save);
   }
   ClosePlayerFile(file);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/file_faults.h"
 #include "platform/program_end.h"
 
 namespace {
@@ -17,11 +18,24 @@ void Check(RecordFile& file, int code) {
   if (code != 0) PlayerFileFault(file, code);
 }
 
+std::string FaultText(std::string_view what, int errorNumber) {
+  return std::string(what) + " (" + ErrorText(errorNumber) + ")";
+}
+
 }  // namespace
 
-bool OpenPlayerFile(RecordFile& file, bool create) {
+bool OpenPlayerFile(RecordFile& file, bool create, std::string* why) {
   if (!RecordFileOpen(file, playerFileName)) {
-    if (!create || !RecordFileCreate(file, playerFileName)) return false;
+    // A file that is there but cannot be opened is told apart from one that
+    // cannot be created.
+    const int openError = file.openError;
+    if (!create || !RecordFileCreate(file, playerFileName)) {
+      if (why != nullptr) {
+        *why = create && IsNoSuchFile(openError) ? FaultText("cannot be created", file.openError)
+                                                 : FaultText("cannot be opened", openError);
+      }
+      return false;
+    }
   }
   // A file system without record locks (ENOLCK) leaves the file unguarded,
   // as it always was on a single machine; it does not turn callers away.
@@ -47,10 +61,18 @@ PlayerRecord ReadPlayerRecord(RecordFile& file, std::int64_t index) {
   return DecodePlayerRecord(bytes.data());
 }
 
-void WritePlayerRecord(RecordFile& file, std::int64_t index, const PlayerRecord& record) {
+bool StorePlayerRecord(RecordFile& file, std::int64_t index, std::int64_t whole,
+                       const PlayerRecord& record, std::string& why) {
+  const auto size = static_cast<std::int64_t>(playerRecordSize);
   const PlayerRecordBytes bytes = EncodePlayerRecord(record);
-  Check(file, RecordFileWrite(file, index * static_cast<std::int64_t>(playerRecordSize),
-                              bytes.data(), bytes.size()));
+  const int code = RecordFileWrite(file, index * size, bytes.data(), bytes.size());
+  if (code == 0) return true;
+  if (!IsLackOfSpace(code)) PlayerFileFault(file, code);
+  // Did the append leave part of a record behind? Cut back to the whole
+  // records, still under the lock, so that no node reads a torn record.
+  if (index >= whole) Check(file, RecordFileTruncate(file, whole * size));
+  why = FaultText("cannot be written", code);
+  return false;
 }
 
 void StartPlayerScan(PlayerScan& scan, RecordFile& file, std::int64_t count) {

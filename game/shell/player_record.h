@@ -55,14 +55,15 @@ BoundedString<10> DateText(CalendarDate date);
 extern PlayerRecord currentPlayer;
 extern std::int16_t currentPlayerIndex;
 // Whether currentPlayerIndex names the caller's record in the file. False
-// when start-up could not place it (no file, or a full file); a later save
-// then finds or appends the record instead of writing over record 0.
+// when the run keeps no score: start-up could not place the record (the file
+// cannot be opened, created or written, or is full), or a save failed so;
+// the door log has said why, and later saves are skipped.
 extern bool currentPlayerPlaced;
 
 // Start-up: finds the caller's record (doorSession's names) or appends a
-// fresh one; a file that can be neither opened nor created is skipped.
+// fresh one. When it cannot, the door log and the sysop's screen say why.
 void PreparePlayerRecord();
 // After each round and at quit: folds frogs[1].score into currentPlayer (a
 // higher score raises bestScore with today's date; playCount grows by one)
-// and writes the caller's record back.
+// and writes the caller's record back, unless the run keeps no score.
 void SavePlayerRecord();

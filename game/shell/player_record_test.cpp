@@ -1,7 +1,10 @@
 #include "game/shell/player_record.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -12,6 +15,9 @@
 #include "door/session/door_session.h"
 #include "game/round/round_state.h"
 #include "game/shell/shell_fixture.h"
+#include "platform/local_console.h"
+#include "platform/program_end.h"
+#include "tests/support/forked_child.h"
 
 namespace {
 
@@ -209,27 +215,70 @@ TEST_F(PlayerRecordTest, SaveDoesNotWriteOverARecordThatIsNoLongerTheCallers) {
   EXPECT_EQ(currentPlayerIndex, 2);
 }
 
-TEST_F(PlayerRecordTest, UnreachableFileIsSkippedAndALaterSaveAppends) {
-  // A directory in the file's place can be neither opened nor created.
-  std::filesystem::create_directory(dir.File("DEZADU.DAT"));
+TEST_F(PlayerRecordTest, FileThatCannotBeOpenedKeepsNoScoreAndSaysWhy) {
+  struct Case {
+    const char* what;
+    void (*place)(const TempDir& dir);
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a directory in the file's place",
+       [](const TempDir& dir) { std::filesystem::create_directory(dir.File("DEZADU.DAT")); },
+       "cannot be opened (Is a directory)"},
+      {"a name that leads into a missing directory",
+       [](const TempDir& dir) {
+         std::filesystem::create_symlink(dir.File("gone/DEZADU.DAT"), dir.File("DEZADU.DAT"));
+       },
+       "cannot be created (No such file or directory)"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    doorSession.logFilePath = dir.File("door.log");
+    c.place(dir);
+    PreparePlayerRecord();
+    const std::string notice = std::string("Scores will not be kept: DEZADU.DAT ") + c.why;
+    EXPECT_FALSE(currentPlayerPlaced) << c.what;
+    EXPECT_EQ(currentPlayer.firstName, "MARSH") << c.what;
+    // Said on the sysop's screen and in the log, nothing to the caller.
+    const std::string rows = ConsoleRowText(1) + ConsoleRowText(2);  // wrapped when long
+    EXPECT_EQ(rows.substr(0, notice.size()), notice) << c.what;
+    EXPECT_EQ(line.TakeSent(), "") << c.what;
+
+    // The run keeps no score, even once the file could be reached again; the
+    // round stays in memory, and nothing more is said.
+    std::filesystem::remove(dir.File("DEZADU.DAT"));
+    frogs[1].score = 30;
+    SavePlayerRecord();
+    EXPECT_FALSE(std::filesystem::exists(dir.File("DEZADU.DAT"))) << c.what;
+    EXPECT_EQ(currentPlayer.bestScore, 30) << c.what;
+    EXPECT_EQ(currentPlayer.playCount, 1) << c.what;
+    const std::string log = dir.Read("door.log");
+    EXPECT_NE(log.find(": " + notice + "\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Scores"), log.rfind("Scores")) << log;
+    std::filesystem::remove(dir.File("door.log"));
+  }
+}
+
+TEST_F(PlayerRecordTest, FileLostDuringTheRunIsSaidInTheLogOnly) {
+  doorSession.logFilePath = dir.File("door.log");
+  Store(RecordBytes("MARSH", "WADER", 5, 77, ""));
   PreparePlayerRecord();
-  EXPECT_FALSE(currentPlayerPlaced);
-  EXPECT_EQ(currentPlayerIndex, 0);
-  EXPECT_EQ(currentPlayer.firstName, "MARSH");
-
-  frogs[1].score = 30;
-  SavePlayerRecord();  // skipped; the change stays in memory
-  EXPECT_EQ(currentPlayer.bestScore, 30);
-  EXPECT_EQ(currentPlayer.playCount, 1);
-
+  ASSERT_TRUE(currentPlayerPlaced);
   std::filesystem::remove(dir.File("DEZADU.DAT"));
-  const std::string other = RecordBytes("OTTO", "PIPER", 1, 3, "");
-  Store(other);
-  frogs[1].score = 0;
+  std::filesystem::create_directory(dir.File("DEZADU.DAT"));
+  frogs[1].score = 90;
   SavePlayerRecord();
-  EXPECT_EQ(File(), other + RecordBytes("MARSH", "WADER", 2, 30, "03-07-1996"));
-  EXPECT_EQ(currentPlayerIndex, 1);
-  EXPECT_TRUE(currentPlayerPlaced);
+  EXPECT_FALSE(currentPlayerPlaced);
+  // The sysop's screen shows the caller's; the notice goes to the log.
+  EXPECT_TRUE(BlankRow(1));
+  std::filesystem::remove(dir.File("DEZADU.DAT"));
+  SavePlayerRecord();  // skipped: the log has said the scores are not kept
+  EXPECT_FALSE(std::filesystem::exists(dir.File("DEZADU.DAT")));
+  const std::string log = dir.Read("door.log");
+  const std::string notice =
+      "Scores will not be kept: DEZADU.DAT cannot be opened (Is a directory)";
+  EXPECT_NE(log.find(notice), std::string::npos) << log;
+  EXPECT_EQ(log.find("Scores"), log.rfind("Scores")) << log;
 }
 
 TEST_F(PlayerRecordTest, FileVanishedDuringTheRunIsCreatedAgain) {
@@ -269,19 +318,82 @@ TEST_F(PlayerRecordTest, FullFileTakesNoNewCallerButFindsTheLastAddressableRecor
   EXPECT_EQ(after.size(), many.size());
 }
 
-TEST_F(PlayerRecordTest, WriteFaultEndsTheProgramWithTheErrorNumber) {
-  // A file-size limit of 0 makes every write to the file fail (EFBIG), as a
-  // full disk would; SIGXFSZ is ignored so that the write returns its error.
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit none = saved;
-  none.rlim_cur = 0;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
-  const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-  const int code = ExitCodeOf([] { PreparePlayerRecord(); });
-  std::signal(SIGXFSZ, savedSignal);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  EXPECT_EQ(code, EFBIG);
+// An append that meets the file-size limit (EFBIG, as a full disk gives
+// ENOSPC) is cut back to the whole records, under the lock; the caller plays
+// on without a stored record and the log says why. Each case runs in a forked
+// child, the only process that has the limit.
+TEST_F(PlayerRecordTest, AppendWithoutRoomIsCutBackAndKeepsNoScore) {
+  const std::string two =
+      RecordBytes("OTTO", "PIPER", 1, 3, "") + RecordBytes("VIC", "WREN", 1, 7, "");
+  struct Case {
+    const char* what;
+    std::string stored;
+    std::int64_t limit;
+    bool atStartUp;  // else the record was placed, then the file rebuilt without it
+  };
+  const Case cases[] = {
+      {"no room at all", two, 166, true},
+      {"room for 40 bytes of the record", two, 206, true},
+      {"over a torn tail, at the tail's end", FixtureRecords("torn_tail.dat"), 206, true},
+      {"a save's append", two, 206, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    doorSession.logFilePath = dir.File("door.log");
+    std::filesystem::remove(dir.File("door.log"));
+    if (!c.atStartUp) Store(RecordBytes("MARSH", "WADER", 5, 77, ""));
+    const int result = RunInChild([&] {
+      InstallSignalHandlers();
+      LimitFileSize(c.limit);
+      try {
+        if (!c.atStartUp) {
+          PreparePlayerRecord();
+          if (!currentPlayerPlaced) return 2;
+          Store(c.stored);
+        } else {
+          Store(c.stored);
+          PreparePlayerRecord();
+        }
+        frogs[1].score = 40;
+        SavePlayerRecord();  // a save's append fails here; at start-up it is skipped
+        SavePlayerRecord();  // skipped: nothing is tried again
+        if (currentPlayerPlaced) return 3;
+      } catch (const ProgramEnded& ended) {
+        return 100 + ended.code;
+      }
+      return 0;
+    });
+    EXPECT_EQ(result, 0) << c.what;
+    EXPECT_EQ(File(), c.stored.substr(0, c.stored.size() / 83 * 83)) << c.what;
+    const std::string log = dir.Read("door.log");
+    EXPECT_EQ(log.find("Scores will not be kept: DEZADU.DAT cannot be written (File too large)"),
+              log.rfind("Scores will not be kept"))
+        << c.what << "\n"
+        << log;
+    EXPECT_NE(log.find("Scores will not be kept"), std::string::npos) << c.what;
+  }
+}
+
+TEST_F(PlayerRecordTest, FullFileSaysSoAtStartUp) {
+  doorSession.logFilePath = dir.File("door.log");
+  Store(std::string(83 * 32768, '\0'));
+  PreparePlayerRecord();
+  EXPECT_FALSE(currentPlayerPlaced);
+  EXPECT_NE(
+      dir.Read("door.log").find("Scores will not be kept: DEZADU.DAT is full (32768 records)"),
+      std::string::npos);
+}
+
+TEST_F(PlayerRecordTest, OtherWriteFaultsEndTheProgramWithTheErrorNumber) {
+  // A file sealed against writing refuses every write with EPERM.
+  const int sealed = memfd_create("sealed", MFD_ALLOW_SEALING);
+  ASSERT_GE(sealed, 0);
+  ASSERT_EQ(write(sealed, RecordBytes("OTTO", "PIPER", 1, 3, "").data(), 83), 83);
+  ASSERT_EQ(fcntl(sealed, F_ADD_SEALS, F_SEAL_WRITE), 0);
+  std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(sealed),
+                                  dir.File("DEZADU.DAT"));
+  EXPECT_EQ(ExitCodeOf([] { PreparePlayerRecord(); }), EPERM);
+  close(sealed);
 }
 
 }  // namespace

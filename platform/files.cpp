@@ -134,6 +134,13 @@ std::string FindFile(std::string_view path) {
   return found.empty() ? written : directory + found;
 }
 
+bool SameFile(std::string_view a, std::string_view b) {
+  struct stat first {};
+  struct stat second {};
+  return stat(std::string(a).c_str(), &first) == 0 && stat(std::string(b).c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 ReadStatus ReadTextLines(std::string_view path, std::vector<std::string>& lines, int& errorNumber) {
   return ReadLines(path, lines, false, errorNumber);
 }

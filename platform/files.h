@@ -13,6 +13,10 @@
 // whose name matches it case-insensitively, else the path as written.
 std::string FindFile(std::string_view path);
 
+// True when both paths exist and name one file (the same inode, through
+// links or other spellings of the path).
+bool SameFile(std::string_view a, std::string_view b);
+
 // Every file the door reads is opened without blocking (a FIFO with no
 // writer, a device), must be a regular file, and is read with a bound that
 // fits it, so that a link to /dev/zero or a huge file cannot hold up the

@@ -8,7 +8,9 @@
 #include "door/session/drop_file_text.h"
 #include "game/shell/bulletin_forms.h"
 #include "game/shell/bulletin_table.h"
+#include "game/shell/player_file.h"
 #include "platform/file_output.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -46,6 +48,10 @@ int RunScoreBulletin(const std::vector<std::string>& parameters) {
     return Fault(usageFault, "unknown bulletin form \"" + words[0] + "\"; " + std::string(usage));
   }
   const std::string target = words.size() == 2 ? words[1] : "-";
+  // A bulletin renamed over the record file would lose every player's record.
+  if (target != "-" && SameFile(target, FindFile(playerFileName))) {
+    return Fault(usageFault, "will not write the bulletin over " + std::string(playerFileName));
+  }
 
   TopScoreTable table;
   std::string problem;

@@ -167,6 +167,11 @@ TEST(ScoreBulletin, FaultsSayWhyOnOneLineAndLeaveTheFileAsItWas) {
        false,
        1,
        "cannot write a-directory: Is a directory\n"},
+      {"FILE the record file itself, by another path",
+       {"json", "./DEZADU.DAT"},
+       false,
+       2,
+       "will not write the bulletin over DEZADU.DAT\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -185,6 +190,9 @@ TEST(ScoreBulletin, FaultsSayWhyOnOneLineAndLeaveTheFileAsItWas) {
     EXPECT_EQ(dir.Read("old.txt"), "the old bulletin");
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("a-directory")));
     EXPECT_EQ(Names(dir).size(), 3u);
+    if (!c.recordsAreADirectory) {
+      EXPECT_EQ(dir.Read("DEZADU.DAT"), FixtureRecords("six_players_50_40_40_30_20_40.dat"));
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "door/session/drop_file_test_helpers.h"
+#include "platform/local_presenter.h"
 #include "platform/program_parameters.h"
 #include "tests/support/temp_dir.h"
 
@@ -38,6 +39,8 @@ class ConfigurationTest : public DoorFixture {
   void TearDown() override {
     SetProgramParameters(std::vector<std::string>{});
     keepPortOnExit = false;
+    // A framed error opens the sysop's screen when the tests run on a terminal.
+    PresenterClose();
     DoorFixture::TearDown();
   }
   // Writes DEZADU.CTL (lines ended by CR LF) and reads the configuration

@@ -119,6 +119,20 @@ char* Capability(const char* name) {
   return value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
+// A capability's bytes as they go to the terminal, its padding applied.
+std::string* expanding = nullptr;
+int AppendExpanded(int byte) {
+  expanding->push_back(static_cast<char>(byte));
+  return byte;
+}
+std::string Expanded(const char* capability) {
+  std::string bytes;
+  expanding = &bytes;
+  tputs(capability, 1, AppendExpanded);
+  expanding = nullptr;
+  return bytes;
+}
+
 // Curses has switched the terminal to its alternate screen, which the
 // terminal drops at the end, and the door's last screen with it. So the
 // terminal goes back to its ordinary screen now, and the two capabilities
@@ -132,8 +146,8 @@ void KeepOrdinaryScreen() {
   // Leaving the alternate screen puts the cursor back where the shell left
   // it, while curses holds it at the top left of a blank screen: the
   // ordinary screen is cleared and the cursor sent home to match.
-  std::string back(leave);
-  if (const char* clearing = Capability("clear")) back += clearing;
+  std::string back = Expanded(leave);
+  if (const char* clearing = Capability("clear")) back += Expanded(clearing);
   const ssize_t written = write(fileno(presenter.output), back.data(), back.size());
   (void)written;  // at worst the terminal keeps showing the alternate screen
   *enter = '\0';

@@ -119,6 +119,20 @@ char* Capability(const char* name) {
   return value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
+// A capability's bytes as they go to the terminal, its padding applied.
+std::string* expanding = nullptr;
+int AppendExpanded(int byte) {
+  expanding->push_back(static_cast<char>(byte));
+  return byte;
+}
+std::string Expanded(const char* capability) {
+  std::string bytes;
+  expanding = &bytes;
+  tputs(capability, 1, AppendExpanded);
+  expanding = nullptr;
+  return bytes;
+}
+
 // Curses has switched the terminal to its alternate screen, which the
 // terminal drops at the end, and the door's last screen with it. So the
 // terminal goes back to its ordinary screen now, and the two capabilities
@@ -129,12 +143,33 @@ void KeepOrdinaryScreen() {
   char* leave = Capability("rmcup");
   if (enter == nullptr || leave == nullptr || *enter == '\0') return;
   refresh();  // curses' own output (the switch included) goes out first
-  const std::string back(leave);
+  // Leaving the alternate screen puts the cursor back where the shell left
+  // it, while curses holds it at the top left of a blank screen: the
+  // ordinary screen is cleared and the cursor sent home to match.
+  std::string back = Expanded(leave);
+  if (const char* clearing = Capability("clear")) back += Expanded(clearing);
   const ssize_t written = write(fileno(presenter.output), back.data(), back.size());
   (void)written;  // at worst the terminal keeps showing the alternate screen
   *enter = '\0';
   *leave = '\0';
-  clearok(curscr, TRUE);  // the ordinary screen still shows what was there before
+}
+
+// A burst of BELs between two repaints rings each one, with a gap between
+// them: a terminal folds bells that come close together into one (xterm
+// within 200 ms), and a visual bell needs the gap to be seen twice. The
+// gaps stay under a second, so a wait point is never held up long; BELs
+// beyond that many ring as the last.
+constexpr int bellGapMs = 250;
+constexpr int bellsPerRepaint = 4;
+
+void RingBells(int count) {
+  if (count > bellsPerRepaint) count = bellsPerRepaint;
+  for (int rung = 0; rung < count; ++rung) {
+    // A signal in a gap (a hang-up, a termination) ends the ringing: the
+    // door has its ending to see to.
+    if (rung > 0 && poll(nullptr, 0, bellGapMs) != 0) return;
+    beep();  // the bell, or the flash where the terminal has none; sent at once
+  }
 }
 
 void SetUpColours() {
@@ -223,6 +258,10 @@ bool PresenterOpen(int inFd, int outFd) {
   }
   set_term(presenter.screen);
   KeepOrdinaryScreen();
+  // The first repaint draws every cell of the terminal, so that nothing of
+  // what was on it before (a shell's lines, wider than the door's screen)
+  // stays in view.
+  clearok(curscr, TRUE);
   cbreak();  // Ctrl-C stays an interrupt, which ends the door with its shutdown
   noecho();
   nonl();
@@ -259,12 +298,13 @@ void PresenterRepaint() {
     move(console.cursorY - 1, console.cursorX - 1);
   }
   curs_set(console.cursorVisible ? 1 : 0);
-  // A new BEL rings once per repaint, however many were written.
-  if (console.bellsRung > presenter.bellsShown) beep();
-  presenter.bellsShown = console.bellsRung;
   presenter.shownChanges = console.changeCount;
   presenter.repaintDue = false;
   refresh();
+  // The bells ring with the text they came with already in view.
+  const int newBells = console.bellsRung - presenter.bellsShown;
+  presenter.bellsShown = console.bellsRung;
+  RingBells(newBells);
 }
 
 void PresenterPollKeys() {

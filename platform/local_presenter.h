@@ -1,8 +1,9 @@
 // The local presenter: shows the local console model on the sysop's
 // terminal with ncursesw (newterm on the chosen terminal, never the caller's
 // line). CP437 bytes become their Unicode glyphs, PC attributes curses
-// colours, blink A_BLINK, BEL a beep. It repaints only at wait points, and
-// puts the terminal back at program end after one last repaint. Without a
+// colours, blink A_BLINK, each BEL a beep of its own. It clears the whole
+// terminal when it takes it, repaints only at wait points, and puts the
+// terminal back at program end after one last repaint. Without a
 // terminal the door runs headless: the model is kept, nothing is shown.
 // Only the presenter's implementation includes curses.h.
 #pragma once

@@ -6,6 +6,8 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -162,6 +164,35 @@ TEST_F(LocalPresenterTest, ShowsTheModelsGlyphsAndColours) {
   EXPECT_EQ(screen.CursorX(), 1);
   EXPECT_EQ(closing.find("\x1b[?1049"), std::string::npos);  // no switch at the end
   PresenterClose();                                          // a second close does nothing
+}
+
+// Each BEL written since the last repaint is a bell of its own on the
+// terminal, a gap apart so that the terminal does not fold them into one;
+// a longer burst rings no more than the framed error's four.
+TEST_F(LocalPresenterTest, EveryBellRingsApart) {
+  ASSERT_TRUE(PresenterOpen(terminal.Slave(), terminal.Slave()));
+  terminal.NewOutput();
+  const struct {
+    const char* written;
+    std::size_t rung;
+  } cases[] = {
+      {"\a", 1},
+      {"\a\aERROR: Invalid parameter\r\n\a\a", 4},
+      {"\a\a\a\a\a\a", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    ConsoleWrite(c.written);
+    const auto started = std::chrono::steady_clock::now();
+    PresenterRepaint();
+    const auto took = std::chrono::steady_clock::now() - started;
+    const std::string output = terminal.NewOutput();
+    EXPECT_EQ(static_cast<std::size_t>(std::count(output.begin(), output.end(), '\a')), c.rung);
+    EXPECT_GE(took, std::chrono::milliseconds(200) * (c.rung - 1));
+  }
+  // Nothing new: no bell again.
+  PresenterRepaint();
+  EXPECT_EQ(terminal.NewOutput().find('\a'), std::string::npos);
 }
 
 TEST_F(LocalPresenterTest, DecodesKeysAsThePcKeyboardGivesThem) {

@@ -50,7 +50,19 @@ bool StdioLine::Open(int) {
     settingsChanged = tcsetattr(inFd, TCSANOW, &raw) == 0;
   }
   AttachLine(inFd, outFd);
+  afterCr = false;
   return true;
+}
+
+std::size_t StdioLine::TakeInput(const std::uint8_t* in, std::size_t size, std::uint8_t* out) {
+  std::size_t written = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t byte = in[i];
+    const bool secondHalfOfEnter = afterCr && byte == '\n';
+    afterCr = byte == '\r';
+    if (!secondHalfOfEnter) out[written++] = byte;
+  }
+  return written;
 }
 
 void StdioLine::Close() {

@@ -3,10 +3,13 @@
 // and STDIO. A terminal is put in raw mode while the door runs and back at
 // close, unless the line's settings are the BBS's to keep (keepPortOnExit,
 // XFOSSIL). The carrier is lost on end of input, hang-up or a write error.
+// A package that passes its caller's Enter as CR LF gets it read as one CR,
+// as a telnet line reads it.
 #pragma once
 
 #include <termios.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,9 +28,14 @@ class StdioLine : public DescriptorLine {
   void Close() override;
   std::string Identity() const override;
 
+ protected:
+  // The LF straight after a CR is dropped, across reads too.
+  std::size_t TakeInput(const std::uint8_t* in, std::size_t size, std::uint8_t* out) override;
+
  private:
   int inFd;
   int outFd;
   termios foundSettings{};
   bool settingsChanged = false;
+  bool afterCr = false;  // the last byte taken was CR
 };

@@ -8,13 +8,13 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "platform/program_end.h"
 #include "serial/serial_port.h"
 #include "serial/test_lines.h"
 
 namespace {
-
 
 // Standard input and output on a pty: the slave is the door's side, as a
 // BBS hands it over cooked, with echo.
@@ -143,6 +143,38 @@ TEST_F(StdioOnPipes, EndOfInputIsCarrierLossAfterTheBytesBeforeIt) {
   EXPECT_FALSE(line.CarrierPresent());
   EXPECT_EQ(Received(line, 2), "nq");  // what came before the end is still there
   EXPECT_FALSE(line.CarrierPresent());
+}
+
+// Enter sent as CR LF is one CR; the BBS's bytes come in reads of any size.
+TEST_F(StdioOnPipes, AnLfStraightAfterACrIsPartOfThatEnter) {
+  const struct {
+    const char* what;
+    std::vector<std::string> reads;  // each written, then read, before the next
+    std::string expected;
+  } cases[] = {
+      {"CR LF in one read", {"n\r\nq"}, "n\rq"},
+      {"CR LF split across two reads", {"a\r", "\nb"}, "a\rb"},
+      {"a lone LF is a key", {"\n"}, "\n"},
+      {"a lone CR", {"\r", "x"}, "\rx"},
+      {"CR CR LF is two Enters", {"\r\r\n"}, "\r\r"},
+      {"only the first LF after CR", {"\r\n\n"}, "\r\n"},
+      {"LF CR is a key and an Enter", {"\n\r"}, "\n\r"},
+      {"a key between CR and LF", {"\r", "z", "\n"}, "\rz\n"},
+      {"CR NUL is left to the key reader", {std::string("\r\0", 2)}, std::string("\r\0", 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestPipe toCaller;
+    TestPipe fromCaller;
+    StdioLine line(fromCaller.readEnd, toCaller.writeEnd);
+    ASSERT_TRUE(line.Open(1));
+    std::string got;
+    for (const std::string& bytes : c.reads) {
+      ASSERT_TRUE(WriteBytes(fromCaller.writeEnd, bytes));
+      while (line.ByteWaiting()) got += static_cast<char>(line.ReceiveByte());
+    }
+    EXPECT_EQ(got, c.expected);
+  }
 }
 
 TEST_F(StdioOnPipes, TheCarrierTestLeavesInputForAWaitOnTheDescriptor) {

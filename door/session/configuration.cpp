@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "door/session/command_line.h"
@@ -54,6 +56,8 @@ constexpr std::array<BbsTypeName, 14> bbsTypeNames = {{
 
 // One line of the file taken apart.
 struct ConfigLine {
+  std::size_t number = 0;      // its line number in the file, from 1
+  std::string asWritten;       // the whole line as read
   std::string keyword;         // word 1, upper case
   std::string value;           // word 2, upper case
   std::string valueAsWritten;  // word 2 as written
@@ -84,6 +88,7 @@ std::string_view TrimSpaces(std::string_view text) {
 
 ConfigLine TakeApart(std::string_view line) {
   ConfigLine taken;
+  taken.asWritten = std::string(line);
   std::size_t position = 0;
   taken.keyword = UpperCased(NextWord(line, position));
   taken.rest = std::string(TrimSpaces(line.substr(position)));
@@ -94,8 +99,41 @@ ConfigLine TakeApart(std::string_view line) {
   return taken;
 }
 
-[[noreturn]] void InvalidParameter() {
-  ConfigError("Invalid parameter");
+// What the whole file says that an error on any one of its lines needs:
+// whether the sysop's terminal is free to show it, and the door log to
+// write it to. Gathered before any line is acted on.
+struct FileFacts {
+  bool sysopTerminalFree = true;
+  std::string logFile;  // the last LOGFILE of the file; empty: none
+};
+
+FileFacts fileFacts;
+
+// STDIO, FOSSIL and XFOSSIL put the caller on standard input and output,
+// and a DOOR32.SYS may do so too: then that terminal is the caller's line
+// and the door must not draw on it. /F, /H and /L make the session local
+// whatever the file says.
+FileFacts GatherFileFacts(const std::vector<ConfigLine>& lines, ForcedSession forced) {
+  FileFacts facts;
+  bool callerMayBeOnStdio = false;
+  for (const ConfigLine& line : lines) {
+    if (line.keyword == "STDIO" || line.keyword == "FOSSIL" || line.keyword == "XFOSSIL" ||
+        (line.keyword == "BBSTYPE" && line.value == "DOOR32")) {
+      callerMayBeOnStdio = true;
+    }
+    if (line.keyword == "LOGFILE") facts.logFile = line.rest;
+  }
+  facts.sysopTerminalFree = forced != ForcedSession::none || !callerMayBeOnStdio;
+  return facts;
+}
+
+// The framed error on the sysop's screen where it is free, and in the door
+// log (wherever in the file LOGFILE stands) with the line that caused it;
+// the door then ends.
+[[noreturn]] void InvalidParameter(const ConfigLine& line) {
+  if (fileFacts.sysopTerminalFree) PresenterOpen(0, 1);
+  if (!fileFacts.logFile.empty()) doorSession.logFilePath = fileFacts.logFile;
+  ConfigError("Invalid parameter", "line " + std::to_string(line.number) + ": " + line.asWritten);
   NoteEndReason("invalid configuration");
   EndProgram(0);
 }
@@ -115,7 +153,7 @@ void SetBbsType(const ConfigLine& line) {
       return;
     }
   }
-  InvalidParameter();
+  InvalidParameter(line);
 }
 
 void SetStatusUpdates(const ConfigLine& line) {
@@ -124,14 +162,14 @@ void SetStatusUpdates(const ConfigLine& line) {
   } else if (line.value == "OFF") {
     doorSession.statusUpdates = false;
   } else {
-    InvalidParameter();
+    InvalidParameter(line);
   }
 }
 
 // COMDEVICE n path: the device that stands for COMn (1..4).
 void SetComDevicePath(const ConfigLine& line) {
   const std::int64_t port = NumberOrZero(line.value);
-  if (port < 1 || port > 4) InvalidParameter();
+  if (port < 1 || port > 4) InvalidParameter(line);
   doorSession.comDevices[static_cast<std::size_t>(port - 1)] = line.restAfterValue;
 }
 
@@ -276,13 +314,21 @@ void ReadConfiguration(std::string_view configName) {
   }
 
   const std::string fileName = ConfigFileName(configName, commandLine.configSuffix);
+  // Every line is taken apart before the first is acted on, so that an
+  // error on one of them knows what the others say.
+  std::vector<ConfigLine> lines;
+  std::size_t number = 0;
   for (const std::string& line : ReadConfigurationLines(fileName)) {
+    ++number;
     if (IsComment(line)) continue;
-    const ConfigLine taken = TakeApart(line);
+    ConfigLine taken = TakeApart(line);
     // A line of spaces alone has no words and says nothing.
     if (taken.keyword.empty()) continue;
-    ApplyLine(taken);
+    taken.number = number;
+    lines.push_back(std::move(taken));
   }
+  fileFacts = GatherFileFacts(lines, commandLine.forcedSession);
+  for (const ConfigLine& line : lines) ApplyLine(line);
 
   switch (commandLine.forcedSession) {
     case ForcedSession::maintenance:

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +20,7 @@
 
 #include "door/session/door_log.h"
 #include "door/session/drop_file_test_helpers.h"
+#include "platform/local_presenter.h"
 #include "platform/program_parameters.h"
 #include "tests/support/temp_dir.h"
 
@@ -41,6 +44,8 @@ class ConfigurationTest : public DoorFixture {
   void TearDown() override {
     SetProgramParameters(std::vector<std::string>{});
     keepPortOnExit = false;
+    // A framed error opens the sysop's screen when the tests run on a terminal.
+    PresenterClose();
     DoorFixture::TearDown();
   }
   // Writes DEZADU.CTL (lines ended by CR LF) and reads the configuration
@@ -281,6 +286,42 @@ TEST_F(ConfigurationTest, AnInvalidParameterEndsTheDoorWithItsFramedError) {
     // The lines after the bad one were never read.
     EXPECT_EQ(doorSession.sysopLastName.Str(), "MOSSEL");
   }
+}
+
+// The door log gets the bad line's number (comments counted) and text
+// wherever in the file LOGFILE stands; the screen keeps the door's own text.
+TEST_F(ConfigurationTest, TheDoorLogNamesTheBadLineWhereverLogfileStands) {
+  const std::string log = dir.File("door.log");
+  const std::string logLine = "LOGFILE " + log;
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    const char* logged;
+  } cases[] = {
+      {"LOGFILE before the bad line",
+       {logLine, "; the type", "BBSTYPE NOSUCH"},
+       "error: Invalid parameter: line 3: BBSTYPE NOSUCH"},
+      {"LOGFILE after the bad line",
+       {"", "  status   MAYBE ", logLine},
+       "error: Invalid parameter: line 2:   status   MAYBE "},
+      {"the last LOGFILE of the file",
+       {"LOGFILE " + dir.File("other.log"), "COMDEVICE 9 /dev/null", logLine},
+       "error: Invalid parameter: line 2: COMDEVICE 9 /dev/null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshSession();
+    std::remove(log.c_str());
+    std::string text;
+    for (const std::string& line : c.lines) text += line + "\r\n";
+    dir.Write("DEZADU.CTL", text);
+    EXPECT_EQ(ExitCodeOf([&] { ReadWithout(); }), 0);
+    EXPECT_EQ(ConsoleRowTrimmed(1), "ERROR: Invalid parameter");
+    const std::string written = dir.Read("door.log");
+    EXPECT_NE(written.find(c.logged), std::string::npos) << written;
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
+  }
+  EXPECT_EQ(dir.Read("other.log"), "");
 }
 
 struct SwitchCase {

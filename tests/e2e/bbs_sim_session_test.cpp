@@ -151,6 +151,35 @@ TEST_P(SimPackages, HangUpInARound) {
 INSTANTIATE_TEST_SUITE_P(Packages, SimPackages, ::testing::ValuesIn(simCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A package that passes Enter on as CR LF, on a cooked pty: the LF is part
+// of the Enter, so an Enter at the menu draws the menu once, not twice.
+TEST_F(SimSession, EnterAsCrLfDrawsTheMenuOnce) {
+  auto sim =
+      StartSim({"--drop", "doorsys", "--pty", "cooked", "--crlf"}, "BBSTYPE DOORSYS\r\nSTDIO\r\n");
+  ASSERT_NE(sim->Port(), 0) << sim->Diagnostics();
+  TelnetClient caller(sim->Port());
+  caller.SetEnter(EnterStyle::crLf);
+  CallerView view(caller);
+  ASSERT_TRUE(PassIntroToMenu(view)) << caller.ScreenText() << sim->Diagnostics();
+  caller.Drain(300);
+  caller.ClearReceived();
+  caller.Enter();
+  ASSERT_TRUE(caller.WaitUntil(
+      [&] { return caller.Received().find(menuPrompt) != std::string::npos; }, 3000));
+  caller.Drain(700);
+  const std::string& drawn = caller.Received();
+  int menus = 0;
+  for (auto at = drawn.find(menuPrompt); at != std::string::npos;
+       at = drawn.find(menuPrompt, at + 1)) {
+    ++menus;
+  }
+  EXPECT_EQ(menus, 1) << drawn.size() << " bytes after one Enter";
+  ASSERT_TRUE(QuitFromMenu(view)) << caller.ScreenText();
+  EXPECT_TRUE(caller.WaitForClose(5000));
+  EXPECT_EQ(sim->NextCallLine(), "node 1 drop " + NodesDir() + "/node1/DOOR.SYS exit 0")
+      << sim->Diagnostics();
+}
+
 // Two callers on two nodes at once share the door's directory: both play,
 // both records are kept, and the log has each node's lines.
 TEST_F(SimSession, TwoCallersAtOnce) {

@@ -309,6 +309,22 @@ class RelayTest(SimTestCase):
         caller.send(b"q")
         self.assertTrue(caller.wait_closed())
 
+    def test_crlf_passes_enter_on_as_cr_lf(self):
+        port = self.start_sim("--drop", "doorsys", "--pty", "cooked", "--crlf",
+                              "--args", "/P{dropdir}")
+        caller = self.call(port)
+        self.assertTrue(caller.wait_for("READY"))
+        # CR LF, a, CR NUL, b, a lone LF, an escaped 0xFF: only the client's
+        # CR NUL changes.
+        caller.send(bytes([13, 10, 0x61, 13, 0, 0x62, 10, IAC, IAC]))
+        self.assertTrue(caller.wait_for("GOT"), caller.text())
+        time.sleep(0.3)
+        caller.pump(0.3)
+        got = "".join(line[4:] for line in caller.text().split("\r\n") if line.startswith("GOT "))
+        self.assertEqual(got, "0d0a610d0a620aff")
+        caller.send(b"q")
+        self.assertTrue(caller.wait_closed())
+
     def test_door_output_ff_is_doubled_towards_the_caller(self):
         port = self.start_sim("--drop", "doorsys", "--args", "/P{dropdir}")
         caller = self.call(port)

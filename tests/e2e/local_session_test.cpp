@@ -120,6 +120,23 @@ TEST_F(LocalSession, MenuScreensAndQuitThenARoundOnTheNextRun) {
   }
 }
 
+// Started as `make play` starts it, from a shell whose lines fill a
+// terminal wider than the door's screen: none of them stays in view once
+// the door has the terminal.
+TEST_F(LocalSession, NothingOfTheShellStaysOnTheScreen) {
+  TmuxDriver tmux(30, 100);
+  const std::string shell =
+      "i=0; while [ $i -lt 40 ]; do i=$((i + 1)); "
+      "printf 'SHELL TEXT %02d %084d\\n' $i 0; done; exec \"$1\"";
+  ASSERT_TRUE(tmux.StartReporting({"/bin/sh", "-c", shell, "shell", FenBinary()}, dir.Path()));
+  for (const char* screen :
+       {"ERROR: Configuration file, DEZADU.CTL, is missing!", "Please enter your name below"}) {
+    ASSERT_TRUE(tmux.WaitForText(screen, 5000)) << tmux.ScreenText();
+    EXPECT_FALSE(tmux.HasText("SHELL TEXT")) << screen << "\n" << tmux.ScreenText();
+    EXPECT_FALSE(tmux.HasText("0000")) << screen << "\n" << tmux.ScreenText();
+  }
+}
+
 // However the door is stopped from the sysop's side, the terminal is put
 // back and the record file stays whole.
 TEST_F(LocalSession, TerminalPutBackAfterEjectInterruptAndHangUp) {

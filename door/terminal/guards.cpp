@@ -139,8 +139,6 @@ void HandleCarrierLoss() {
 }
 
 void CheckCarrier() {
-  if (HangupSignalled()) HandleCarrierLoss();
-  if (!doorSession.localMode && doorSession.portConfigured && !CarrierPresent()) {
-    HandleCarrierLoss();
-  }
+  // A descriptor line counts SIGHUP as its carrier lost too.
+  if (doorSession.localMode ? HangupSignalled() : !CarrierPresent()) HandleCarrierLoss();
 }

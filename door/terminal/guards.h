@@ -18,6 +18,6 @@ void RefreshStatusLine();
 void CheckIdle(std::int16_t waitStart);
 [[noreturn]] void HandleCarrierLoss();
 // Ends the program through HandleCarrierLoss when the caller is gone: the
-// carrier lost once the line is open, or a hang-up (SIGHUP, the sysop's
-// terminal gone) in any session, before the line opens too.
+// line's carrier lost in a remote session, a hang-up (SIGHUP, the sysop's
+// terminal gone) in a local one.
 void CheckCarrier();

@@ -343,6 +343,8 @@ void ExpectEnds(DoorUnderTest& door, Ending ending) {
   // a hung-up descriptor over and over shows as tens of ticks here.
   if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1000 - took));
   const long ticksAfter = CpuTicks(pid);
+  ASSERT_GE(ticksBefore, 0) << "no /proc/" << pid << "/stat";
+  ASSERT_GE(ticksAfter, 0) << "no /proc/" << pid << "/stat after the end";
   const long ticksPerSecond = sysconf(_SC_CLK_TCK);
   EXPECT_LE(ticksAfter - ticksBefore, std::max(1L, ticksPerSecond / 100))
       << "processor ticks in the last second";

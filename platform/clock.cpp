@@ -1,9 +1,9 @@
 #include "platform/clock.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/time.h>
 
-#include <cerrno>
 #include <ctime>
 #include <vector>
 
@@ -11,8 +11,42 @@
 
 namespace {
 
-// The operating system's clock in local time. Sleeps resume after a signal
-// unless the signal asked the program to end, so that the end is not held up.
+long long MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// poll with the ending signals (SIGHUP, SIGTERM, SIGINT) held back except
+// inside the wait itself, so that one arriving just before the wait still
+// ends it at once instead of after its whole time-out. False when an ending
+// was signalled (before or during the wait).
+bool PollUnlessEnding(std::vector<pollfd>& polled, int timeoutMs) {
+  sigset_t endings;
+  sigset_t previous;
+  sigemptyset(&endings);
+  sigaddset(&endings, SIGHUP);
+  sigaddset(&endings, SIGTERM);
+  sigaddset(&endings, SIGINT);
+  sigprocmask(SIG_BLOCK, &endings, &previous);
+  if (!EndingSignalled()) {
+    const timespec timeout{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1'000'000L};
+    ppoll(polled.data(), polled.size(), &timeout, &previous);
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return !EndingSignalled();
+}
+
+std::vector<pollfd> Polled(std::span<const int> fds, short events) {
+  std::vector<pollfd> polled;
+  polled.reserve(fds.size());
+  for (int fd : fds) {
+    if (fd >= 0) polled.push_back(pollfd{fd, events, 0});
+  }
+  return polled;
+}
+
+// The operating system's clock in local time.
 class SystemClock : public Clock {
  public:
   TimeOfDay Now() override {
@@ -31,23 +65,26 @@ class SystemClock : public Clock {
     return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
   }
 
-  void Sleep(int ms) override {
-    if (ms <= 0) return;
-    timespec left{ms / 1000, static_cast<long>(ms % 1000) * 1'000'000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-      if (TerminationRequested()) return;
+  bool Sleep(int ms, std::span<const int> watched) override {
+    // Only hang-ups and errors are asked for (POLLRDHUP: a socket closed at
+    // the far end), so input waiting on a descriptor leaves the sleep alone.
+    std::vector<pollfd> polled = Polled(watched, POLLRDHUP);
+    const long long deadline = MonotonicMs() + ms;
+    for (long long left = ms; left > 0; left = deadline - MonotonicMs()) {
+      for (pollfd& p : polled) p.revents = 0;
+      if (!PollUnlessEnding(polled, static_cast<int>(left))) return false;
+      for (const pollfd& p : polled) {
+        if (p.revents != 0) return false;  // a watched descriptor hung up
+      }
     }
+    return true;
   }
 
   void WaitInput(int timeoutMs, std::span<const int> fds) override {
-    std::vector<pollfd> polled;
-    polled.reserve(fds.size());
-    for (int fd : fds) {
-      if (fd >= 0) polled.push_back(pollfd{fd, POLLIN, 0});
-    }
+    std::vector<pollfd> polled = Polled(fds, POLLIN);
     // Readiness, a hang-up and a signal all end the wait; the caller looks
     // at what happened.
-    poll(polled.data(), polled.size(), timeoutMs < 0 ? 0 : timeoutMs);
+    PollUnlessEnding(polled, timeoutMs < 0 ? 0 : timeoutMs);
   }
 };
 

@@ -1,4 +1,6 @@
-// The clock: time of day, date, delays and input waits. Two implementations:
+// The clock: time of day, date, delays and input waits. A hang-up or a
+// termination signal ends the system clock's waits at once, also when it
+// came just before the wait began. Two implementations:
 // the system clock, and a fake one for tests whose delays and waits advance
 // fake time, so time limits, idle time-outs, midnight and frame pacing are
 // tested without waiting.
@@ -25,8 +27,10 @@ class Clock {
   virtual ~Clock() = default;
   virtual TimeOfDay Now() = 0;
   virtual CalendarDate Today() = 0;
-  // Sleeps for ms milliseconds.
-  virtual void Sleep(int ms) = 0;
+  // Sleeps for ms milliseconds, or until one of watched (-1: none) hangs up
+  // or reports an error; input arriving on them does not end the sleep.
+  // False when it was cut short (a hang-up, or an ending signal).
+  virtual bool Sleep(int ms, std::span<const int> watched) = 0;
   // Blocks until one of fds is readable (or hung up) or timeoutMs passes.
   virtual void WaitInput(int timeoutMs, std::span<const int> fds) = 0;
 };

@@ -55,8 +55,9 @@ CalendarDate FakeClock::Today() {
   return date;
 }
 
-void FakeClock::Sleep(int ms) {
+bool FakeClock::Sleep(int ms, std::span<const int>) {
   Advance(ms);
+  return true;
 }
 
 void FakeClock::WaitInput(int timeoutMs, std::span<const int>) {

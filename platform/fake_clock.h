@@ -16,7 +16,7 @@ class FakeClock : public Clock {
 
   TimeOfDay Now() override;
   CalendarDate Today() override;
-  void Sleep(int ms) override;
+  bool Sleep(int ms, std::span<const int> watched) override;
   void WaitInput(int timeoutMs, std::span<const int> fds) override;
 
   // Moves fake time on by ms, running the events that fall due on the way.

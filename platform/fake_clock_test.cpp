@@ -11,7 +11,7 @@ namespace {
 TEST(FakeClockTest, TimeStandsStillUntilASleep) {
   FakeClock clock({9, 30, 15, 50});
   EXPECT_EQ(clock.Now().hour, 9);
-  clock.Sleep(1234);
+  clock.Sleep(1234, {});
   const TimeOfDay now = clock.Now();
   EXPECT_EQ(now.minute, 30);
   EXPECT_EQ(now.second, 16);
@@ -85,7 +85,7 @@ TEST(FakeClockTest, EventsRunInOrderWhenTimeReachesThem) {
 
 TEST(FakeClockTest, AnEventThatSleepsNeverTurnsTimeBack) {
   FakeClock clock;
-  clock.At(100, [&clock] { clock.Sleep(1000); });
+  clock.At(100, [&clock] { clock.Sleep(1000, {}); });
   clock.Advance(200);
   EXPECT_EQ(clock.Elapsed(), 1100);
 }

@@ -4,11 +4,13 @@
 
 #include "platform/local_console.h"
 #include "platform/local_presenter.h"
+#include "platform/program_end.h"
 #include "platform/waiting.h"
 
 namespace {
 
 std::deque<std::uint8_t> waitingCodes;
+bool keyboardScripted = false;
 
 constexpr std::uint8_t backspaceCode = 8;
 constexpr std::uint8_t deleteCode = 127;
@@ -21,7 +23,13 @@ bool LocalKeyPressed() {
 }
 
 std::uint8_t LocalNextCode() {
-  while (!LocalKeyPressed()) WaitForInput(1000, -1);
+  while (!LocalKeyPressed()) {
+    if (HangupSignalled() || !LocalKeyboardPresent()) {
+      NoteHangup();
+      EndProgram(0);
+    }
+    WaitForInput(1000, -1);
+  }
   const std::uint8_t code = waitingCodes.front();
   waitingCodes.pop_front();
   return code;
@@ -37,6 +45,14 @@ void LocalKeyboardClear() {
 
 int LocalKeyboardFd() {
   return PresenterInputFd();
+}
+
+bool LocalKeyboardPresent() {
+  return keyboardScripted || PresenterActive();
+}
+
+void LocalKeyboardScripted(bool scripted) {
+  keyboardScripted = scripted;
 }
 
 std::string LocalReadLine(int maxLength) {

@@ -12,6 +12,9 @@
 // True when a code is waiting. Never blocks; asks the presenter for new keys.
 bool LocalKeyPressed();
 // The next code; waits (through the clock's input wait) until there is one.
+// A keyboard that can bring no more keys (its terminal hung up, or there is
+// none) ends the program: with no one at the keyboard the wait would never
+// end.
 std::uint8_t LocalNextCode();
 // Puts codes at the end of the queue (the presenter's decoded keys, tests).
 void LocalKeyboardFeed(std::string_view codes);
@@ -19,6 +22,11 @@ void LocalKeyboardFeed(std::string_view codes);
 void LocalKeyboardClear();
 // The descriptor the keyboard's keys arrive on, for input waits; -1 when none.
 int LocalKeyboardFd();
+// True when keys can come: the sysop's terminal is shown, or a test scripts
+// the keyboard.
+bool LocalKeyboardPresent();
+// Tests: the keyboard is a script (fed by the test), present without a terminal.
+void LocalKeyboardScripted(bool scripted);
 
 // Reads one line at the console's cursor with ordinary editing (backspace
 // erases), echoed on the local console, ended by Enter (CR or LF); at most

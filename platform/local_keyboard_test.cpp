@@ -7,6 +7,7 @@
 #include "platform/fake_clock.h"
 #include "platform/local_console.h"
 #include "platform/program_end.h"
+#include "tests/support/program_end_hook.h"
 
 namespace {
 
@@ -16,11 +17,14 @@ class LocalKeyboardTest : public ::testing::Test {
     ConsoleReset();
     LocalKeyboardClear();
     ResetProgramEnd();
+    LocalKeyboardScripted(true);
     UseClock(&clock);
   }
   void TearDown() override {
     UseClock(nullptr);
     LocalKeyboardClear();
+    LocalKeyboardScripted(false);
+    ResetProgramEnd();
   }
 
   // Keys typed one at a time, 100 ms apart.
@@ -65,6 +69,32 @@ TEST_F(LocalKeyboardTest, ReadLineKeepsAtMostMaxLengthAndBackspaceStopsAtTheStar
   Type("\r");
   EXPECT_EQ(LocalReadLine(10), "");
   EXPECT_EQ(ConsoleWhereY(), 3);
+}
+
+// A read that no key can ever end (no terminal, or the terminal hung up)
+// ends the program as a hang-up, also in the middle of a line; a key
+// already waiting is still read.
+TEST_F(LocalKeyboardTest, AReadWithNoKeyboardLeftEndsTheProgram) {
+  ThrowOnProgramEnd();
+  for (const bool noTerminal : {true, false}) {
+    SCOPED_TRACE(noTerminal ? "no terminal" : "terminal hung up");
+    ResetProgramEnd();
+    ThrowOnProgramEnd();
+    LocalKeyboardScripted(!noTerminal);
+    LocalKeyboardFeed("ab");
+    if (!noTerminal) clock.At(clock.Elapsed() + 300, [] { NoteHangup(); });
+    const std::int64_t start = clock.Elapsed();
+    try {
+      LocalReadLine(255);
+      ADD_FAILURE() << "the read did not end the program";
+    } catch (const ProgramEnded& ended) {
+      EXPECT_EQ(ended.code, 0);
+    }
+    EXPECT_TRUE(HangupSignalled());
+    EXPECT_EQ(ConsoleRowText(ConsoleWhereY()).substr(0, 2), "ab");
+    EXPECT_LE(clock.Elapsed() - start, 1300);
+    ConsoleReset();
+  }
 }
 
 }  // namespace

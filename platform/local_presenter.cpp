@@ -33,6 +33,7 @@ struct Presenter {
   FILE* output = nullptr;
   FILE* input = nullptr;
   bool active = false;
+  bool hungUp = false;             // the terminal is gone: neither read nor polled again
   bool repaintDue = true;          // the whole model is drawn at the next repaint
   std::uint64_t shownChanges = 0;  // the model's change count when last drawn
   int bellsShown = 0;
@@ -308,7 +309,7 @@ void PresenterRepaint() {
 }
 
 void PresenterPollKeys() {
-  if (!presenter.active) return;
+  if (!presenter.active || presenter.hungUp) return;
   wint_t key = 0;
   for (;;) {
     const int status = get_wch(&key);
@@ -320,12 +321,14 @@ void PresenterPollKeys() {
   // hang-up.
   pollfd input{fileno(presenter.input), POLLIN, 0};
   if (poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    presenter.hungUp = true;
     NoteHangup();
   }
 }
 
 int PresenterInputFd() {
-  return presenter.active && presenter.input != nullptr ? fileno(presenter.input) : -1;
+  if (!presenter.active || presenter.hungUp || presenter.input == nullptr) return -1;
+  return fileno(presenter.input);
 }
 
 void PresenterClose() {

@@ -26,8 +26,8 @@ volatile std::sig_atomic_t terminationFlag = 0;
 void OnHangup(int) {
   hangupFlag = 1;
 }
-void OnTermination(int) {
-  terminationFlag = 1;
+void OnTermination(int signalNumber) {
+  if (terminationFlag == 0) terminationFlag = signalNumber;
 }
 
 void Catch(int signalNumber, void (*handler)(int)) {
@@ -97,6 +97,14 @@ void NoteHangup() {
 
 bool TerminationRequested() {
   return terminationFlag != 0;
+}
+
+int TerminationSignal() {
+  return terminationFlag;
+}
+
+bool EndingSignalled() {
+  return HangupSignalled() || TerminationRequested();
 }
 
 void EndIfTerminationRequested() {

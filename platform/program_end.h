@@ -26,6 +26,10 @@ bool HangupSignalled();
 void NoteHangup();
 // SIGTERM or SIGINT has been received; EndProgram(0) runs at the next wait point.
 bool TerminationRequested();
+// The number of that signal (the first one received); 0 when none.
+int TerminationSignal();
+// A hang-up or a termination: a wait under way ends at once.
+bool EndingSignalled();
 // Ends the program with code 0 when a termination has been requested. While
 // the shutdown routines run, the program is ending already and this does
 // nothing, so that a routine's own waits do not cut it short.

@@ -78,7 +78,7 @@ TEST_F(ProgramEndTest, TerminationSignalEndsAtTheNextWaitPoint) {
   ResetProgramEnd();
   ThrowOnProgramEnd();
   raise(SIGINT);
-  EXPECT_EQ(ExitCodeOf([] { Pause(0); }), 0);
+  EXPECT_EQ(ExitCodeOf([] { Pause(0, -1); }), 0);
 }
 
 TEST_F(ProgramEndTest, ARoutineWaitingDuringATerminationFinishesItsWork) {
@@ -86,7 +86,7 @@ TEST_F(ProgramEndTest, ARoutineWaitingDuringATerminationFinishesItsWork) {
   RegisterShutdown([] { ran += "earlier"; });
   RegisterShutdown([] {
     ran += "flush,";
-    Pause(0);  // waits for queued output; the termination does not cut in
+    Pause(0, -1);  // waits for queued output; the termination does not cut in
     WaitForInput(0, -1);
     ran += "close,";
   });
@@ -122,11 +122,49 @@ TEST_F(ProgramEndTest, SystemClockSleepEndsEarlyForATermination) {
   setitimer(ITIMER_REAL, &timer, nullptr);
   // A sleep of five seconds that the signal 2 ms in must cut short.
   const auto start = std::chrono::steady_clock::now();
-  TheClock().Sleep(5000);
+  TheClock().Sleep(5000, {});
   const auto slept = std::chrono::steady_clock::now() - start;
   EXPECT_TRUE(TerminationRequested());
   EXPECT_LT(slept, std::chrono::seconds(1));
   signal(SIGALRM, SIG_DFL);
+}
+
+// A signal that lands just before a wait begins (between the last test of
+// the flags and the wait) still ends it at once; the number is kept.
+TEST_F(ProgramEndTest, AnEndingSignalBeforeAWaitEndsItAtOnce) {
+  InstallSignalHandlers();
+  for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signalNumber);
+    ResetProgramEnd();
+    raise(signalNumber);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(TheClock().Sleep(5000, {}));
+    TheClock().WaitInput(5000, {});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(TerminationSignal(), signalNumber == SIGHUP ? 0 : signalNumber);
+  }
+  // The first termination signal is the one kept.
+  ResetProgramEnd();
+  raise(SIGINT);
+  raise(SIGTERM);
+  EXPECT_EQ(TerminationSignal(), SIGINT);
+}
+
+// A sleep watches its descriptors for a hang-up only: input waiting on one
+// leaves the sleep alone, the far end closing cuts it short.
+TEST(SystemClockTest, SleepEndsOnAHangUpButNotOnInput) {
+  std::array<int, 2> pipeFds{};
+  ASSERT_EQ(pipe(pipeFds.data()), 0);
+  ASSERT_EQ(write(pipeFds[1], "x", 1), 1);
+  const std::array<int, 2> watched{-1, pipeFds[0]};
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(TheClock().Sleep(150, watched));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+  close(pipeFds[1]);
+  start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(TheClock().Sleep(60000, watched));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  close(pipeFds[0]);
 }
 
 TEST(SystemClockTest, InputWaitReturnsAsSoonAsADescriptorIsReadable) {

@@ -15,8 +15,13 @@ void WaitForInput(int timeoutMs, int lineFd) {
   EndIfTerminationRequested();
 }
 
-void Pause(int ms) {
+bool Pause(int ms, int lineFd) {
   PresenterRepaint();
-  TheClock().Sleep(ms);
   EndIfTerminationRequested();
+  const std::array<int, 2> watched{lineFd, LocalKeyboardFd()};
+  const bool slept = TheClock().Sleep(ms, watched);
+  // Takes in what the keyboard has, which also notes a terminal gone.
+  LocalKeyPressed();
+  EndIfTerminationRequested();
+  return !slept || HangupSignalled();
 }

@@ -38,6 +38,7 @@ std::size_t StripTelnet(TelnetInput& state, const std::uint8_t* in, std::size_t 
           state.step = Step::option;
         } else if (byte == sb) {
           state.step = Step::subnegotiation;
+          state.subnegotiationSize = 0;
         } else {
           state.step = Step::data;  // a two-byte command (NOP, GA, AYT, ...)
         }
@@ -46,11 +47,23 @@ std::size_t StripTelnet(TelnetInput& state, const std::uint8_t* in, std::size_t 
         state.step = Step::data;
         break;
       case Step::subnegotiation:
-        if (byte == iac) state.step = Step::subnegotiationCommand;
+        // Every byte after IAC SB counts towards the bound; one that never
+        // ends gives way to keys once the bound is reached.
+        ++state.subnegotiationSize;
+        if (byte == iac) {
+          state.step = Step::subnegotiationCommand;
+        } else if (state.subnegotiationSize >= longestSubnegotiation) {
+          state.step = Step::data;
+        }
         break;
       case Step::subnegotiationCommand:
         // IAC SE ends it; IAC IAC is an escaped 0xFF inside it.
-        state.step = byte == se ? Step::data : Step::subnegotiation;
+        ++state.subnegotiationSize;
+        if (byte == se || state.subnegotiationSize >= longestSubnegotiation) {
+          state.step = Step::data;
+        } else {
+          state.step = Step::subnegotiation;
+        }
         break;
     }
   }

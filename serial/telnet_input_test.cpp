@@ -67,6 +67,12 @@ const std::vector<TelnetCase> telnetCases = {
      "k",
      "k"s},
     {"the arrow keys pass", "\x1b[D\x1b[A"s, "\x1b[D\x1b[A"s},
+    {"a subnegotiation that never ends: the keys after its bound act",
+     "\xff\xfa"s + std::string(longestSubnegotiation, '\x18') + "n\x1b[C", "n\x1b[C"s},
+    {"the bound counts IAC IAC inside the subnegotiation",
+     "\xff\xfa"s + std::string(longestSubnegotiation - 2, '\x01') + "\xff\xff" + "q", "q"s},
+    {"a subnegotiation just inside the bound is dropped whole",
+     "\xff\xfa"s + std::string(longestSubnegotiation - 1, 'x') + "\xff\xf0" + "k", "k"s},
 };
 
 TEST(StripTelnet, TakesOutCommandsAndMakesEnterALoneCr) {

@@ -11,6 +11,25 @@ namespace {
 std::string endReason;
 }
 
+std::string EscapedForLog(std::string_view text) {
+  static constexpr char hexDigits[] = "0123456789abcdef";
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\\') {
+      escaped += "\\\\";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      escaped += "\\x";
+      escaped += hexDigits[byte >> 4];
+      escaped += hexDigits[byte & 0x0F];
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
 void LogEvent(std::string_view event) {
   if (doorSession.logFilePath.empty()) return;
   const CalendarDate date = TheClock().Today();
@@ -22,9 +41,9 @@ void LogEvent(std::string_view event) {
   line += " node " + std::to_string(doorSession.nodeNumber) + " ";
   std::string caller = doorSession.callerFirstName.Str();
   if (!doorSession.callerLastName.Empty()) caller += " " + doorSession.callerLastName.Str();
-  line += caller.empty() ? "(no caller yet)" : caller;
+  line += caller.empty() ? "(no caller yet)" : EscapedForLog(caller);
   line += ": ";
-  line += event;
+  line += EscapedForLog(event);
   line += '\n';
   // A log that cannot be written never stops or changes a session.
   (void)AppendToFile(doorSession.logFilePath, line);
@@ -34,4 +53,6 @@ void NoteEndReason(std::string_view reason) {
   endReason = reason;
 }
 
-std::string_view EndReason() { return endReason; }
+std::string_view EndReason() {
+  return endReason;
+}

@@ -19,6 +19,7 @@
 #include "door/terminal/output.h"
 #include "platform/clock.h"
 #include "platform/local_console.h"
+#include "platform/local_keyboard.h"
 #include "platform/local_presenter.h"
 #include "platform/program_end.h"
 #include "serial/serial_port.h"
@@ -28,6 +29,7 @@ namespace {
 bool keepSelectedLine = false;
 
 constexpr int portFailurePauseMs = 3000;
+constexpr std::uint8_t localLogonType = 1;  // BBSTYPE LOCAL, /L
 constexpr std::size_t longestName = 30;
 
 // The sysop's terminal on standard input and output.
@@ -103,6 +105,28 @@ std::string DropFileName() {
   return name;
 }
 
+// A local session needs someone at the local keyboard. With no terminal
+// (standard input not a terminal, /dev/null say) the local logon and every
+// key wait would wait for good, so the door says so and ends at once.
+void EndWithoutLocalKeyboard() {
+  if (LocalKeyboardPresent()) return;
+  ConsoleWriteLine("No terminal for a local session: standard input is not a terminal.");
+  LogEvent("error: no terminal for a local session (standard input is not a terminal)");
+  NoteEndReason("no terminal");
+  EndProgram(0);
+}
+
+// Why the session ended, for the log: the reason noted by whoever ended it;
+// else a signal that ended it at a wait point (a hang-up is the carrier
+// lost); else a fault's code or the game's own end.
+std::string EndingReason() {
+  std::string reason(EndReason());
+  if (!reason.empty()) return reason;
+  if (TerminationRequested()) return "terminated by signal " + std::to_string(TerminationSignal());
+  if (HangupSignalled()) return "carrier lost";
+  return EndingCode() != 0 ? "error" : "quit";
+}
+
 }  // namespace
 
 void KeepSelectedLineForTests(bool keep) {
@@ -151,10 +175,12 @@ void StartDoor(std::string_view configName) {
   doorSession.entryMinute = static_cast<std::uint16_t>(now.minute);
   doorSession.entrySecond = static_cast<std::uint16_t>(now.second);
 
+  if (doorSession.bbsType == localLogonType) EndWithoutLocalKeyboard();
   ReadDropFile();
   if (LineForcedRemote()) doorSession.localMode = false;
   const CallerLine callerLine = ChooseCallerLine();
   if (callerLine != CallerLine::standardIo) OpenSysopScreen();
+  if (doorSession.localMode) EndWithoutLocalKeyboard();
 
   HandLineSettingsToSerial();
   if (!doorSession.localMode) {
@@ -203,8 +229,7 @@ void OpenLine() {
 }
 
 void ShutdownDoor() {
-  std::string reason(EndReason());
-  if (reason.empty()) reason = EndingCode() != 0 ? "error" : "quit";
+  const std::string reason = EndingReason();
   LogEvent("session end: " + reason + " (exit code " + std::to_string(EndingCode()) + ")");
 
   if (!doorSession.localMode) {

@@ -5,6 +5,8 @@
 
 #include "door/session/startup.h"
 
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -328,13 +330,22 @@ TEST_F(StartupTest, TheDoorLogNamesTheStartAndTheEnd) {
     const char* what;
     int code;
     const char* reason;
+    int signal;  // received before the end (0: none)
     const char* logged;
   } cases[] = {
-      {"the game's quit", 0, "quit", "session end: quit (exit code 0)"},
-      {"no reason, code 0", 0, "", "session end: quit (exit code 0)"},
-      {"no reason, a fault's code", 5, "", "session end: error (exit code 5)"},
-      {"a guard's reason", 0, "carrier lost", "session end: carrier lost (exit code 0)"},
+      {"the game's quit", 0, "quit", 0, "session end: quit (exit code 0)"},
+      {"no reason, code 0", 0, "", 0, "session end: quit (exit code 0)"},
+      {"no reason, a fault's code", 5, "", 0, "session end: error (exit code 5)"},
+      {"a guard's reason", 0, "carrier lost", 0, "session end: carrier lost (exit code 0)"},
+      // A signal that ended the door at a wait point is named, not taken
+      // for the game's quit.
+      {"SIGTERM", 0, "", SIGTERM, "session end: terminated by signal 15 (exit code 0)"},
+      {"SIGINT", 0, "", SIGINT, "session end: terminated by signal 2 (exit code 0)"},
+      {"SIGHUP", 0, "", SIGHUP, "session end: carrier lost (exit code 0)"},
+      {"a reason noted before the signal stands", 0, "idle time-out", SIGTERM,
+       "session end: idle time-out (exit code 0)"},
   };
+  InstallSignalHandlers();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ResetDoorSession();
@@ -345,6 +356,7 @@ TEST_F(StartupTest, TheDoorLogNamesTheStartAndTheEnd) {
     Configure({"LOGFILE fen.log"});
     Start({"/F"});
     NoteEndReason(c.reason);
+    if (c.signal != 0) raise(c.signal);
     EXPECT_EQ(ExitCodeOf([&] { EndProgram(c.code); }), c.code);
     const std::string log = dir.Read("fen.log");
     EXPECT_NE(log.find("SYSTEM MAINTENANCE: session start: drop file maintenance, line local, "
@@ -352,6 +364,51 @@ TEST_F(StartupTest, TheDoorLogNamesTheStartAndTheEnd) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find(std::string(c.logged) + "\n"), std::string::npos) << log;
+  }
+  for (const int signalNumber : {SIGHUP, SIGTERM, SIGINT, SIGPIPE}) signal(signalNumber, SIG_DFL);
+}
+
+// A caller's name is the BBS's text: its control bytes reach the log
+// escaped, so that reading the log cannot clear the screen or set a title.
+TEST_F(StartupTest, TheDoorLogEscapesControlBytesOfTheCallersName) {
+  Configure({"BBSTYPE DOORSYS", "LOGFILE fen.log"});
+  dir.Write("DOOR.SYS", DoorSys("COM0:", "0", "ivy \x1b[2J\x1b]0;t\x07\\\x7f\x01\xc4", "45", "GR"));
+  Start();
+  std::string log = dir.Read("fen.log");
+  EXPECT_NE(log.find("IVY \\x1b[2J\\x1b]0;T\\x07\\\\\\x7f\\x01\xc4: session start"),
+            std::string::npos)
+      << log;
+  log.pop_back();  // the line's own end
+  for (const char c : log) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte >= 0x20 && byte != 0x7F) << "raw byte " << int{byte} << " in " << log;
+  }
+}
+
+// With no one at the local keyboard (standard input not a terminal) a local
+// session could only wait for good: the door says so and ends at once.
+TEST_F(StartupTest, ALocalSessionWithoutATerminalEndsAtOnce) {
+  LocalKeyboardScripted(false);
+  for (const bool logon : {true, false}) {
+    SCOPED_TRACE(logon ? "the local logon" : "a local DOOR.SYS");
+    ResetDoorSession();
+    ResetProgramEnd();
+    ThrowOnProgramEnd();
+    NoteEndReason("");
+    std::filesystem::remove(dir.File("fen.log"));
+    if (logon) {
+      Configure({"LOGFILE fen.log"});
+    } else {
+      Configure({"BBSTYPE DOORSYS", "LOGFILE fen.log"});
+      dir.Write("DOOR.SYS", DoorSys("COM0:", "0", "wren halloway", "45", "GR"));
+    }
+    const std::int64_t start = clock.Elapsed();
+    EXPECT_EQ(ExitCodeOf([&] { Start(); }), 0);
+    EXPECT_EQ(clock.Elapsed(), start);
+    const std::string log = dir.Read("fen.log");
+    EXPECT_NE(log.find("error: no terminal for a local session"), std::string::npos) << log;
+    EXPECT_NE(log.find("session end: no terminal (exit code 0)"), std::string::npos) << log;
+    EXPECT_EQ(ConsoleRowReading("Local Logon"), 0) << "the logon was shown";
   }
 }
 

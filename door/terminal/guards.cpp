@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/local_console.h"
 #include "platform/program_end.h"
+#include "serial/serial_port.h"
 
 namespace {
 
@@ -135,4 +136,9 @@ void HandleCarrierLoss() {
   ConsoleLineBreak();
   NoteEndReason("carrier lost");
   EndProgram(0);
+}
+
+void CheckCarrier() {
+  // A descriptor line counts SIGHUP as its carrier lost too.
+  if (doorSession.localMode ? HangupSignalled() : !CarrierPresent()) HandleCarrierLoss();
 }

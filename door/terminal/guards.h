@@ -17,3 +17,7 @@ std::int16_t MinutesRemaining();
 void RefreshStatusLine();
 void CheckIdle(std::int16_t waitStart);
 [[noreturn]] void HandleCarrierLoss();
+// Ends the program through HandleCarrierLoss when the caller is gone: the
+// line's carrier lost in a remote session, a hang-up (SIGHUP, the sysop's
+// terminal gone) in a local one.
+void CheckCarrier();

@@ -42,16 +42,6 @@ void MapArrow(std::uint8_t& key) {
   if (arrows.left) key = leftKey;
 }
 
-// A lost carrier, or a local session whose terminal hung up, ends the
-// program here.
-void CheckLine() {
-  if (doorSession.localMode) {
-    if (HangupSignalled()) HandleCarrierLoss();
-  } else if (!CarrierPresent()) {
-    HandleCarrierLoss();
-  }
-}
-
 // Input waiting on either side; unlike KeyWaiting it leaves lastKeyRemote
 // alone.
 bool InputWaiting() {
@@ -132,7 +122,7 @@ std::uint8_t WaitKey() {
   // Waiting phase: the guards run once a second until a key is there.
   if (!s.chatActive) {
     for (;;) {
-      CheckLine();
+      CheckCarrier();
       CheckIdle(waitStart);
       if (!s.localMode) RefreshStatusLine();
       if (KeyWaiting()) break;
@@ -146,7 +136,7 @@ std::uint8_t WaitKey() {
   s.lastKeyRemote = false;
   while (key == 0) {
     std::uint8_t k = 0;
-    CheckLine();
+    CheckCarrier();
     if (!s.localMode) {
       std::uint8_t byte = 0;
       if (ReadRemoteByte(byte)) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "door/session/door_session.h"
+#include "door/terminal/guards.h"
 #include "door/terminal/output.h"
 #include "platform/local_console.h"
 #include "platform/local_presenter.h"
@@ -58,7 +59,9 @@ void ShowMultitasker(std::string_view driverInfo) {
 
 void DoorPause(int ms) {
   WritePendingOutput();
-  Pause(ms);
+  // A pause cut short by a hang-up ends the session here rather than at the
+  // next key or text.
+  if (Pause(ms, doorSession.localMode ? -1 : LineInputFd())) CheckCarrier();
 }
 
 void WaitForKeyOrTimeout(int ms) {

@@ -14,7 +14,9 @@ void GiveTimeSlice();
 void ShowMultitasker(std::string_view driverInfo);
 
 // The door's pauses (error frames, the idle and eject farewells, the port
-// failure): queued output is written first, so the caller sees it.
+// failure, frame pacing): queued output is written first, so the caller sees
+// it. A hang-up of the line or the sysop's terminal ends the pause at once,
+// and the session with it (carrier loss).
 void DoorPause(int ms);
 // A key wait's block: queued output written, presenter repainted, then a
 // poll on the line and the keyboard for at most ms.

@@ -8,6 +8,7 @@
 #include "door/terminal/terminal_fixture.h"
 #include "platform/local_console.h"
 #include "platform/local_keyboard.h"
+#include "platform/program_end.h"
 
 namespace {
 
@@ -69,6 +70,17 @@ TEST_F(MultitaskerTest, PausesAndWaitsUseTheClock) {
   // A time slice never blocks.
   GiveTimeSlice();
   EXPECT_EQ(clock.Elapsed(), 3300);
+}
+
+// The sysop's terminal hanging up during a pause of a local session (an
+// error frame, the time's-up message) ends the session there as carrier
+// loss, instead of going on to a wait that no key can end.
+TEST_F(MultitaskerTest, AHangUpDuringAPauseEndsTheSession) {
+  doorSession.localMode = true;
+  clock.At(500, [] { NoteHangup(); });
+  EXPECT_EQ(ExitCodeOf([] { DoorPause(2000); }), 0);
+  EXPECT_NE(ConsoleRowText(localConsole.cursorY - 1).find("Carrier Dropped, returning to BBS."),
+            std::string::npos);
 }
 
 }  // namespace

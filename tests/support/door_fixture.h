@@ -28,6 +28,7 @@ class DoorFixture : public ::testing::Test {
     ConsoleReset();
     ConsoleSetWindow(1, 1, 80, 24);
     LocalKeyboardClear();
+    LocalKeyboardScripted(true);
     ResetKeyInput();
     UseClock(&clock);
     SelectBackEnd(&line);

@@ -1,0 +1,502 @@
+// How a door ends when its caller or the BBS goes away, in every state from
+// start-up to shutdown: a table of state x ending. The endings are SIGHUP,
+// the line or terminal closed (pty master closed, a pipe's end of input, a
+// socket closed) and SIGTERM to the process group; the sides are a local
+// session on its pty, and remote callers on standard input and output (a
+// pty or pipes) and on a telnet socket. Each time the door must be gone
+// within a second, with no process left, having used next to no processor
+// in its last second, with DEZADU.DAT in whole records and the door log's
+// end line naming the reason.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/door_files.h"
+#include "tests/e2e/harness.h"
+#include "tests/e2e/record_reader.h"
+#include "tests/e2e/session_steps.h"
+#include "tests/e2e/telnet_client.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+enum class Side { local, stdioPty, stdioPipe, socket, serialDevice };
+enum class Ending { hangUpSignal, lineClosed, terminate };
+enum class State {
+  missingConfiguration,
+  dropFileError,
+  portFailure,
+  localLogon,
+  ansiNotice,
+  intro,
+  menu,
+  instructions,
+  highScores,
+  round,
+  resultBox,
+  shutdownScreen,
+  chat,
+  timeUp,
+};
+
+const char* SideName(Side side) {
+  switch (side) {
+    case Side::local:
+      return "local";
+    case Side::stdioPty:
+      return "stdio pty";
+    case Side::stdioPipe:
+      return "stdio pipe";
+    case Side::socket:
+      return "socket";
+    case Side::serialDevice:
+      return "serial device";
+  }
+  return "?";
+}
+
+const char* EndingName(Ending ending) {
+  switch (ending) {
+    case Ending::hangUpSignal:
+      return "SIGHUP";
+    case Ending::lineClosed:
+      return "line closed";
+    case Ending::terminate:
+      return "SIGTERM to the group";
+  }
+  return "?";
+}
+
+// The caller's end of a door on standard input and output over two pipes:
+// what it sends goes into the door's standard input, closing it is the end
+// of input.
+class PipeCaller : public CallerEnd {
+ public:
+  PipeCaller(int fromDoor, int toDoor) : CallerEnd(fromDoor, 25, false), toDoor_(toDoor) {}
+  ~PipeCaller() override { CloseInput(); }
+  void Send(std::string_view bytes) override {
+    while (!bytes.empty() && toDoor_ >= 0) {
+      const ssize_t n = write(toDoor_, bytes.data(), bytes.size());
+      if (n <= 0) return;
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  void CloseInput() {
+    if (toDoor_ >= 0) close(toDoor_);
+    toDoor_ = -1;
+  }
+
+ private:
+  int toDoor_;
+};
+
+// Processor time a process has used, in clock ticks (user + system), read
+// from /proc/PID/stat; a zombie keeps its figures until it is reaped.
+long CpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t afterName = text.rfind(')');
+  if (afterName == std::string::npos) return -1;
+  std::istringstream fields(text.substr(afterName + 2));
+  std::string field;
+  long utime = 0;
+  long stime = 0;
+  // Fields from the third on: state is 3, utime 14, stime 15.
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number == 14) utime = std::stol(field);
+    if (number == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+// One door under test: its directory and files, the process, its terminal
+// (the sysop's, or the caller's on standard input and output) and the
+// caller's end.
+class DoorUnderTest {
+ public:
+  DoorUnderTest(State state, Side side) : state_(state), side_(side) {}
+
+  std::string LogPath() const { return dir_.Path() + "/door.log"; }
+  std::string DropDir() const { return dir_.Path() + "/node1"; }
+  bool Logged() const { return state_ != State::missingConfiguration; }
+  const TempDir& Dir() const { return dir_; }
+
+  // Lays out the files and starts the door.
+  void Start() {
+    WriteFiles();
+    DoorRun run;
+    run.workdir = dir_.Path();
+    run.env = {"TERM=xterm-256color"};
+    if (side_ != Side::local) run.args = {"/P" + DropDir()};
+    if (side_ == Side::stdioPipe) {
+      int in[2];
+      int out[2];
+      ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+      ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+      LaunchSpec launch;
+      launch.program = FenBinary();
+      launch.args = run.args;
+      launch.workdir = run.workdir;
+      launch.env = run.env;
+      process_ = ChildProcess::Spawn(launch, in[0], out[1], -1);
+      close(in[0]);
+      close(out[1]);
+      pipeCaller_ = std::make_unique<PipeCaller>(out[0], in[1]);
+      return;
+    }
+    if (side_ == Side::socket) {
+      const LoopbackPair pair = MakeLoopbackPair();
+      WriteFileAt(DropDir() + "/DOOR32.SYS", Door32SysText(2, pair.door, "Ivy Reed", 30, 1));
+      run.keepFds = {pair.door};
+      terminal_ = std::make_unique<PtyDoor>(run);
+      close(pair.door);
+      socketCaller_ = std::make_unique<TelnetClient>(TelnetClient::OnSocket{pair.caller});
+      return;
+    }
+    terminal_ = std::make_unique<PtyDoor>(run);
+  }
+
+  pid_t Pid() { return terminal_ ? terminal_->Process().Pid() : process_.Pid(); }
+  ChildProcess& Process() { return terminal_ ? terminal_->Process() : process_; }
+
+  // The screen the game's steps are read on: the caller's.
+  CallerEnd& Caller() {
+    if (pipeCaller_) return *pipeCaller_;
+    if (socketCaller_) return *socketCaller_;
+    return *terminal_;
+  }
+  // The door's own terminal: the sysop's for a local or socket session.
+  PtyDoor* Terminal() { return terminal_.get(); }
+
+  // Drives the door into its state; false (with what was seen) when it did
+  // not get there.
+  ::testing::AssertionResult Reach() {
+    CallerView view(Caller());
+    auto failed = [&](const char* step) {
+      return ::testing::AssertionFailure()
+             << "no " << step << ":\n"
+             << Caller().ScreenText() << (terminal_ ? terminal_->ScreenText() : "");
+    };
+    switch (state_) {
+      case State::missingConfiguration:
+        if (!view.WaitForText("is missing!", 10000)) return failed("configuration error");
+        return ::testing::AssertionSuccess();
+      case State::dropFileError:
+        // Shown on the sysop's screen only; the log has it before the pause.
+        if (!WaitForLogLine("error: ", 10000)) return failed("drop-file error in the log");
+        return ::testing::AssertionSuccess();
+      case State::portFailure:
+        if (!WaitForLogLine("port failure: ", 10000)) return failed("port failure in the log");
+        return ::testing::AssertionSuccess();
+      case State::localLogon:
+        if (!view.WaitForText("Please enter your name below", 10000)) return failed("logon");
+        return ::testing::AssertionSuccess();
+      case State::ansiNotice:
+        if (!view.WaitForText("requires ANSI color", 10000)) return failed("ANSI notice");
+        return ::testing::AssertionSuccess();
+      default:
+        break;
+    }
+    if (side_ == Side::local && !LogOnLocally(view, "Ivy Reed")) return failed("logon");
+    if (!view.WaitForText("P R E S E N T S", 10000)) return failed("intro");
+    if (state_ == State::intro) return ::testing::AssertionSuccess();
+    if (!PassIntroToMenu(view)) return failed("menu");
+    switch (state_) {
+      case State::instructions:
+        view.Type("i");
+        if (!view.WaitForText("GOAL:", 5000)) return failed("instructions");
+        break;
+      case State::highScores:
+        view.Type("h");
+        if (!view.WaitForText("H I G H   S C O R E S", 5000)) return failed("high scores");
+        break;
+      case State::round:
+        if (!StartRound(view)) return failed("round");
+        break;
+      case State::resultBox:
+        view.Type("n");
+        if (!view.WaitForText("] = Jump", 10000)) return failed("round");
+        Caller().Drain(1500);
+        view.Type("q");
+        if (!view.WaitForText("[= ENTER =]", 5000)) return failed("result box");
+        break;
+      case State::shutdownScreen:
+        view.Type("q");
+        if (!view.WaitForText("Shutting Down Game Play ...", 5000)) return failed("shutdown");
+        break;
+      case State::chat: {
+        // F2 on the sysop's keyboard, an xterm's key sequence.
+        terminal_->Send("\x1bOQ");
+        if (!view.WaitForText("The SYSOP wants to chat", 5000)) return failed("chat");
+        break;
+      }
+      default:
+        break;
+    }
+    // The screen is drawn; the door is now in the state's own wait.
+    Caller().Drain(200);
+    return ::testing::AssertionSuccess();
+  }
+
+  void End(Ending ending) {
+    switch (ending) {
+      case Ending::hangUpSignal:
+        kill(Pid(), SIGHUP);
+        break;
+      case Ending::terminate:
+        Process().Signal(SIGTERM);
+        break;
+      case Ending::lineClosed:
+        if (pipeCaller_) {
+          pipeCaller_->CloseInput();
+        } else if (socketCaller_) {
+          socketCaller_->Close();
+        } else {
+          terminal_->Close();
+        }
+        break;
+    }
+  }
+
+  // Reads what the door sent to each of its screens for a while.
+  void PumpAll(int ms) {
+    Caller().Pump(ms);
+    if (terminal_ && &Caller() != terminal_.get()) terminal_->Pump(0);
+  }
+
+  bool WaitForLogLine(const std::string& text, int timeoutMs) {
+    const long long deadline = MonotonicMs() + timeoutMs;
+    while (MonotonicMs() < deadline) {
+      if (CountLinesWith(ReadLines(LogPath()), text) > 0) return true;
+      Caller().Drain(50);
+    }
+    return false;
+  }
+
+ private:
+  void WriteFiles() {
+    const std::string log = "LOGFILE " + LogPath() + "\r\n";
+    std::string doorSys = DoorSysText(side_ == Side::local ? "COM0:" : "COM1:", "Ivy Reed", 30);
+    if (state_ == State::ansiNotice) {
+      const std::size_t graphics = doorSys.find("\r\nGR\r\n");
+      doorSys.replace(graphics, 6, "\r\nNG\r\n");
+    }
+    switch (state_) {
+      case State::missingConfiguration:
+        return;  // nothing: the door says the configuration is missing
+      case State::dropFileError:
+        // The DOOR.SYS is not there.
+        dir_.Write("DEZADU.CTL", "BBSTYPE DOORSYS\r\n" +
+                                     std::string(side_ == Side::local ? "" : "STDIO\r\n") + log);
+        return;
+      case State::portFailure:
+        // COM1 is a device that is not there.
+        dir_.Write("DEZADU.CTL",
+                   "BBSTYPE DOORSYS\r\nCOMDEVICE 1 " + dir_.Path() + "/no-tty\r\n" + log);
+        WriteFileAt(DropDir() + "/DOOR.SYS", doorSys);
+        return;
+      default:
+        break;
+    }
+    if (side_ == Side::socket) {
+      dir_.Write("DEZADU.CTL", "BBSTYPE DOOR32\r\n" + log);
+    } else if (side_ == Side::local && state_ != State::ansiNotice) {
+      dir_.Write("DEZADU.CTL", "BBSTYPE LOCAL\r\n" + log);
+    } else {
+      dir_.Write("DEZADU.CTL", "BBSTYPE DOORSYS\r\n" +
+                                   std::string(side_ == Side::local ? "" : "STDIO\r\n") + log);
+      // A local DOOR.SYS reads from the door's directory (no /P).
+      WriteFileAt((side_ == Side::local ? dir_.Path() : DropDir()) + "/DOOR.SYS", doorSys);
+    }
+  }
+
+  State state_;
+  Side side_;
+  TempDir dir_;
+  std::unique_ptr<PtyDoor> terminal_;
+  std::unique_ptr<TelnetClient> socketCaller_;
+  std::unique_ptr<PipeCaller> pipeCaller_;
+  ChildProcess process_;
+};
+
+// The checks of one ending, on a door that is in its state.
+void ExpectEnds(DoorUnderTest& door, Ending ending) {
+  const pid_t pid = door.Pid();
+  const long ticksBefore = CpuTicks(pid);
+  const long long start = MonotonicMs();
+  door.End(ending);
+  const bool ended = EndsWithin(pid, 1000);
+  const long long took = MonotonicMs() - start;
+  EXPECT_TRUE(ended) << "still running after " << took << " ms";
+  // Its last second (the wait in its state, then the shutdown): at most one
+  // tick of processor time, the resolution of the figures. A loop that polls
+  // a hung-up descriptor over and over shows as tens of ticks here.
+  if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1000 - took));
+  const long ticksAfter = CpuTicks(pid);
+  ASSERT_GE(ticksBefore, 0) << "no /proc/" << pid << "/stat";
+  ASSERT_GE(ticksAfter, 0) << "no /proc/" << pid << "/stat after the end";
+  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+  EXPECT_LE(ticksAfter - ticksBefore, std::max(1L, ticksPerSecond / 100))
+      << "processor ticks in the last second";
+  EXPECT_EQ(door.Process().WaitExit(2000), 0);
+  EXPECT_TRUE(ProcessesUnder(door.Dir().Path()).empty()) << "a process was left behind";
+  const StoredRecords records = ReadStoredRecords(door.Dir().File("DEZADU.DAT"));
+  EXPECT_TRUE(records.Whole()) << records.bytes << " bytes";
+  if (door.Logged()) {
+    const std::string reason =
+        ending == Ending::terminate ? "terminated by signal 15" : "carrier lost";
+    const auto lines = ReadLines(door.LogPath());
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    EXPECT_EQ(CountLinesWith(lines, "session end: "), 1) << text;
+    EXPECT_EQ(CountLinesWith(lines, "session end: " + reason + " (exit code 0)"), 1) << text;
+  }
+}
+
+struct Row {
+  State state;
+  Side side;
+  std::vector<Ending> endings;
+  const char* name;
+};
+
+constexpr Ending hup = Ending::hangUpSignal;
+constexpr Ending closed = Ending::lineClosed;
+constexpr Ending term = Ending::terminate;
+
+// Each state on the sides where it exists; a pipe and a socket only close.
+const Row rows[] = {
+    {State::missingConfiguration, Side::local, {hup, closed, term}, "MissingConfigurationLocal"},
+    {State::dropFileError, Side::local, {hup, closed, term}, "DropFileErrorLocal"},
+    {State::dropFileError, Side::stdioPty, {hup, closed, term}, "DropFileErrorStdio"},
+    {State::portFailure, Side::serialDevice, {hup, closed, term}, "PortFailure"},
+    {State::localLogon, Side::local, {hup, closed, term}, "LocalLogon"},
+    {State::ansiNotice, Side::local, {hup, closed, term}, "AnsiNoticeLocal"},
+    {State::ansiNotice, Side::stdioPty, {hup, closed, term}, "AnsiNoticeStdio"},
+    {State::ansiNotice, Side::stdioPipe, {closed, term}, "AnsiNoticePipe"},
+    {State::intro, Side::local, {hup, closed, term}, "IntroLocal"},
+    {State::intro, Side::socket, {closed, term}, "IntroSocket"},
+    {State::menu, Side::local, {hup, closed, term}, "MenuLocal"},
+    {State::menu, Side::stdioPty, {hup, closed, term}, "MenuStdio"},
+    {State::menu, Side::stdioPipe, {closed}, "MenuPipe"},
+    {State::menu, Side::socket, {closed, hup}, "MenuSocket"},
+    {State::instructions, Side::local, {hup, closed, term}, "InstructionsLocal"},
+    {State::instructions, Side::stdioPty, {hup, closed, term}, "InstructionsStdio"},
+    {State::highScores, Side::local, {hup, closed, term}, "HighScoresLocal"},
+    {State::highScores, Side::socket, {closed}, "HighScoresSocket"},
+    {State::round, Side::local, {hup, closed, term}, "RoundLocal"},
+    {State::round, Side::stdioPty, {hup, closed, term}, "RoundStdio"},
+    {State::round, Side::stdioPipe, {closed}, "RoundPipe"},
+    {State::round, Side::socket, {closed, term}, "RoundSocket"},
+    {State::resultBox, Side::local, {hup, closed, term}, "ResultBoxLocal"},
+    {State::resultBox, Side::stdioPty, {hup, closed, term}, "ResultBoxStdio"},
+    {State::shutdownScreen, Side::local, {hup, closed, term}, "ShutdownScreenLocal"},
+    {State::shutdownScreen, Side::stdioPipe, {closed}, "ShutdownScreenPipe"},
+    {State::shutdownScreen, Side::socket, {closed}, "ShutdownScreenSocket"},
+    {State::chat, Side::local, {hup, closed, term}, "ChatLocal"},
+    {State::chat, Side::socket, {closed, hup, term}, "ChatSocket"},
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class Ends : public ::testing::TestWithParam<Row> {};
+
+TEST_P(Ends, WithinASecond) {
+  const Row& row = GetParam();
+  for (const Ending ending : row.endings) {
+    SCOPED_TRACE(std::string(SideName(row.side)) + ", " + EndingName(ending));
+    DoorUnderTest door(row.state, row.side);
+    ASSERT_NO_FATAL_FAILURE(door.Start());
+    ASSERT_TRUE(door.Reach());
+    ExpectEnds(door, ending);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, Ends, ::testing::ValuesIn(rows),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A local session started with no terminal at all (standard input and
+// output /dev/null, as a cron job or a misconfigured BBS would): nobody can
+// type at the logon, so the door says so in its log and ends at once.
+TEST(EndsWithoutATerminal, ALocalSessionSaysSoAndEndsAtOnce) {
+  for (const bool logon : {true, false}) {
+    SCOPED_TRACE(logon ? "local logon" : "local DOOR.SYS");
+    TempDir dir;
+    const std::string log = "LOGFILE " + dir.Path() + "/door.log\r\n";
+    if (logon) {
+      dir.Write("DEZADU.CTL", "BBSTYPE LOCAL\r\n" + log);
+    } else {
+      dir.Write("DEZADU.CTL", "BBSTYPE DOORSYS\r\n" + log);
+      dir.Write("DOOR.SYS", DoorSysText("COM0:", "Ivy Reed", 30));
+    }
+    LaunchSpec launch;
+    launch.program = FenBinary();
+    launch.workdir = dir.Path();
+    ChildProcess door = ChildProcess::Spawn(launch);
+    EXPECT_EQ(door.WaitExit(1000), 0);
+    const auto lines = ReadLines(dir.Path() + "/door.log");
+    EXPECT_EQ(CountLinesWith(lines, "error: no terminal for a local session"), 1);
+    EXPECT_EQ(CountLinesWith(lines, "session end: no terminal (exit code 0)"), 1);
+    EXPECT_TRUE(ProcessesUnder(dir.Path()).empty());
+  }
+}
+
+// The time's-up message comes after a whole real-time round, so its endings
+// run on doors playing side by side, one per side and ending.
+TEST(EndsAfterARound, AtTheTimesUpMessage) {
+  const struct {
+    Side side;
+    Ending ending;
+  } doors[] = {
+      {Side::local, hup},
+      {Side::stdioPty, closed},
+      {Side::stdioPipe, closed},
+      {Side::socket, term},
+  };
+  std::vector<std::unique_ptr<DoorUnderTest>> started;
+  for (const auto& d : doors) {
+    started.push_back(std::make_unique<DoorUnderTest>(State::timeUp, d.side));
+    ASSERT_NO_FATAL_FAILURE(started.back()->Start());
+  }
+  // Every door into its round first, then the minute of play runs for all,
+  // each door's screens read all along so that none waits for its line.
+  for (std::size_t i = 0; i < started.size(); ++i) {
+    CallerView view(started[i]->Caller());
+    if (doors[i].side == Side::local) {
+      ASSERT_TRUE(LogOnLocally(view, "Ivy Reed")) << started[i]->Caller().ScreenText();
+    }
+    ASSERT_TRUE(PassIntroToMenu(view)) << started[i]->Caller().ScreenText();
+    view.Type("n");
+  }
+  const long long deadline = MonotonicMs() + 90000;
+  for (;;) {
+    bool allThere = true;
+    for (auto& door : started) {
+      door->PumpAll(10);
+      allThere = allThere && door->Caller().HasText("Press ENTER ***");
+    }
+    if (allThere || MonotonicMs() > deadline) break;
+  }
+  for (std::size_t i = 0; i < started.size(); ++i) {
+    SCOPED_TRACE(std::string(SideName(doors[i].side)) + ", " + EndingName(doors[i].ending));
+    ASSERT_TRUE(started[i]->Caller().HasText("Press ENTER ***"))
+        << started[i]->Caller().ScreenText();
+    ExpectEnds(*started[i], doors[i].ending);
+  }
+}
+
+}  // namespace

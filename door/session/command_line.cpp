@@ -150,8 +150,8 @@ std::string UsageText(std::string_view configName) {
          "\n"
          "Keywords of " +
          name +
-         " (one a line; a line whose first or second character is ';'\n"
-         "is a comment):\n"
+         ", one a line (a line whose first or second character\n"
+         "is ';' is a comment):\n"
          "  BBSTYPE name         the drop file: LOCAL (no drop file, the name is asked\n"
          "                       for), DOORSYS, DOOR32, DORINFO1, QUICK, RBBS, WWIV,\n"
          "                       PHOENIX, SPITFIRE, 2AM, TRIBBS, PCB12, PCB14, PCB15\n"

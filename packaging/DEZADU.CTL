@@ -29,8 +29,9 @@ BBSTYPE LOCAL
 ; The caller is on standard input and output (a pty or socket the BBS hands
 ; the door), whatever the drop file says about the port:
 ;STDIO
-; The same, kept for older set-ups; XFOSSIL also leaves the line's settings
-; alone and the line open at exit:
+; The same for a caller the drop file names as remote (a local session in
+; the drop file stays local); XFOSSIL also leaves the line's settings alone
+; and the line open at exit:
 ;FOSSIL
 ;XFOSSIL
 ; Connect back to the BBS's telnet port for the caller (also --connect):

@@ -1,20 +1,28 @@
-# make play: build, then run The Fen as a local session in this terminal.
-# make test: install what is missing, build, and run every test (plain build,
-#            sanitizer build, bounded fuzzing).
-# make layers: check that the sources keep their layers (no include circles,
-#              no include from a lower layer to a higher one).
+# make play:    build, then run The Fen as a local session in this terminal.
+# make test:    install what is missing, build, and run every test (plain build,
+#               sanitizer build, bounded fuzzing, the minimal builds, the package).
+# make install: build the door alone (Release) and install it under PREFIX
+#               (default /usr/local), below DESTDIR when that is set.
+# make deb:     build the Debian package, build/deb/thefen_<version>_<arch>.deb.
+# make layers:  check that the sources keep their layers (no include circles,
+#               no include from a lower layer to a higher one).
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 RELEASE := build/release
 ASAN := build/asan
 FUZZ := build/fuzz
+INSTALL_BUILD := build/install
+DEB_BUILD := build/deb
+# The builds make test makes: the tests required, warnings are errors.
+TEST_BUILD := -DFEN_TESTS=ON -DFEN_WERROR=ON
 
-.PHONY: play test deps release asan fuzz bench layers clean
+.PHONY: play test deps release asan fuzz bench clean layers install deb check-builds check-install check-deb
 
 deps:
 	@tools/install-deps
 
 release: deps
-	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TEST_BUILD) >/dev/null
 	cmake --build $(RELEASE) -j $(JOBS)
 
 play: release
@@ -22,18 +30,44 @@ play: release
 	cd build/run && ../release/thefen $(ARGS)
 
 asan: deps
-	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFEN_SANITIZE=ON >/dev/null
+	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFEN_SANITIZE=ON $(TEST_BUILD) >/dev/null
 	cmake --build $(ASAN) -j $(JOBS)
 
 fuzz: deps
-	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFEN_FUZZ=ON \
+	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFEN_FUZZ=ON -DFEN_WERROR=ON \
 	  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	cmake --build $(FUZZ) -j $(JOBS)
 	tools/run-fuzzers $(FUZZ)
 
+# The door alone: a C++20 compiler, CMake and ncursesw are all it needs.
+install:
+	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DFEN_TESTS=OFF >/dev/null
+	cmake --build $(INSTALL_BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD) --prefix "$(PREFIX)"
+
+# Debian's build flags with all hardening, the /usr prefix and Debian's
+# layout; needs dpkg-dev.
+DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb:
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DFEN_TESTS=OFF -DFEN_DEBIAN_LAYOUT=ON \
+	  -DCMAKE_INSTALL_PREFIX=/usr \
+	  "-DCMAKE_CXX_FLAGS=$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+
+check-builds:
+	tools/check-builds
+
+check-install:
+	tools/check-install
+
+check-deb: deps
+	tools/check-deb
+
 # The fuzzers run first, so that the closing lines are CTest's summary of
 # the whole suite.
-test: release asan fuzz
+test: release asan fuzz check-builds check-install check-deb
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 300 -LE e2e
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 300
 

@@ -45,7 +45,10 @@ class ProgramEndTest : public ::testing::Test {
 TEST_F(ProgramEndTest, RoutinesRunOnceNewestFirst) {
   RegisterShutdown([] { ran += "a"; });
   RegisterShutdown([] { ran += "b"; });
-  RegisterShutdown([] { ran += "c" + std::to_string(EndingCode()); });
+  RegisterShutdown([] {
+    ran += 'c';
+    ran += std::to_string(EndingCode());
+  });
   EXPECT_EQ(EndingCode(), 0);
   EXPECT_EQ(ExitCodeOf([] { EndProgram(101); }), 101);
   EXPECT_EQ(ran, "c101ba");

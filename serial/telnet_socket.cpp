@@ -57,12 +57,19 @@ std::string PeerAddress(int fd) {
   if (address.ss_family == AF_INET) {
     const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
     inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
-    return std::string(text) + ":" + std::to_string(ntohs(v4->sin_port));
+    std::string peer = text;
+    peer += ':';
+    peer += std::to_string(ntohs(v4->sin_port));
+    return peer;
   }
   if (address.ss_family == AF_INET6) {
     const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&address);
     inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
-    return "[" + std::string(text) + "]:" + std::to_string(ntohs(v6->sin6_port));
+    std::string peer = "[";
+    peer += text;
+    peer += "]:";
+    peer += std::to_string(ntohs(v6->sin6_port));
+    return peer;
   }
   return "local";
 }

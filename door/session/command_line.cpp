@@ -64,25 +64,42 @@ void ReadSwitch(char letter, std::string_view value, CommandLine& commandLine) {
   }
 }
 
+// The door's long options, matched in any case. One that takes a value
+// reads it from "--name=value" or else from the next parameter.
+struct LongOption {
+  std::string_view name;  // upper case
+  bool takesValue;
+  void (*apply)(std::string_view value, CommandLine& commandLine);
+};
+
+const LongOption longOptions[] = {
+    {"UTF8", false, [](std::string_view, CommandLine&) { doorSession.utf8Line = true; }},
+    {"CONNECT", true,
+     [](std::string_view value, CommandLine&) { doorSession.connectTarget = std::string(value); }},
+    {"HELP", false, [](std::string_view, CommandLine& c) { c.helpWanted = true; }},
+    {"VERSION", false, [](std::string_view, CommandLine& c) { c.versionWanted = true; }},
+};
+
 // A long option at parameters[index]; returns the index of the last
-// parameter it used (--connect may take the next one).
+// parameter it used (one with a value may take the next one).
 std::size_t ReadLongOption(const std::vector<std::string>& parameters, std::size_t index,
                            CommandLine& commandLine) {
   const std::string_view word = std::string_view(parameters[index]).substr(2);
   const std::size_t equals = word.find('=');
   const std::string name = UpperCased(word.substr(0, equals));
-  if (name == "UTF8") {
-    doorSession.utf8Line = true;
-  } else if (name == "HELP") {
-    commandLine.helpWanted = true;
-  } else if (name == "CONNECT") {
-    if (equals != std::string_view::npos) {
-      doorSession.connectTarget = std::string(word.substr(equals + 1));
+  for (const LongOption& option : longOptions) {
+    if (name != option.name) continue;
+    if (!option.takesValue) {
+      option.apply({}, commandLine);
+    } else if (equals != std::string_view::npos) {
+      option.apply(word.substr(equals + 1), commandLine);
     } else if (index + 1 < parameters.size()) {
-      doorSession.connectTarget = parameters[++index];
+      option.apply(parameters[++index], commandLine);
     }
+    return index;
   }
-  return index;  // other long options are not the door's and are passed over
+  if (commandLine.unknownOption.empty()) commandLine.unknownOption = parameters[index];
+  return index;
 }
 
 }  // namespace
@@ -130,5 +147,37 @@ std::string UsageText(std::string_view configName) {
          "                       to FILE or standard output, and end; must come first\n"
          "  --utf8               send characters above 127 as UTF-8\n"
          "  --connect HOST:PORT  reach the caller by connecting to this telnet address\n"
-         "  --help               show this text\n";
+         "  --help               show this text\n"
+         "  --version            show the program's name and version\n"
+         "\n"
+         "Keywords of " +
+         name +
+         ", one a line (a line whose first or second character\n"
+         "is ';' is a comment):\n"
+         "  BBSTYPE name         the drop file: LOCAL (no drop file, the name is asked\n"
+         "                       for), DOORSYS, DOOR32, DORINFO1, QUICK, RBBS, WWIV,\n"
+         "                       PHOENIX, SPITFIRE, 2AM, TRIBBS, PCB12, PCB14, PCB15\n"
+         "  SYSOPFIRST, SYSOPLAST, BBSNAME  names (the rest of the line)\n"
+         "  STDIO                the caller is on standard input and output\n"
+         "  FOSSIL, XFOSSIL      the same for a caller the drop file names as remote;\n"
+         "                       XFOSSIL leaves the line as it was at exit\n"
+         "  CONNECT HOST:PORT    connect back to the BBS for the caller\n"
+         "  COMPORT n            serial port number (1 = COM1)\n"
+         "  COMDEVICE n path     the device of COMn (default /dev/ttyS<n-1>)\n"
+         "  DIGI                 the serial device at the speed it has\n"
+         "  LOCKBAUD n           force this line speed\n"
+         "  UTF8                 send characters above 127 as UTF-8\n"
+         "  LOGFILE path         append session starts and ends to this log\n"
+         "  STATUS ON|OFF, STATFORE n, STATBACK n  the sysop's status line\n"
+         "  COLOR, MONO          the local screen in colour or black and white\n"
+         "  MAXTIME n, COLOR1, PAUSECODE text, PORT1 PORT2 PORT3 PORT4 hex irq\n"
+         "                       kept for existing door configuration files\n"
+         "See thefen(6).\n";
+}
+
+std::string UnknownOptionText(std::string_view option) {
+  std::string text = "thefen: unknown option ";
+  text += option;
+  text += " (thefen --help lists the options)\n";
+  return text;
 }

@@ -298,6 +298,12 @@ std::vector<std::string> ReadConfigurationLines(const std::string& fileName) {
 
 }  // namespace
 
+std::vector<std::string_view> ConfigurationKeywords() {
+  std::vector<std::string_view> keywords;
+  for (const KeywordAction& action : keywordActions) keywords.push_back(action.keyword);
+  return keywords;
+}
+
 std::string ConfigFileName(std::string_view configName, std::string_view suffix) {
   const PathParts parts = SplitPath(configName.substr(0, 79));
   return parts.directory + parts.name + std::string(suffix) + parts.extension;
@@ -307,9 +313,20 @@ void ReadConfiguration(std::string_view configName) {
   SetDefaults();
 
   const CommandLine commandLine = ReadCommandLine(ProgramParameters());
-  if (commandLine.helpWanted) {
-    const std::string usage = UsageText(configName);
-    std::fwrite(usage.data(), 1, usage.size(), stdout);
+  // Asked for the usage or the version, or given a long option it does not
+  // know, the door answers on its own output and ends before any session.
+  if (!commandLine.unknownOption.empty()) {
+    const std::string text = UnknownOptionText(commandLine.unknownOption);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    EndProgram(2);
+  }
+  if (commandLine.helpWanted || commandLine.versionWanted) {
+    std::string text = commandLine.helpWanted ? UsageText(configName) : "";
+    if (commandLine.versionWanted) {
+      text += doorSession.programName.View();
+      text += '\n';
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
     EndProgram(0);
   }
 

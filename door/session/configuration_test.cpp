@@ -386,11 +386,6 @@ const SwitchCase switchCases[] = {
      "Host.example:2323 3"},
     {"--connect=", {"--CONNECT=h:23"}, [] { return doorSession.connectTarget; }, "h:23"},
     {"--connect last takes nothing", {"--connect"}, [] { return doorSession.connectTarget; }, ""},
-    {"an unknown long option takes nothing with it",
-     {"--frog", "/N4"},
-     [] { return Text(doorSession.nodeNumber); },
-     "4"},
-    {"a long option is no switch", {"--node7"}, [] { return Text(doorSession.nodeNumber); }, "1"},
 };
 
 TEST_F(ConfigurationTest, SwitchesAndLongOptions) {
@@ -527,6 +522,75 @@ TEST_F(ConfigurationTest, HelpPrintsTheUsageAndEndsBeforeTheFileIsRead) {
   // Nothing reached the local screen: no framed error from the bad file.
   EXPECT_EQ(ConsoleRowTrimmed(1), "");
   EXPECT_EQ(localConsole.bellsRung, 0);
+}
+
+// The long options that end the door before any session: what each prints on
+// which stream, and the exit code.
+struct EndingOptionCase {
+  const char* what;
+  std::vector<std::string> parameters;
+  int exitCode;
+  const char* stdoutStart;  // what standard output begins with
+  const char* stderrText;   // all of standard error
+};
+
+const EndingOptionCase endingOptionCases[] = {
+    {"--version prints the program's name", {"/N2", "--version"}, 0, "The Fen v1.0\n", ""},
+    {"in any case", {"--VERSION"}, 0, "The Fen v1.0\n", ""},
+    {"--help with --version prints both", {"--version", "--help"}, 0, "Usage: thefen", ""},
+    {"an unknown long option is named, with --help",
+     {"/N2", "--scoreboard", "x"},
+     2,
+     "",
+     "thefen: unknown option --scoreboard (thefen --help lists the options)\n"},
+    {"the first unknown one is named, as written, even with --help",
+     {"--help", "--Frog=1", "--toad"},
+     2,
+     "",
+     "thefen: unknown option --Frog=1 (thefen --help lists the options)\n"},
+    {"a long option is no switch: --node7 is not /N7",
+     {"--node7"},
+     2,
+     "",
+     "thefen: unknown option --node7 (thefen --help lists the options)\n"},
+    {"two dashes alone are no option of the door",
+     {"--"},
+     2,
+     "",
+     "thefen: unknown option -- (thefen --help lists the options)\n"},
+};
+
+TEST_F(ConfigurationTest, VersionHelpAndUnknownLongOptionsEndBeforeTheFileIsRead) {
+  for (const EndingOptionCase& c : endingOptionCases) {
+    SCOPED_TRACE(c.what);
+    FreshSession();
+    ResetProgramEnd();
+    ThrowOnProgramEnd();
+    doorSession.programName = "The Fen v1.0";
+    dir.Write("DEZADU.CTL", DosLines({"BBSTYPE MAXIMUS"}));
+    SetProgramParameters(c.parameters);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = ExitCodeOf([] { ReadConfiguration("DEZADU.CTL"); });
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, c.exitCode);
+    EXPECT_EQ(printed.rfind(c.stdoutStart, 0), 0u) << printed;
+    if (std::string_view(c.stdoutStart).empty()) {
+      EXPECT_EQ(printed, "");
+    }
+    EXPECT_EQ(errors, c.stderrText);
+    // The bad file was never read: no framed error on the local screen.
+    EXPECT_EQ(ConsoleRowTrimmed(1), "");
+    EXPECT_EQ(localConsole.bellsRung, 0);
+  }
+}
+
+TEST_F(ConfigurationTest, UnknownSwitchesAreStillPassedOver) {
+  // BBS packages add switches of their own; only long options are checked.
+  Read({"BBSTYPE DOORSYS"}, {"/Q", "-Zfoo", "/N4", "node", "7"});
+  EXPECT_EQ(doorSession.nodeNumber, 4);
+  EXPECT_EQ(doorSession.bbsType, 11);
 }
 
 }  // namespace

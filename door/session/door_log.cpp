@@ -40,7 +40,10 @@ void LogEvent(std::string_view event) {
   std::string line = stamp;
   line += " node " + std::to_string(doorSession.nodeNumber) + " ";
   std::string caller = doorSession.callerFirstName.Str();
-  if (!doorSession.callerLastName.Empty()) caller += " " + doorSession.callerLastName.Str();
+  if (!doorSession.callerLastName.Empty()) {
+    caller += ' ';
+    caller += doorSession.callerLastName.View();
+  }
   line += caller.empty() ? "(no caller yet)" : EscapedForLog(caller);
   line += ": ";
   line += EscapedForLog(event);

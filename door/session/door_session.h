@@ -85,6 +85,8 @@ struct DoorSession {
   // Command-line switches kept for start-up.
   bool optionW = false;
   std::uint8_t optionR = 0;
+
+  friend bool operator==(const DoorSession&, const DoorSession&) = default;
 };
 
 extern DoorSession doorSession;

@@ -87,7 +87,9 @@ constexpr std::array<std::string_view, 16> dropFileNames = {
 std::string DropFileName() {
   const std::uint8_t type = doorSession.bbsType;
   if (type >= dropFileNames.size() || dropFileNames[type].empty()) {
-    return "type " + std::to_string(type);
+    std::string name = "type ";
+    name += std::to_string(type);
+    return name;
   }
   std::string name(dropFileNames[type]);
   if (name == "DORINFO") {
@@ -217,9 +219,13 @@ void StartDoor(std::string_view configName) {
     SetLocalForeground(7);
   }
 
-  LogEvent("session start: drop file " + DropFileName() + ", line " +
-           (doorSession.localMode ? std::string("local") : LineIdentity()) + ", speed " +
-           std::to_string(doorSession.callerBaud));
+  std::string event = "session start: drop file ";
+  event += DropFileName();
+  event += ", line ";
+  event += doorSession.localMode ? std::string("local") : LineIdentity();
+  event += ", speed ";
+  event += std::to_string(doorSession.callerBaud);
+  LogEvent(event);
 }
 
 void OpenLine() {

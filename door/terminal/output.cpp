@@ -164,7 +164,8 @@ void SetForeground(int colour) {
       parameters += std::to_string(ForegroundCode(n));
       // The reset also made the caller's background black: put it back.
       if (StartsWithReset(prefix) && s.textBack != 0) {
-        parameters += ";" + std::to_string(BackgroundCode(s.textBack));
+        parameters += ';';
+        parameters += std::to_string(BackgroundCode(s.textBack));
       }
       SendRaw(Sgr(parameters));
     }
@@ -211,7 +212,8 @@ void SetColours(int fore, int back) {
       parameters += std::to_string(ForegroundCode(f));
       // After a reset the background is black already.
       if (!(StartsWithReset(prefix) && b == 0)) {
-        parameters += ";" + std::to_string(BackgroundCode(b));
+        parameters += ';';
+        parameters += std::to_string(BackgroundCode(b));
       }
       SendRaw(Sgr(parameters));
     }

@@ -107,7 +107,7 @@ TEST_F(SysopControlsTest, BackspaceAndWordWrap) {
   bool checked = false;
   clock.At(500, [this, &checked] {
     checked = true;
-    EXPECT_EQ(RowPart(20, 1, 80), "\xAF" + std::string(70, 'x') + Blanks(9));
+    EXPECT_EQ(RowPart(20, 1, 80), std::string("\xAF").append(70, 'x').append(Blanks(9)));
     EXPECT_EQ(RowPart(21, 1, 4), "acd ");
     EXPECT_EQ(localConsole.cursorX, 4);
     EXPECT_EQ(localConsole.cursorY, 21);
@@ -125,7 +125,7 @@ TEST_F(SysopControlsTest, LineWithoutABlankBreaksPastColumn75) {
   bool checked = false;
   clock.At(500, [&checked] {
     checked = true;
-    EXPECT_EQ(RowPart(20, 1, 80), "\xAF" + std::string(74, 'y') + Blanks(5));
+    EXPECT_EQ(RowPart(20, 1, 80), std::string("\xAF").append(74, 'y').append(Blanks(5)));
     EXPECT_EQ(RowPart(21, 1, 2), "z ") << "no prompt mark on a wrapped line";
   });
   clock.At(1000, [] { LocalKeyboardFeed("\x1b"); });

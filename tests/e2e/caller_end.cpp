@@ -96,7 +96,11 @@ void CallerEnd::Drain(int ms) {
 std::string CallerEnd::ScreenText() const {
   std::string text;
   for (int y = 1; y <= rows_; ++y) {
-    text += (y < 10 ? " " : "") + std::to_string(y) + "|" + screen_->RowText(y) + "\n";
+    if (y < 10) text += ' ';
+    text += std::to_string(y);
+    text += '|';
+    text += screen_->RowText(y);
+    text += '\n';
   }
   return text;
 }

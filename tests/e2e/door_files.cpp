@@ -4,20 +4,30 @@
 #include <fstream>
 
 std::string DoorSysText(const std::string& port, const std::string& name, int minutes) {
-  std::vector<std::string> lines(52);
-  lines[0] = port;
-  lines[1] = "38400";
-  lines[2] = "8";
-  lines[3] = "1";
-  lines[4] = "38400";
-  lines[5] = lines[6] = lines[7] = lines[8] = "Y";
-  lines[9] = name;
-  lines[10] = "Fenland";
-  lines[14] = "30";
-  lines[17] = std::to_string(minutes * 60);
-  lines[18] = std::to_string(minutes);
-  lines[19] = "GR";
-  lines[20] = "25";
+  // Lines 1 to 21 as a BBS writes them (the empty ones unused by the door),
+  // then empty lines up to 52.
+  std::vector<std::string> lines = {port,
+                                    "38400",
+                                    "8",
+                                    "1",
+                                    "38400",
+                                    "Y",
+                                    "Y",
+                                    "Y",
+                                    "Y",
+                                    name,
+                                    "Fenland",
+                                    "",
+                                    "",
+                                    "",
+                                    "30",
+                                    "",
+                                    "",
+                                    std::to_string(minutes * 60),
+                                    std::to_string(minutes),
+                                    "GR",
+                                    "25"};
+  lines.resize(52);
   std::string text;
   for (const auto& line : lines) text += line + "\r\n";
   return text;

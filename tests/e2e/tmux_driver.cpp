@@ -223,7 +223,11 @@ std::string TmuxDriver::ScreenText() const {
   std::string text;
   int y = 1;
   for (const auto& row : Rows()) {
-    text += (y < 10 ? " " : "") + std::to_string(y) + "|" + row + "\n";
+    if (y < 10) text += ' ';
+    text += std::to_string(y);
+    text += '|';
+    text += row;
+    text += '\n';
     ++y;
   }
   return text;

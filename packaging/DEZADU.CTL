@@ -1,0 +1,80 @@
+; DEZADU.CTL: the configuration of The Fen, read from the door's directory
+; (the directory the door runs in; /M2 on the command line reads DEZADU2.CTL).
+;
+; As it stands this file sets exactly what the door uses with no file at all:
+; every line that is not a comment sets a keyword to its built-in value, and
+; the keywords whose default is "off" or "none" are shown commented out.
+; Copy it to the door's directory and change what your BBS needs.
+;
+; One keyword a line, then its value. A line whose first or second character
+; is ";" is a comment. Keywords and values in any case; names and paths keep
+; the case they are written in. Words are separated by spaces (not tabs).
+; When a keyword appears twice, the last line wins.
+
+; --- The sysop and the BBS (rest of the line, as written) ---------------
+SYSOPFIRST ALDER
+SYSOPLAST MOSSEL
+BBSNAME The Lantern Room BBS
+
+; --- The drop file -----------------------------------------------------
+; LOCAL asks for the caller's name on the local screen (no drop file).
+; DOORSYS reads DOOR.SYS, DOOR32 reads DOOR32.SYS, DORINFO1 reads
+; DORINFO1.DEF, QUICK and RBBS read DORINFOn.DEF of the node, WWIV reads
+; CHAIN.TXT, PHOENIX reads INFO.BBS, SPITFIRE reads SFDOORS.DAT, 2AM reads
+; JUMPER.DAT, TRIBBS reads TRIBBS.SYS, PCB12, PCB14 and PCB15 read
+; PCBOARD.SYS. The drop file is looked for in the directory given by /P.
+BBSTYPE LOCAL
+
+; --- The caller's line -------------------------------------------------
+; The caller is on standard input and output (a pty or socket the BBS hands
+; the door), whatever the drop file says about the port:
+;STDIO
+; The same for a caller the drop file names as remote (a local session in
+; the drop file stays local); XFOSSIL also leaves the line's settings alone
+; and the line open at exit:
+;FOSSIL
+;XFOSSIL
+; Connect back to the BBS's telnet port for the caller (also --connect):
+;CONNECT 127.0.0.1:2323
+; Serial port number, 1 = COM1 (most drop files give the port themselves).
+; Written in this file it overrides the /C switch, so it is left commented:
+;COMPORT 0
+; The device that stands for COMn (default: COM1 /dev/ttyS0, COM2
+; /dev/ttyS1, ...):
+;COMDEVICE 1 /dev/ttyUSB0
+; Use the serial device at the speed it already has:
+;DIGI
+; Force this line speed (0: the speed the drop file gives). Written in this
+; file it overrides the /B switch, so it is left commented:
+;LOCKBAUD 0
+; Send characters above 127 as UTF-8, for plain UTF-8 terminals (also
+; --utf8); without it the caller gets CP437 bytes, for BBS terminals:
+;UTF8
+
+; --- The door log ------------------------------------------------------
+; One line per session start and end appended to this file (none by
+; default):
+;LOGFILE /var/games/thefen/door.log
+
+; --- The sysop's screen ------------------------------------------------
+; The status line on row 25 of the local screen: ON or OFF, its colours
+; (foreground 0..15, background 0..7).
+STATUS ON
+STATFORE 7
+STATBACK 1
+; The local screen in colour (COLOR) or black and white (MONO):
+COLOR
+;MONO
+
+; --- Kept for existing door configuration files ------------------------
+; The most minutes a caller gets in the door:
+MAXTIME 999
+; DORINFO files: brighter colours for callers with colour (on for DORINFO1
+; and QUICK already):
+;COLOR1
+PAUSECODE @PAUSE@
+; Base address (hexadecimal) and interrupt line of COM1..COM4:
+PORT1 3F8 4
+PORT2 2F8 3
+PORT3 3E8 4
+PORT4 2E8 3

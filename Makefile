@@ -1,12 +1,18 @@
 # make play: build, then run The Fen as a local session in this terminal.
 # make test: install what is missing, build, and run every test (plain build,
 #            sanitizer build, bounded fuzzing).
+# make soak: many callers at once through tools/bbs-sim for minutes (not part
+#            of make test): make soak SOAK_MINUTES=1 SOAK_CALLERS=16 for a short run.
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 ASAN := build/asan
 FUZZ := build/fuzz
+SOAK_MINUTES ?= 10
+SOAK_CALLERS ?= 128
+SOAK_SEED ?= 1
+SOAK_LINE ?= pty
 
-.PHONY: play test deps release asan fuzz bench clean
+.PHONY: play test deps release asan fuzz bench soak clean
 
 deps:
 	@tools/install-deps
@@ -37,6 +43,10 @@ test: release asan fuzz
 
 bench: release
 	tools/bench/run $(RELEASE)
+
+soak: release
+	tools/soak/run $(RELEASE) --minutes $(SOAK_MINUTES) --callers $(SOAK_CALLERS) \
+	  --seed $(SOAK_SEED) --line $(SOAK_LINE)
 
 clean:
 	rm -rf build

@@ -6,6 +6,8 @@
 # make deb:     build the Debian package, build/deb/thefen_<version>_<arch>.deb.
 # make layers:  check that the sources keep their layers (no include circles,
 #               no include from a lower layer to a higher one).
+# make soak:    many callers at once through tools/bbs-sim for minutes (not part
+#               of make test): make soak SOAK_MINUTES=1 SOAK_CALLERS=16 for a short run.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 RELEASE := build/release
@@ -16,7 +18,12 @@ DEB_BUILD := build/deb
 # The builds make test makes: the tests required, warnings are errors.
 TEST_BUILD := -DFEN_TESTS=ON -DFEN_WERROR=ON
 
-.PHONY: play test deps release asan fuzz bench clean layers install deb check-builds check-install check-deb
+SOAK_MINUTES ?= 10
+SOAK_CALLERS ?= 128
+SOAK_SEED ?= 1
+SOAK_LINE ?= pty
+
+.PHONY: play test deps release asan fuzz bench soak clean layers install deb check-builds check-install check-deb
 
 deps:
 	@tools/install-deps
@@ -76,6 +83,10 @@ bench: release
 
 layers:
 	tools/check-layers
+
+soak: release
+	tools/soak/run $(RELEASE) --minutes $(SOAK_MINUTES) --callers $(SOAK_CALLERS) \
+	  --seed $(SOAK_SEED) --line $(SOAK_LINE)
 
 clean:
 	rm -rf build

@@ -3,9 +3,13 @@
 // through the fen-node wrapper in the door's directory. One table row per
 // way packages differ; each row plays and quits, and hangs up in a round.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 #include "tests/e2e/bbs_sim_driver.h"
 #include "tests/e2e/harness.h"
@@ -179,6 +183,87 @@ TEST_F(SimSession, EnterAsCrLfDrawsTheMenuOnce) {
   EXPECT_EQ(sim->NextCallLine(), "node 1 drop " + NodesDir() + "/node1/DOOR.SYS exit 0")
       << sim->Diagnostics();
 }
+
+// The BBS itself dies (SIGKILL) while eight callers are in a round. A door
+// whose line went with the BBS (its pty, its connection back) ends at once
+// and saves the round; a door on the caller's own inherited socket still
+// has its caller, plays on, and ends when that caller hangs up.
+struct KilledBbsCase {
+  const char* name;
+  std::vector<std::string> options;
+  std::string configuration;
+  bool lineOutlivesBbs = false;  // the caller's socket itself was handed over
+};
+
+std::ostream& operator<<(std::ostream& out, const KilledBbsCase& c) {
+  return out << c.name;
+}
+
+const KilledBbsCase killedBbsCases[] = {
+    {"RawPty", {"--drop", "doorsys"}, "BBSTYPE DOORSYS\r\nSTDIO\r\n"},
+    {"CookedPtyStderrOnLine",
+     {"--drop", "doorsys", "--pty", "cooked", "--stderr-to-caller"},
+     "BBSTYPE DOORSYS\r\nSTDIO\r\n"},
+    {"ConnectBack", {"--drop", "doorsys", "--connect-back"}, "BBSTYPE DOORSYS\r\n"},
+    {"Door32InheritedSocket",
+     {"--drop", "door32", "--door32", "socket"},
+     "BBSTYPE DOOR32\r\n",
+     true},
+};
+
+class KilledBbs : public SimSession, public ::testing::WithParamInterface<KilledBbsCase> {};
+
+TEST_P(KilledBbs, NoDoorOutlivesItsLine) {
+  const KilledBbsCase& c = GetParam();
+  constexpr int callers = 8;
+  std::vector<std::string> options = c.options;
+  options.insert(options.end(), {"--nodes", std::to_string(callers)});
+  for (int node = 1; node <= callers; ++node) {
+    options.insert(options.end(), {"--user", "Fen Node" + std::to_string(node)});
+  }
+  auto sim = StartSim(options, c.configuration);
+  ASSERT_NE(sim->Port(), 0) << sim->Diagnostics();
+  std::vector<std::unique_ptr<TelnetClient>> lines;
+  std::vector<std::unique_ptr<CallerView>> views;
+  for (int i = 0; i < callers; ++i) {
+    lines.push_back(std::make_unique<TelnetClient>(sim->Port()));
+    ASSERT_TRUE(lines.back()->Connected());
+    views.push_back(std::make_unique<CallerView>(*lines.back()));
+  }
+  for (auto& view : views) ASSERT_TRUE(PassIntroToMenu(*view)) << view->ScreenText();
+  for (auto& view : views) ASSERT_TRUE(StartRound(*view)) << view->ScreenText();
+  const auto doors = Doors(*sim);
+  ASSERT_EQ(doors.size(), static_cast<size_t>(callers));
+
+  ASSERT_EQ(kill(sim->Pid(), SIGKILL), 0);
+  if (c.lineOutlivesBbs) {
+    // Two seconds on, every door still plays its round for its caller.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    for (pid_t door : doors) EXPECT_FALSE(EndsWithin(door, 0)) << "door " << door;
+    for (auto& line : lines) {
+      line->ClearReceived();
+      line->Drain(300);
+      EXPECT_NE(line->Received().find("Time:"), std::string::npos) << line->ScreenText();
+      line->Close();
+    }
+  }
+  for (pid_t door : doors) EXPECT_TRUE(EndsWithin(door, 2000)) << "door " << door;
+  EXPECT_TRUE(Doors(*sim).empty());
+
+  // Each round, cut before its save, was saved on the way out.
+  const StoredRecords records = ReadStoredRecords(dir.File("DEZADU.DAT"));
+  EXPECT_EQ(records.bytes, callers * recordSize);
+  for (int node = 1; node <= callers; ++node) {
+    const auto player = records.Find("FEN", "NODE" + std::to_string(node));
+    ASSERT_TRUE(player) << "node " << node;
+    EXPECT_EQ(player->playCount, 1) << "node " << node;
+  }
+  const auto log = ReadLines(LogPath());
+  EXPECT_EQ(CountLinesWith(log, "session end: carrier lost (exit code 0)"), callers) << Joined(log);
+}
+
+INSTANTIATE_TEST_SUITE_P(LineForms, KilledBbs, ::testing::ValuesIn(killedBbsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Two callers on two nodes at once share the door's directory: both play,
 // both records are kept, and the log has each node's lines.

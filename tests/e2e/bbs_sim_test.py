@@ -177,8 +177,10 @@ class SimTestCase(unittest.TestCase):
         else:
             command += ["--door", STAND_IN]
         command += list(options)
+        # Unbuffered, so that a line read leaves the next ones in the pipe,
+        # where a wait for them sees them.
         self.sim = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                    env=environment, start_new_session=True)
+                                    env=environment, start_new_session=True, bufsize=0)
         line = self.sim.stderr.readline().decode()
         self.assertIn("listening on 127.0.0.1:", line)
         return int(line.rsplit(":", 1)[1])
@@ -195,6 +197,25 @@ class SimTestCase(unittest.TestCase):
         selector.register(self.sim.stdout, selectors.EVENT_READ)
         if selector.select(seconds):
             return self.sim.stdout.readline().decode().strip()
+        return None
+
+    def sim_diagnostic(self, pattern, seconds=10):
+        """The first match of pattern among the simulator's next lines on
+        standard error."""
+        import re
+        import selectors
+        selector = selectors.DefaultSelector()
+        selector.register(self.sim.stderr, selectors.EVENT_READ)
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if not selector.select(max(0, deadline - time.monotonic())):
+                break
+            line = self.sim.stderr.readline().decode()
+            if not line:
+                break
+            match = re.search(pattern, line)
+            if match:
+                return match
         return None
 
     def door_processes(self):
@@ -469,6 +490,12 @@ class NodesTest(SimTestCase):
         self.assertTrue(first.wait_for("READY"))
         second = self.call(port)
         self.assertTrue(second.wait_for("READY"))
+        # Each call's address is logged with the node it got.
+        for node, caller in ((1, first), (2, second)):
+            match = self.sim_diagnostic(r"node (\d+): call from 127\.0\.0\.1:(\d+)$")
+            self.assertIsNotNone(match)
+            self.assertEqual((int(match.group(1)), int(match.group(2))),
+                             (node, caller.sock.getsockname()[1]))
         self.assertEqual(first.line_with("ARGS="), "/N1|/P%s/node1" % self.nodes_dir)
         self.assertEqual(second.line_with("ARGS="), "/N2|/P%s/node2" % self.nodes_dir)
         # Each node's caller by the name given for it.

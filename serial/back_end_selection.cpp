@@ -4,11 +4,10 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 #include <memory>
 
+#include "platform/text_case.h"
 #include "serial/serial_device.h"
 #include "serial/serial_port.h"
 #include "serial/stdio_line.h"
@@ -26,10 +25,8 @@ SerialBackEnd& MakeActive(std::unique_ptr<SerialBackEnd> line) {
   return *ownedLine;
 }
 
-bool NamesBnu(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text.find("BNU") != std::string::npos;
+bool NamesBnu(std::string_view text) {
+  return UpperCased(text).find("BNU") != std::string::npos;
 }
 
 }  // namespace

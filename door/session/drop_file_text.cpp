@@ -47,14 +47,6 @@ std::string_view LineAt(const std::vector<std::string>& lines, int number) {
   return lines[static_cast<std::size_t>(number) - 1];
 }
 
-std::string UpperCased(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 NameParts SplitName(std::string_view text) {
   NameParts parts;
   const std::size_t space = text.find(' ');

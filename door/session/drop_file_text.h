@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/parse_number.h"
+#include "platform/text_case.h"
 
 // The path of a drop file: the drop-file directory followed by its fixed name.
 std::string DropFilePathOf(std::string_view fileName);
@@ -40,9 +41,6 @@ template <typename T>
 T NumberAs(std::string_view text) {
   return static_cast<T>(NumberOrZero(text));
 }
-
-// The text in upper case (the letters a to z only, as the BBSes write them).
-std::string UpperCased(std::string_view text);
 
 // The name split: the characters before the first space are the first name;
 // after it every character but a space goes to the last name, so the inner

@@ -1,19 +1,17 @@
 #include "door/session/drop_files.h"
 
-#include <cctype>
 #include <string>
 
 #include "door/session/door_session.h"
 #include "door/session/local_logon.h"
 #include "door/session/pcboard.h"
+#include "platform/text_case.h"
 
 namespace {
 
 template <std::size_t N>
 void UpperCase(BoundedString<N>& name) {
-  std::string text = name.Str();
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  name = text;
+  name = UpperCased(name.View());
 }
 
 }  // namespace
@@ -29,22 +27,47 @@ void MaintenanceSession() {
 void ReadDropFile() {
   doorSession.callerBaud = 0;
   switch (doorSession.bbsType) {
-    case 0: MaintenanceSession(); break;
-    case 1: LocalLogon(); break;
+    case 0:
+      MaintenanceSession();
+      break;
+    case 1:
+      LocalLogon();
+      break;
     case 3:
     case 7:
-    case 9: ReadDorinfo(); break;
-    case 4: ReadPcboardOld(); break;
-    case 5: ReadChainTxt(); break;
+    case 9:
+      ReadDorinfo();
+      break;
+    case 4:
+      ReadPcboardOld();
+      break;
+    case 5:
+      ReadChainTxt();
+      break;
     case 6:
-    case 10: ReadPcboardNew(); break;
-    case 8: ReadInfoBbs(); break;
-    case 11: ReadDoorSys(); break;
-    case 12: ReadSfdoorsDat(); break;
-    case 13: ReadJumperDat(); break;
-    case 14: ReadTribbsSys(); break;
-    case 15: ReadDoor32Sys(); break;
-    default: break;  // the configuration reader accepts no other code
+    case 10:
+      ReadPcboardNew();
+      break;
+    case 8:
+      ReadInfoBbs();
+      break;
+    case 11:
+      ReadDoorSys();
+      break;
+    case 12:
+      ReadSfdoorsDat();
+      break;
+    case 13:
+      ReadJumperDat();
+      break;
+    case 14:
+      ReadTribbsSys();
+      break;
+    case 15:
+      ReadDoor32Sys();
+      break;
+    default:
+      break;  // the configuration reader accepts no other code
   }
   UpperCase(doorSession.callerFirstName);
   UpperCase(doorSession.callerLastName);

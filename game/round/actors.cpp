@@ -3,7 +3,6 @@
 #include <string>
 
 #include "door/terminal/output.h"
-#include "game/round/round_loop.h"
 #include "game/round/round_rules.h"
 #include "game/round/round_state.h"
 #include "game/round/scene.h"

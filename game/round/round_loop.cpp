@@ -18,7 +18,6 @@
 #include "game/round/text_format.h"
 #include "platform/program_end.h"
 
-std::int32_t frameCount = 0;
 bool roundOver = false;
 std::int16_t lastKeyMinute = 0;
 

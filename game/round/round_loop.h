@@ -8,7 +8,6 @@
 #include <cstdint>
 
 extern std::int32_t lastFrameMs;
-extern std::int32_t frameCount;
 extern bool roundOver;
 extern std::int16_t lastKeyMinute;
 

@@ -5,7 +5,6 @@
 
 #include "game/round/random.h"
 #include "game/round/round_state.h"
-#include "game/round/scene.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 // The state of one round: the two frogs, six bug slots, the clock and the
-// sky, and the constant tables whose values are part of the rules. Frog 1 is
-// the caller's, frog 2 the CPU's. Tables and slots are indexed from 1, as
-// the rules name them; index 0 is unused.
+// sky, the frame count and the sky the scene shows, and the constant tables
+// whose values are part of the rules. The rules, the loop and the drawing all
+// read it here, so none of them reaches into another. Frog 1 is the caller's,
+// frog 2 the CPU's. Tables and slots are indexed from 1, as the rules name
+// them; index 0 is unused.
 #pragma once
 
 #include <array>
@@ -64,3 +66,10 @@ struct RoundState {
 };
 
 extern RoundState roundState;
+
+// Frames completed in this round; the round loop counts them and the bugs
+// blink by them in the dark.
+extern std::int32_t frameCount;
+// The sky phase the scene was last painted in; the round's set-up puts it
+// back to 0 and the scene repaints when the sky moves on from it.
+extern std::int16_t shownSkyPhase;

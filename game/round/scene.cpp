@@ -11,7 +11,6 @@
 std::array<std::array<BackdropCell, 81>, 25> backdrop{};
 std::int16_t penX = 1;
 std::int16_t penY = 1;
-std::int16_t shownSkyPhase = 0;
 
 namespace {
 

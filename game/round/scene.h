@@ -18,7 +18,6 @@ struct BackdropCell {
 extern std::array<std::array<BackdropCell, 81>, 25> backdrop;
 extern std::int16_t penX;
 extern std::int16_t penY;
-extern std::int16_t shownSkyPhase;  // the sky phase the scene was last painted in
 
 // Forgets every painted cell (a fresh run; tests).
 void ClearBackdrop();

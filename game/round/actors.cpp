@@ -7,14 +7,15 @@
 #include "game/round/round_state.h"
 #include "game/round/scene.h"
 #include "game/round/text_format.h"
+#include "platform/colours.h"
 
 std::array<std::int32_t, 3> hudScores{-1, -1, -1};
 std::int16_t hudSeconds = -1;
 
 namespace {
 
-constexpr int tongueColour = 12;  // light red
-constexpr int starColour = 14;    // yellow
+constexpr int tongueColour = colour::lightRed;
+constexpr int starColour = colour::yellow;
 
 bool InSky(int x, int y) {
   return y >= 2 && y <= 17 && x >= 3 && x <= 78;
@@ -63,7 +64,7 @@ void DrawBugs() {
 }
 
 int FrogBackground(int frog) {
-  return frogs[frog].state == 0 ? 2 : roundState.skyColour;
+  return frogs[frog].state == 0 ? colour::green : roundState.skyColour;
 }
 
 void EraseFrog(int frog) {
@@ -100,7 +101,7 @@ void DrawFrog(int frog) {
   SetForeground(colour);
   MoveCursor(at.x - 1, at.y);
   WriteText("o");
-  SetForeground(8);
+  SetForeground(colour::darkGrey);
   WriteText(".");
   SetForeground(colour);
   WriteText("o");
@@ -133,7 +134,7 @@ void DrawFrogs() {
 
 void DrawHud() {
   if (frogs[1].score != hudScores[1]) {
-    SetBackground(0);
+    SetBackground(colour::black);
     SetForeground(frogColours[1]);
     MoveCursor(2, 1);
     WriteText(PadRight(std::string(frogNames[1]) + ": " + NumberText(frogs[1].score), 14));
@@ -141,7 +142,7 @@ void DrawHud() {
   }
   if (frogs[2].score != hudScores[2]) {
     // Right-aligned so that it ends at column 78.
-    SetBackground(0);
+    SetBackground(colour::black);
     SetForeground(frogColours[2]);
     MoveCursor(65, 1);
     WriteText(PadLeft(std::string(frogNames[2]) + ": " + NumberText(frogs[2].score), 14));
@@ -149,8 +150,8 @@ void DrawHud() {
   }
   if (roundState.secondsLeft != hudSeconds) {
     const std::string text = "Time: " + PadLeft(NumberText(roundState.secondsLeft), 3);
-    SetBackground(0);
-    SetForeground(roundState.secondsLeft <= 10 ? 12 : 15);
+    SetBackground(colour::black);
+    SetForeground(roundState.secondsLeft <= 10 ? colour::lightRed : colour::white);
     MoveCursor(40 - static_cast<int>(text.size()) / 2, 1);
     WriteText(text);
     hudSeconds = roundState.secondsLeft;
@@ -171,10 +172,17 @@ void DrawLegend() {
     std::string_view text;
   };
   static constexpr LegendPiece legendPieces[] = {
-      {8, "       ["}, {11, "LEFT ARROW"},    {8, "/"},  {11, "RIGHT ARROW"}, {8, "] = Jump   ["},
-      {11, "SPACE"},   {8, "] = Tongue   ["}, {11, "Q"}, {8, "] = Quit"},
+      {colour::darkGrey, "       ["},
+      {colour::lightCyan, "LEFT ARROW"},
+      {colour::darkGrey, "/"},
+      {colour::lightCyan, "RIGHT ARROW"},
+      {colour::darkGrey, "] = Jump   ["},
+      {colour::lightCyan, "SPACE"},
+      {colour::darkGrey, "] = Tongue   ["},
+      {colour::lightCyan, "Q"},
+      {colour::darkGrey, "] = Quit"},
   };
-  SetBackground(0);
+  SetBackground(colour::black);
   MoveCursor(1, 24);
   for (const LegendPiece& piece : legendPieces) {
     SetForeground(piece.colour);

@@ -2,14 +2,15 @@
 
 #include "door/terminal/key_input.h"
 #include "door/terminal/output.h"
+#include "platform/colours.h"
 
 void EnterPrompt(int x, int y) {
   MoveCursor(x, y);
-  SetForeground(9);
+  SetForeground(colour::lightBlue);
   WriteText("[= ");
-  SetForeground(15);
+  SetForeground(colour::white);
   WriteText("ENTER");
-  SetForeground(9);
+  SetForeground(colour::lightBlue);
   WriteText(" =]");
 }
 

@@ -16,6 +16,7 @@
 #include "game/round/round_state.h"
 #include "game/round/scene.h"
 #include "game/round/text_format.h"
+#include "platform/colours.h"
 #include "platform/program_end.h"
 
 bool roundOver = false;
@@ -26,10 +27,10 @@ namespace {
 constexpr int idleMinutes = 3;
 
 [[noreturn]] void EndOnIdle() {
-  SetBackground(0);
-  SetForeground(7);
+  SetBackground(colour::black);
+  SetForeground(colour::lightGrey);
   ClearScreen();
-  SetColours(12, 0);
+  SetColours(colour::lightRed, colour::black);
   WriteLine("*** Idle timeout. ***");
   // The caller goes back to the BBS with a visible cursor.
   ShowCursor();
@@ -113,8 +114,8 @@ void ShowTimeUp() {
   message += "  -  Press ENTER ***";
   int column = (80 - static_cast<int>(message.size())) / 2;
   if (column < 1) column = 1;
-  SetBackground(0);
-  SetForeground(14);
+  SetBackground(colour::black);
+  SetForeground(colour::yellow);
   MoveCursor(column, 23);
   WriteText(message);
   WaitForEnter();

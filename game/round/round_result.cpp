@@ -7,6 +7,7 @@
 #include "game/round/enter_prompt.h"
 #include "game/round/round_state.h"
 #include "game/round/text_format.h"
+#include "platform/colours.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ void WriteAt(int x, int y, std::string_view text) {
 void ShowRoundResult(std::int32_t storedBestScore) {
   const std::int32_t you = frogs[1].score;
   const std::int32_t cpu = frogs[2].score;
-  SetBackground(0);
-  SetForeground(7);
+  SetBackground(colour::black);
+  SetForeground(colour::lightGrey);
   ClearScreen();
-  SetForeground(14);
+  SetForeground(colour::yellow);
   WriteAt(24, 9, boxEdge);
   WriteAt(24, 10, boxTitle);
   WriteAt(24, 11, OutcomeLine(you, cpu));
@@ -44,7 +45,7 @@ void ShowRoundResult(std::int32_t storedBestScore) {
   WriteAt(26, 15, "CPU Score:  " + NumberText(cpu));
   // Matching the stored best counts; a fresh record's best is 0.
   if (you >= storedBestScore) {
-    SetForeground(11);
+    SetForeground(colour::lightCyan);
     WriteAt(24, 17, "  *** NEW HIGH SCORE! ***");
   }
   EnterPrompt(35, 21);

@@ -5,6 +5,7 @@
 
 #include "game/round/random.h"
 #include "game/round/round_state.h"
+#include "platform/colours.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void InitRoundState() {
   roundState.spawnTimer = 6;  // the first bug comes on the sixth frame
   roundState.timeUp = false;
   roundState.skyPhase = 0;
-  roundState.skyColour = 3;
+  roundState.skyColour = colour::cyan;
   shownSkyPhase = 0;
 }
 
@@ -200,7 +201,8 @@ void MoveBugs() {
 void UpdateSky() {
   const int seconds = roundState.secondsLeft;
   roundState.skyPhase = seconds > 40 ? 0 : seconds > 20 ? 1 : seconds > 10 ? 2 : 3;
-  static constexpr std::uint8_t skyColours[] = {3, 3, 6, 0};  // cyan, cyan, brown, black
+  static constexpr std::uint8_t skyColours[] = {colour::cyan, colour::cyan, colour::brown,
+                                                colour::black};
   roundState.skyColour = skyColours[roundState.skyPhase];
 }
 

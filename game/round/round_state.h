@@ -10,12 +10,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/colours.h"
+
 constexpr int roundSeconds = 60;  // the round clock starts here
 
-constexpr std::array<std::uint8_t, 3> frogColours{0, 15, 5};
+constexpr std::array<std::uint8_t, 3> frogColours{colour::black, colour::white, colour::magenta};
 constexpr std::array<std::string_view, 3> frogNames{"", "You", "CPU"};
 constexpr std::array<char, 3> bugGlyphs{' ', 'x', 'X'};
-constexpr std::array<std::uint8_t, 3> bugColours{0, 0, 13};
+constexpr std::array<std::uint8_t, 3> bugColours{colour::black, colour::black,
+                                                 colour::lightMagenta};
 constexpr std::array<std::int16_t, 3> bugPoints{0, 2, 10};
 constexpr std::array<std::int16_t, 3> bugStepFrames{0, 2, 3};
 
@@ -61,7 +64,7 @@ struct RoundState {
   bool timeUp = false;
   std::int16_t spawnTimer = 6;
   std::int16_t skyPhase = 0;
-  std::uint8_t skyColour = 3;
+  std::uint8_t skyColour = colour::cyan;
   std::int16_t frameDelayMs = 80;
 };
 

@@ -7,6 +7,7 @@
 #include "game/round/foliage_pieces.h"
 #include "game/round/round_rules.h"
 #include "game/round/round_state.h"
+#include "platform/colours.h"
 
 std::array<std::array<BackdropCell, 81>, 25> backdrop{};
 std::int16_t penX = 1;
@@ -49,53 +50,53 @@ void PaintSky() {
     PenMoveTo(2, row);
     PenPaint(blanks);
   }
-  SetBackground(0);
+  SetBackground(colour::black);
 }
 
 void PaintClouds() {
   SetBackground(roundState.skyColour);
-  SetForeground(15);
+  SetForeground(colour::white);
   for (const CloudPiece& piece : cloudPieces) {
     PenMoveTo(piece.column, piece.row);
     PenPaint(piece.text);
   }
-  SetBackground(0);
+  SetBackground(colour::black);
 }
 
 void PaintBank() {
-  SetBackground(2);
-  SetForeground(2);
+  SetBackground(colour::green);
+  SetForeground(colour::green);
   PenMoveTo(1, 18);
   PenPaint(std::string(80, ' '));
-  SetForeground(0);
+  SetForeground(colour::black);
   for (int column = 3; column <= 78; column += 3) {
     PenMoveTo(column, 18);
     PenPaint("|");
   }
-  SetBackground(0);
+  SetBackground(colour::black);
 }
 
 void PaintWater() {
-  SetBackground(1);
-  SetForeground(1);
+  SetBackground(colour::blue);
+  SetForeground(colour::blue);
   const std::string blanks(78, ' ');
   for (int row = 19; row <= 22; ++row) {
     PenMoveTo(2, row);
     PenPaint(blanks);
   }
-  SetBackground(0);
+  SetBackground(colour::black);
 }
 
 void PaintPads() {
-  SetBackground(2);
-  SetForeground(10);
+  SetBackground(colour::green);
+  SetForeground(colour::lightGreen);
   for (int pad = 1; pad <= 2; ++pad) {
     for (int line = 0; line < 4; ++line) {
       PenMoveTo(PadColumn(pad) - 8, 19 + line);
       PenPaint(padLines[line]);
     }
   }
-  SetBackground(0);
+  SetBackground(colour::black);
 }
 
 }  // namespace
@@ -143,7 +144,7 @@ void RestoreCell(int x, int y) {
 }
 
 void DrawFoliage() {
-  SetBackground(0);
+  SetBackground(colour::black);
   for (const FoliagePiece& piece : foliagePieces) {
     SetForeground(piece.colour);
     PenMoveTo(piece.column, piece.row);
@@ -161,8 +162,8 @@ void DrawScene() {
 }
 
 void ClearAndDrawScene() {
-  SetBackground(0);
-  SetForeground(7);
+  SetBackground(colour::black);
+  SetForeground(colour::lightGrey);
   ClearScreen();
   DrawScene();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "door/terminal/output.h"
+#include "platform/colours.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void WriteArtRow(std::span<const ArtInk> legend, std::initializer_list<ArtPiece>
   auto flush = [&run, &runInk] {
     if (run.empty()) return;
     if (runInk == nullptr) {
-      SetBackground(0);
+      SetBackground(colour::black);
     } else {
       SetBackground(runInk->back);
       SetForeground(runInk->fore);
@@ -48,5 +49,5 @@ void WriteArtRow(std::span<const ArtInk> legend, std::initializer_list<ArtPiece>
     }
   }
   flush();
-  SetBackground(0);
+  SetBackground(colour::black);
 }

@@ -6,6 +6,7 @@
 #include "door/terminal/output_capture.h"
 #include "game/round/text_format.h"
 #include "game/shell/high_scores.h"
+#include "platform/colours.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -111,7 +112,7 @@ std::string AnsiBulletin(const TopScoreTable& table) {
   StartOutputCapture();
   // No caller is looking, so no row is the caller's.
   DrawHighScoreTable(table, std::nullopt);
-  SetColours(7, 0);
+  SetColours(colour::lightGrey, colour::black);
   MoveCursor(1, 12);
   return FinishOutputCapture();
 }

@@ -7,11 +7,12 @@
 #include "game/round/enter_prompt.h"
 #include "game/round/text_format.h"
 #include "game/shell/top_scores.h"
+#include "platform/colours.h"
 
 namespace {
 
 void DashLine(int y) {
-  SetForeground(8);
+  SetForeground(colour::darkGrey);
   MoveCursor(7, y);
   WriteText(std::string(68, '-'));
 }
@@ -29,14 +30,14 @@ void ShowHighScores() {
 }
 
 void DrawHighScoreTable(const TopScoreTable& table, std::optional<std::string_view> callersName) {
-  SetBackground(0);
-  SetForeground(7);
+  SetBackground(colour::black);
+  SetForeground(colour::lightGrey);
   ClearScreen();
-  SetForeground(14);
+  SetForeground(colour::yellow);
   MoveCursor(24, 1);
   WriteText("T H E   F E N   H I G H   S C O R E S");
   DashLine(3);
-  SetForeground(10);
+  SetForeground(colour::lightGreen);
   MoveCursor(14, 4);
   WriteText("Rank  Name");
   MoveCursor(46, 4);
@@ -46,7 +47,8 @@ void DrawHighScoreTable(const TopScoreTable& table, std::optional<std::string_vi
   for (int i = 1; i <= table.entryCount; ++i) {
     const int y = 5 + i;
     MoveCursor(14, y);
-    SetForeground(table.entryNames[i].View() == callersName ? 11 : 7);
+    SetForeground(table.entryNames[i].View() == callersName ? colour::lightCyan
+                                                            : colour::lightGrey);
     WriteText(PadLeft(NumberText(i), 2));
     MoveCursor(20, y);
     WriteText(table.entryNames[i].View());
@@ -56,7 +58,7 @@ void DrawHighScoreTable(const TopScoreTable& table, std::optional<std::string_vi
     WriteText(table.entryDates[i].View());
   }
   if (table.entryCount == 0) {
-    SetForeground(8);
+    SetForeground(colour::darkGrey);
     MoveCursor(14, 6);
     WriteText("(no scores yet)");
   }

@@ -6,17 +6,18 @@
 #include "game/round/enter_prompt.h"
 #include "game/round/round_state.h"
 #include "game/round/text_format.h"
+#include "platform/colours.h"
 
 namespace {
 
 void Heading(int y, std::string_view text) {
-  SetForeground(11);
+  SetForeground(colour::lightCyan);
   MoveCursor(4, y);
   WriteText(text);
 }
 
 void Line(int x, int y, std::string_view text) {
-  SetForeground(7);
+  SetForeground(colour::lightGrey);
   MoveCursor(x, y);
   WriteText(text);
 }
@@ -24,13 +25,13 @@ void Line(int x, int y, std::string_view text) {
 }  // namespace
 
 void ShowInstructions() {
-  SetBackground(0);
-  SetForeground(7);
+  SetBackground(colour::black);
+  SetForeground(colour::lightGrey);
   ClearScreen();
-  SetForeground(14);
+  SetForeground(colour::yellow);
   MoveCursor(34, 1);
   WriteText("T H E   F E N");
-  SetForeground(8);
+  SetForeground(colour::darkGrey);
   MoveCursor(4, 2);
   WriteText(std::string(70, '-'));
 

@@ -16,6 +16,7 @@
 #include "game/shell/player_record.h"
 #include "game/shell/shutdown_screen.h"
 #include "game/shell/title_screens.h"
+#include "platform/colours.h"
 #include "platform/program_end.h"
 
 namespace {
@@ -34,7 +35,7 @@ constexpr MenuChoice menuChoices[] = {
 };
 
 void DrawMenuBox() {
-  SetForeground(8);
+  SetForeground(colour::darkGrey);
   MoveCursor(22, 11);
   WriteText("\xC9" + std::string(34, '\xCD') + "\xBB");
   for (int y = 12; y <= 20; ++y) {
@@ -50,13 +51,13 @@ void DrawMenuBox() {
 void DrawMenuChoices() {
   for (const MenuChoice& choice : menuChoices) {
     MoveCursor(29, choice.row);
-    SetForeground(10);
+    SetForeground(colour::lightGreen);
     WriteText("\x94");
-    SetForeground(8);
+    SetForeground(colour::darkGrey);
     WriteText(" [");
-    SetForeground(11);
+    SetForeground(colour::lightCyan);
     WriteText(choice.key);
-    SetForeground(8);
+    SetForeground(colour::darkGrey);
     WriteText(choice.label);
   }
 }
@@ -105,7 +106,7 @@ void MainMenu() {
     DrawTitleBanner();
     DrawMenuBox();
     DrawMenuChoices();
-    SetForeground(15);
+    SetForeground(colour::white);
     MoveCursor(30, 23);
     WriteText("Your Choice: ");
 
@@ -130,10 +131,10 @@ void MainMenu() {
 }
 
 void ShowAnsiRequired() {
-  SetBackground(0);
-  SetForeground(7);
+  SetBackground(colour::black);
+  SetForeground(colour::lightGrey);
   ClearScreen();
-  SetForeground(15);
+  SetForeground(colour::white);
   WriteLine("  The Fen requires ANSI color to play.");
   WriteLine("  Enable ANSI in your terminal and try again.");
   WriteLine("  Press ENTER to return to the BBS...");

@@ -3,11 +3,12 @@
 #include "door/terminal/output.h"
 #include "game/round/enter_prompt.h"
 #include "game/shell/player_record.h"
+#include "platform/colours.h"
 
 void ShowShutdown() {
   SavePlayerRecord();
-  SetBackground(0);
-  SetForeground(7);
+  SetBackground(colour::black);
+  SetForeground(colour::lightGrey);
   ClearScreen();
   WriteLine("");
   WriteLine("");
@@ -15,6 +16,6 @@ void ShowShutdown() {
   WriteLine("");
   WriteLine("");
   EnterPrompt(35, 23);
-  SetForeground(7);
+  SetForeground(colour::lightGrey);
   WaitForEnter();
 }

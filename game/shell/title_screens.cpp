@@ -7,6 +7,7 @@
 #include "door/terminal/output.h"
 #include "game/round/enter_prompt.h"
 #include "game/shell/block_art.h"
+#include "platform/colours.h"
 
 namespace {
 
@@ -24,33 +25,33 @@ constexpr std::uint8_t degree = 0xF8;
 // The maker's logo: SEDGE in light blue fading to blue, a moon on light
 // grey, reeds in light green, and a line of water under it.
 constexpr std::array<ArtInk, 14> logoInks{{
-    {'#', fullBlock, 9, 0},
-    {'v', lowerHalf, 9, 0},
-    {'^', upperHalf, 9, 0},
-    {'%', darkShade, 9, 1},
-    {'=', fullBlock, 1, 0},
-    {'n', upperHalf, 1, 0},
-    {'g', lightShade, 9, 7},
-    {'r', rightHalf, 10, 0},
-    {'l', leftHalf, 10, 0},
-    {'o', degree, 10, 0},
-    {'.', middleDot, 10, 0},
-    {'w', mediumShade, 1, 0},
-    {'x', lightShade, 9, 1},
-    {'*', middleDot, 9, 0},
+    {'#', fullBlock, colour::lightBlue, colour::black},
+    {'v', lowerHalf, colour::lightBlue, colour::black},
+    {'^', upperHalf, colour::lightBlue, colour::black},
+    {'%', darkShade, colour::lightBlue, colour::blue},
+    {'=', fullBlock, colour::blue, colour::black},
+    {'n', upperHalf, colour::blue, colour::black},
+    {'g', lightShade, colour::lightBlue, colour::lightGrey},
+    {'r', rightHalf, colour::lightGreen, colour::black},
+    {'l', leftHalf, colour::lightGreen, colour::black},
+    {'o', degree, colour::lightGreen, colour::black},
+    {'.', middleDot, colour::lightGreen, colour::black},
+    {'w', mediumShade, colour::blue, colour::black},
+    {'x', lightShade, colour::lightBlue, colour::blue},
+    {'*', middleDot, colour::lightBlue, colour::black},
 }};
 
 // The game's name: THE in yellow over brown, FEN in light blue over cyan
 // and blue, with a light grey sheen along its top.
 constexpr std::array<ArtInk, 8> nameInks{{
-    {'Y', fullBlock, 14, 0},
-    {'b', mediumShade, 14, 6},
-    {'y', upperHalf, 6, 0},
-    {'g', lightShade, 9, 7},
-    {'L', fullBlock, 9, 0},
-    {'c', mediumShade, 9, 3},
-    {'k', darkShade, 9, 1},
-    {'n', upperHalf, 1, 0},
+    {'Y', fullBlock, colour::yellow, colour::black},
+    {'b', mediumShade, colour::yellow, colour::brown},
+    {'y', upperHalf, colour::brown, colour::black},
+    {'g', lightShade, colour::lightBlue, colour::lightGrey},
+    {'L', fullBlock, colour::lightBlue, colour::black},
+    {'c', mediumShade, colour::lightBlue, colour::cyan},
+    {'k', darkShade, colour::lightBlue, colour::blue},
+    {'n', upperHalf, colour::blue, colour::black},
 }};
 
 void EndRow(int& column) {
@@ -71,7 +72,7 @@ void WriteLogo() {
   WriteArtRow(logoInks, {{17, "====n ===== ====n n===n ====="}, {48, "rrl rl rl r"}}, column);
   EndRow(column);
   WriteArtRow(logoInks, {{17, "wxwxwxwxwxwxwxwxwxwxwxwxwx"}}, column);
-  SetForeground(15);
+  SetForeground(colour::white);
   WriteText(" S O F T W A R E");
   EndRow(column);
 }
@@ -112,37 +113,37 @@ void SkyRow(int y) {
 }  // namespace
 
 void DrawTitleBanner() {
-  SetBackground(0);
-  SetForeground(7);
+  SetBackground(colour::black);
+  SetForeground(colour::lightGrey);
   ClearScreen();
 
   // the sky
-  SetBackground(3);
-  SetForeground(3);
+  SetBackground(colour::cyan);
+  SetForeground(colour::cyan);
   for (int y = 1; y <= 5; ++y) SkyRow(y);
-  SetBackground(0);
-  SetBackground(3);
-  SetForeground(14);
+  SetBackground(colour::black);
+  SetBackground(colour::cyan);
+  SetForeground(colour::yellow);
   MoveCursor(34, 2);
   WriteText(" T H E   F E N ");
-  SetForeground(15);
+  SetForeground(colour::white);
   MoveCursor(27, 4);
   WriteText("Who can eat the most flies?!");
 
   // the shore, then the water
-  SetBackground(0);
-  SetBackground(2);
-  SetForeground(2);
+  SetBackground(colour::black);
+  SetBackground(colour::green);
+  SetForeground(colour::green);
   SkyRow(6);
-  SetBackground(0);
-  SetBackground(1);
-  SetForeground(1);
+  SetBackground(colour::black);
+  SetBackground(colour::blue);
+  SetForeground(colour::blue);
   SkyRow(7);
   SkyRow(8);
 
   // the lily pads
-  SetBackground(2);
-  SetForeground(10);
+  SetBackground(colour::green);
+  SetForeground(colour::lightGreen);
   for (int x : {20, 60}) {
     MoveCursor(x, 7);
     WriteText("  ______  ");
@@ -151,21 +152,21 @@ void DrawTitleBanner() {
   }
 
   // the frogs, the dragonfly and the flies, each in a black cell
-  SetBackground(0);
-  SetForeground(15);
+  SetBackground(colour::black);
+  SetForeground(colour::white);
   MoveCursor(22, 7);
   WriteText("o.o");
   MoveCursor(22, 8);
   WriteText("<->");
-  SetForeground(5);
+  SetForeground(colour::magenta);
   MoveCursor(62, 7);
   WriteText("o.o");
   MoveCursor(62, 8);
   WriteText("<->");
-  SetForeground(13);
+  SetForeground(colour::lightMagenta);
   MoveCursor(40, 6);
   WriteText("X");
-  SetForeground(8);
+  SetForeground(colour::darkGrey);
   MoveCursor(33, 5);
   WriteText("x");
   MoveCursor(48, 5);
@@ -174,8 +175,8 @@ void DrawTitleBanner() {
 
 void ShowIntro() {
   doorSession.programName = "The Fen v1.0";
-  SetBackground(0);
-  SetForeground(7);
+  SetBackground(colour::black);
+  SetForeground(colour::lightGrey);
   ClearScreen();
   WriteLine("");
   WriteLine("");
@@ -184,20 +185,20 @@ void ShowIntro() {
 
   WriteLine("");
   WriteLine("");
-  SetForeground(15);
+  SetForeground(colour::white);
   WriteLine("                                P R E S E N T S");
   WriteLine("");
   WriteLine("");
 
   WriteGameName();
 
-  SetForeground(8);
+  SetForeground(colour::darkGrey);
   WriteLine("            A Sedge Software door: leap, snap and out-eat the CPU frog!");
   WriteLine("");
 
-  SetBackground(0);
-  SetForeground(7);
+  SetBackground(colour::black);
+  SetForeground(colour::lightGrey);
   EnterPrompt(35, 23);
-  SetForeground(7);
+  SetForeground(colour::lightGrey);
   WaitForEnter();
 }

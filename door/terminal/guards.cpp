@@ -8,6 +8,7 @@
 #include "door/terminal/multitasker.h"
 #include "door/terminal/output.h"
 #include "door/terminal/status_row.h"
+#include "platform/centred_column.h"
 #include "platform/clock.h"
 #include "platform/local_console.h"
 #include "platform/program_end.h"
@@ -32,7 +33,7 @@ void DrawNamesAndCentre() {
   ConsoleClearToEndOfLine();
   WriteStatusText(doorSession.callerFirstName.Str() + " " + doorSession.callerLastName.Str());
   const std::string centre = CentreText();
-  ConsoleGotoXY(40 - static_cast<int>(centre.size()) / 2, row);
+  ConsoleGotoXY(CentredColumn(static_cast<int>(centre.size()), OddWidth::leanRight), row);
   WriteStatusText(centre);
 }
 

@@ -5,6 +5,7 @@
 
 #include "door/session/door_session.h"
 #include "door/terminal/guards.h"
+#include "platform/centred_column.h"
 #include "platform/local_console.h"
 #include "serial/serial_port.h"
 
@@ -224,7 +225,7 @@ void SetColours(int fore, int back) {
 
 void ShowLocalScreenOff() {
   const std::string_view name = doorSession.programName.View();
-  ConsoleGotoXY((80 - static_cast<int>(name.size())) / 2, 10);
+  ConsoleGotoXY(CentredColumn(static_cast<int>(name.size()), OddWidth::leanLeft), 10);
   ConsoleWrite(name);
   ConsoleGotoXY(26, 12);
   ConsoleWrite("Local screen mode turned off.");

@@ -7,6 +7,7 @@
 #include "game/round/round_state.h"
 #include "game/round/scene.h"
 #include "game/round/text_format.h"
+#include "platform/centred_column.h"
 #include "platform/colours.h"
 
 std::array<std::int32_t, 3> hudScores{-1, -1, -1};
@@ -152,7 +153,7 @@ void DrawHud() {
     const std::string text = "Time: " + PadLeft(NumberText(roundState.secondsLeft), 3);
     SetBackground(colour::black);
     SetForeground(roundState.secondsLeft <= 10 ? colour::lightRed : colour::white);
-    MoveCursor(40 - static_cast<int>(text.size()) / 2, 1);
+    MoveCursor(CentredColumn(static_cast<int>(text.size()), OddWidth::leanRight), 1);
     WriteText(text);
     hudSeconds = roundState.secondsLeft;
   }

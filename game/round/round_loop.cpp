@@ -16,6 +16,7 @@
 #include "game/round/round_state.h"
 #include "game/round/scene.h"
 #include "game/round/text_format.h"
+#include "platform/centred_column.h"
 #include "platform/colours.h"
 #include "platform/program_end.h"
 
@@ -112,7 +113,7 @@ void ShowTimeUp() {
     message += "TIE GAME  " + NumberText(you) + " to " + NumberText(cpu);
   }
   message += "  -  Press ENTER ***";
-  int column = (80 - static_cast<int>(message.size())) / 2;
+  int column = CentredColumn(static_cast<int>(message.size()), OddWidth::leanLeft);
   if (column < 1) column = 1;
   SetBackground(colour::black);
   SetForeground(colour::yellow);

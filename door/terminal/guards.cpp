@@ -120,7 +120,7 @@ void CheckIdle(std::int16_t waitStart) {
   const std::int16_t now = MinutesRemaining();
   // Unsigned, so that remaining time that went up (the clock set back) ends
   // the session too.
-  if (static_cast<std::uint16_t>(waitStart - now) < 3) return;
+  if (static_cast<std::uint16_t>(waitStart - now) < idleMinutes) return;
   NoteEndReason("idle time-out");
   ClearScreen();
   SetColours(12, 0);

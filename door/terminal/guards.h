@@ -11,6 +11,11 @@ struct ElapsedParts {
   std::int16_t seconds = 0;
 };
 
+// A caller is cut off after this many whole minutes of the session's clock
+// without a key: in a key wait by CheckIdle, and during a round, which never
+// waits for a key, by the round loop's own rule.
+constexpr int idleMinutes = 3;
+
 ElapsedParts ElapsedTime(int hour, int minute, int second);
 std::int16_t MinutesUsed();
 std::int16_t MinutesRemaining();

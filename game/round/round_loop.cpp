@@ -25,8 +25,6 @@ std::int16_t lastKeyMinute = 0;
 
 namespace {
 
-constexpr int idleMinutes = 3;
-
 [[noreturn]] void EndOnIdle() {
   SetBackground(colour::black);
   SetForeground(colour::lightGrey);

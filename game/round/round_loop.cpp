@@ -11,6 +11,7 @@
 #include "door/terminal/output.h"
 #include "game/round/actors.h"
 #include "game/round/enter_prompt.h"
+#include "game/round/plain_screen.h"
 #include "game/round/random.h"
 #include "game/round/round_rules.h"
 #include "game/round/round_state.h"
@@ -26,9 +27,7 @@ std::int16_t lastKeyMinute = 0;
 namespace {
 
 [[noreturn]] void EndOnIdle() {
-  SetBackground(colour::black);
-  SetForeground(colour::lightGrey);
-  ClearScreen();
+  ClearPlainScreen();
   SetColours(colour::lightRed, colour::black);
   WriteLine("*** Idle timeout. ***");
   // The caller goes back to the BBS with a visible cursor.

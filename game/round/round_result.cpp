@@ -5,6 +5,7 @@
 
 #include "door/terminal/output.h"
 #include "game/round/enter_prompt.h"
+#include "game/round/plain_screen.h"
 #include "game/round/round_state.h"
 #include "game/round/text_format.h"
 #include "platform/colours.h"
@@ -30,9 +31,7 @@ void WriteAt(int x, int y, std::string_view text) {
 void ShowRoundResult(std::int32_t storedBestScore) {
   const std::int32_t you = frogs[1].score;
   const std::int32_t cpu = frogs[2].score;
-  SetBackground(colour::black);
-  SetForeground(colour::lightGrey);
-  ClearScreen();
+  ClearPlainScreen();
   SetForeground(colour::yellow);
   WriteAt(24, 9, boxEdge);
   WriteAt(24, 10, boxTitle);

@@ -5,6 +5,7 @@
 #include "door/session/door_session.h"
 #include "door/terminal/output.h"
 #include "game/round/foliage_pieces.h"
+#include "game/round/plain_screen.h"
 #include "game/round/round_rules.h"
 #include "game/round/round_state.h"
 #include "platform/colours.h"
@@ -162,9 +163,7 @@ void DrawScene() {
 }
 
 void ClearAndDrawScene() {
-  SetBackground(colour::black);
-  SetForeground(colour::lightGrey);
-  ClearScreen();
+  ClearPlainScreen();
   DrawScene();
 }
 

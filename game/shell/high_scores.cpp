@@ -5,6 +5,7 @@
 #include "door/session/door_session.h"
 #include "door/terminal/output.h"
 #include "game/round/enter_prompt.h"
+#include "game/round/plain_screen.h"
 #include "game/round/text_format.h"
 #include "game/shell/top_scores.h"
 #include "platform/colours.h"
@@ -30,9 +31,7 @@ void ShowHighScores() {
 }
 
 void DrawHighScoreTable(const TopScoreTable& table, std::optional<std::string_view> callersName) {
-  SetBackground(colour::black);
-  SetForeground(colour::lightGrey);
-  ClearScreen();
+  ClearPlainScreen();
   SetForeground(colour::yellow);
   MoveCursor(24, 1);
   WriteText("T H E   F E N   H I G H   S C O R E S");

@@ -4,6 +4,7 @@
 
 #include "door/terminal/output.h"
 #include "game/round/enter_prompt.h"
+#include "game/round/plain_screen.h"
 #include "game/round/round_state.h"
 #include "game/round/text_format.h"
 #include "platform/colours.h"
@@ -25,9 +26,7 @@ void Line(int x, int y, std::string_view text) {
 }  // namespace
 
 void ShowInstructions() {
-  SetBackground(colour::black);
-  SetForeground(colour::lightGrey);
-  ClearScreen();
+  ClearPlainScreen();
   SetForeground(colour::yellow);
   MoveCursor(34, 1);
   WriteText("T H E   F E N");

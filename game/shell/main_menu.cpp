@@ -9,6 +9,7 @@
 #include "door/terminal/key_input.h"
 #include "door/terminal/output.h"
 #include "game/round/enter_prompt.h"
+#include "game/round/plain_screen.h"
 #include "game/round/round_loop.h"
 #include "game/round/round_result.h"
 #include "game/shell/high_scores.h"
@@ -131,9 +132,7 @@ void MainMenu() {
 }
 
 void ShowAnsiRequired() {
-  SetBackground(colour::black);
-  SetForeground(colour::lightGrey);
-  ClearScreen();
+  ClearPlainScreen();
   SetForeground(colour::white);
   WriteLine("  The Fen requires ANSI color to play.");
   WriteLine("  Enable ANSI in your terminal and try again.");

@@ -2,14 +2,13 @@
 
 #include "door/terminal/output.h"
 #include "game/round/enter_prompt.h"
+#include "game/round/plain_screen.h"
 #include "game/shell/player_record.h"
 #include "platform/colours.h"
 
 void ShowShutdown() {
   SavePlayerRecord();
-  SetBackground(colour::black);
-  SetForeground(colour::lightGrey);
-  ClearScreen();
+  ClearPlainScreen();
   WriteLine("");
   WriteLine("");
   WriteText("                        Shutting Down Game Play ... ");

@@ -6,6 +6,7 @@
 #include "door/session/door_session.h"
 #include "door/terminal/output.h"
 #include "game/round/enter_prompt.h"
+#include "game/round/plain_screen.h"
 #include "game/shell/block_art.h"
 #include "platform/colours.h"
 
@@ -113,9 +114,7 @@ void SkyRow(int y) {
 }  // namespace
 
 void DrawTitleBanner() {
-  SetBackground(colour::black);
-  SetForeground(colour::lightGrey);
-  ClearScreen();
+  ClearPlainScreen();
 
   // the sky
   SetBackground(colour::cyan);
@@ -175,9 +174,7 @@ void DrawTitleBanner() {
 
 void ShowIntro() {
   doorSession.programName = "The Fen v1.0";
-  SetBackground(colour::black);
-  SetForeground(colour::lightGrey);
-  ClearScreen();
+  ClearPlainScreen();
   WriteLine("");
   WriteLine("");
 

@@ -22,6 +22,20 @@ bool InSky(int x, int y) {
   return y >= 2 && y <= 17 && x >= 3 && x <= 78;
 }
 
+// A frog's name and score on the score line, 14 characters, in the frog's
+// colour; only when the score changed. The caller's field starts at column 2,
+// the CPU's is right-aligned so that it ends at column 78.
+void DrawScoreField(int frog) {
+  const std::int32_t score = frogs[frog].score;
+  if (score == hudScores[frog]) return;
+  const std::string text = std::string(frogNames[frog]) + ": " + NumberText(score);
+  SetBackground(colour::black);
+  SetForeground(frogColours[frog]);
+  MoveCursor(frog == 1 ? 2 : 65, 1);
+  WriteText(frog == 1 ? PadRight(text, 14) : PadLeft(text, 14));
+  hudScores[frog] = score;
+}
+
 }  // namespace
 
 void DrawRoundScreen() {
@@ -45,16 +59,16 @@ void DrawBug(int slot) {
   if (!visible) return;
   const int sky = roundState.skyColour;
   char glyph = bugGlyphs[bug.kind];
-  int colour = bugColours[bug.kind];
+  int ink = bugColours[bug.kind];
   if (bug.caught) {
     glyph = '*';
-    colour = starColour;
+    ink = starColour;
   } else if (roundState.skyPhase == 3) {
     // In the dark every bug blinks: five frames on, three off, each slot
     // three frames behind the one before.
-    colour = (3 * slot + frameCount) % 8 < 5 ? starColour : sky;
+    ink = (3 * slot + frameCount) % 8 < 5 ? starColour : sky;
   }
-  PutAt(bug.x, bug.y, std::string_view(&glyph, 1), colour, sky);
+  PutAt(bug.x, bug.y, std::string_view(&glyph, 1), ink, sky);
   bug.shownX = bug.x;
   bug.shownY = bug.y;
   bug.shown = true;
@@ -96,22 +110,22 @@ void DrawFrog(int frog) {
     return;
   }
   EraseFrog(frog);
-  const int colour = frogColours[frog];
+  const int frogColour = frogColours[frog];
   const int facing = FrogFacing(frog);
   SetBackground(background);
-  SetForeground(colour);
+  SetForeground(frogColour);
   MoveCursor(at.x - 1, at.y);
   WriteText("o");
   SetForeground(colour::darkGrey);
   WriteText(".");
-  SetForeground(colour);
+  SetForeground(frogColour);
   WriteText("o");
   MoveCursor(at.x - 1, at.y + 1);
-  SetForeground(f.tongueOut && facing < 0 ? tongueColour : colour);
+  SetForeground(f.tongueOut && facing < 0 ? tongueColour : frogColour);
   WriteText("<");
-  SetForeground(colour);
+  SetForeground(frogColour);
   WriteText("-");
-  SetForeground(f.tongueOut && facing > 0 ? tongueColour : colour);
+  SetForeground(f.tongueOut && facing > 0 ? tongueColour : frogColour);
   WriteText(">");
   if (f.tongueOut) {
     SetBackground(background);
@@ -134,21 +148,8 @@ void DrawFrogs() {
 }
 
 void DrawHud() {
-  if (frogs[1].score != hudScores[1]) {
-    SetBackground(colour::black);
-    SetForeground(frogColours[1]);
-    MoveCursor(2, 1);
-    WriteText(PadRight(std::string(frogNames[1]) + ": " + NumberText(frogs[1].score), 14));
-    hudScores[1] = frogs[1].score;
-  }
-  if (frogs[2].score != hudScores[2]) {
-    // Right-aligned so that it ends at column 78.
-    SetBackground(colour::black);
-    SetForeground(frogColours[2]);
-    MoveCursor(65, 1);
-    WriteText(PadLeft(std::string(frogNames[2]) + ": " + NumberText(frogs[2].score), 14));
-    hudScores[2] = frogs[2].score;
-  }
+  DrawScoreField(1);
+  DrawScoreField(2);
   if (roundState.secondsLeft != hudSeconds) {
     const std::string text = "Time: " + PadLeft(NumberText(roundState.secondsLeft), 3);
     SetBackground(colour::black);
@@ -159,11 +160,15 @@ void DrawHud() {
   }
 }
 
-void ResetHud() {
-  DrawLegend();
+void ForgetHud() {
   hudScores[1] = -1;
   hudScores[2] = -1;
   hudSeconds = -1;
+}
+
+void ResetHud() {
+  DrawLegend();
+  ForgetHud();
   DrawHud();
 }
 

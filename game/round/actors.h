@@ -25,5 +25,7 @@ void EraseFrog(int frog);
 int FrogBackground(int frog);
 
 void DrawHud();
+// Has the next DrawHud draw all three fields of the score line.
+void ForgetHud();
 void ResetHud();
 void DrawLegend();

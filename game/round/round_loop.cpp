@@ -83,9 +83,7 @@ void BeginRound() {
   frameCount = 0;
   lastKeyMinute = MinutesUsed();
   InitRoundState();
-  hudScores[1] = -1;
-  hudScores[2] = -1;
-  hudSeconds = -1;
+  ForgetHud();
 }
 
 void ReadRoundKeys() {

@@ -42,16 +42,20 @@ bool OnScreen(int x, int y) {
   return x >= 1 && x <= 80 && y >= 1 && y <= 24;
 }
 
-void PaintSky() {
-  const int sky = roundState.skyColour;
-  SetBackground(sky);
-  SetForeground(sky);
+// Columns 2 to 79 of rows firstRow..lastRow, blank in one colour.
+void PaintBlankRows(int paint, int firstRow, int lastRow) {
+  SetBackground(paint);
+  SetForeground(paint);
   const std::string blanks(78, ' ');
-  for (int row = 2; row <= 17; ++row) {
+  for (int row = firstRow; row <= lastRow; ++row) {
     PenMoveTo(2, row);
     PenPaint(blanks);
   }
   SetBackground(colour::black);
+}
+
+void PaintSky() {
+  PaintBlankRows(roundState.skyColour, 2, 17);
 }
 
 void PaintClouds() {
@@ -78,14 +82,7 @@ void PaintBank() {
 }
 
 void PaintWater() {
-  SetBackground(colour::blue);
-  SetForeground(colour::blue);
-  const std::string blanks(78, ' ');
-  for (int row = 19; row <= 22; ++row) {
-    PenMoveTo(2, row);
-    PenPaint(blanks);
-  }
-  SetBackground(colour::black);
+  PaintBlankRows(colour::blue, 19, 22);
 }
 
 void PaintPads() {

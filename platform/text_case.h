@@ -7,3 +7,4 @@
 #include <string_view>
 
 std::string UpperCased(std::string_view text);
+char UpperCased(char c);

@@ -20,6 +20,7 @@
 #include "platform/centred_column.h"
 #include "platform/colours.h"
 #include "platform/program_end.h"
+#include "platform/text_case.h"
 
 bool roundOver = false;
 std::int16_t lastKeyMinute = 0;
@@ -43,7 +44,7 @@ void ActOnKey(std::uint8_t key) {
     StartJump(1);
     return;
   }
-  switch (key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key) {
+  switch (UpperCased(static_cast<char>(key))) {
     case 'A':
     case 'D':
       StartJump(1);

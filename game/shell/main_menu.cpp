@@ -19,6 +19,7 @@
 #include "game/shell/title_screens.h"
 #include "platform/colours.h"
 #include "platform/program_end.h"
+#include "platform/text_case.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ void DrawMenuChoices() {
 std::uint8_t ReadMenuKey() {
   std::uint8_t key = 0;
   while (key == 0) key = ReadKey();
-  if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
-  return key;
+  return static_cast<std::uint8_t>(UpperCased(static_cast<char>(key)));
 }
 
 // Set from the start of a round until its save: a session that the door

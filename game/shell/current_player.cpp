@@ -55,6 +55,15 @@ void StopKeepingScores(Moment moment, const std::string& why) {
   }
 }
 
+// Opens the record file, creating it when missing; when neither works, the
+// run keeps no score from here on.
+bool OpenKeepingScores(RecordFile& file, Moment moment) {
+  std::string why;
+  if (OpenPlayerFile(file, true, &why)) return true;
+  StopKeepingScores(moment, why);
+  return false;
+}
+
 // Appends currentPlayer after the last whole record (over a torn tail). A
 // file that already holds every addressable record number, or has no room
 // for one more, keeps no score of the caller's.
@@ -101,11 +110,7 @@ void PreparePlayerRecord() {
   currentPlayerPlaced = false;
 
   RecordFile file;
-  std::string why;
-  if (!OpenPlayerFile(file, true, &why)) {
-    StopKeepingScores(Moment::startUp, why);
-    return;
-  }
+  if (!OpenKeepingScores(file, Moment::startUp)) return;
   const std::int64_t count = WholePlayerRecords(file);
   PlayerRecord found;
   const std::int64_t index = FindCaller(file, count, found);
@@ -132,11 +137,7 @@ void SavePlayerRecord() {
   // The changes stay in currentPlayer when no score is kept this run.
   if (!currentPlayerPlaced) return;
   RecordFile file;
-  std::string why;
-  if (!OpenPlayerFile(file, true, &why)) {
-    StopKeepingScores(Moment::save, why);
-    return;
-  }
+  if (!OpenKeepingScores(file, Moment::save)) return;
   const std::int64_t count = WholePlayerRecords(file);
 
   // Is the caller's record still where start-up put it?

@@ -457,7 +457,7 @@ TEST(EndsWithoutATerminal, ALocalSessionSaysSoAndEndsAtOnce) {
 
 // The time's-up message comes after a whole real-time round, so its endings
 // run on doors playing side by side, one per side and ending.
-TEST(EndsAfterARound, AtTheTimesUpMessage) {
+TEST(EndsAfterAWholeRound, AtTheTimesUpMessage) {
   const struct {
     Side side;
     Ending ending;

@@ -65,12 +65,9 @@ TEST_P(ConfigError, OnTheSysopsTerminalUnlessTheCallerMayBeOnItAndAlwaysInTheLog
     text += (line == logLine ? "LOGFILE " + log : line) + "\r\n";
   }
   dir.Write("DEZADU.CTL", text);
-  DoorRun run;
-  run.workdir = dir.Path();
-  run.args = c.args;
+  LaunchSpec run = DoorLaunch(dir.Path(), c.args);
   run.env = {"TERM=xterm-256color"};
-  run.utf8 = true;
-  PtyDoor door(run);
+  PtyDoor door(run, 25, true);
 
   if (c.shown) {
     ASSERT_TRUE(door.WaitForText("ERROR: Invalid parameter", 5000)) << door.ScreenText();

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/door_files.h"
+#include "tests/support/door_files.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/record_reader.h"
 #include "tests/e2e/session_steps.h"

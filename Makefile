@@ -1,6 +1,8 @@
 # make play:    build, then run The Fen as a local session in this terminal.
 # make test:    install what is missing, build, and run every test (plain build,
 #               sanitizer build, bounded fuzzing, the minimal builds, the package).
+# make quick:   build and run the unit and whole-program tests but those that
+#               wait out a whole real-time round (ctest -LE realtime).
 # make install: build the door alone (Release) and install it under PREFIX
 #               (default /usr/local), below DESTDIR when that is set.
 # make deb:     build the Debian package, build/deb/thefen_<version>_<arch>.deb.
@@ -23,7 +25,7 @@ SOAK_CALLERS ?= 128
 SOAK_SEED ?= 1
 SOAK_LINE ?= pty
 
-.PHONY: play test deps release asan fuzz bench soak clean layers install deb check-builds check-install check-deb
+.PHONY: play test quick deps release asan fuzz bench soak clean layers install deb check-builds check-install check-deb
 
 deps:
 	@tools/install-deps
@@ -77,6 +79,11 @@ check-deb: deps
 test: release asan fuzz check-builds check-install check-deb
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 300 -LE e2e
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# Everything of the plain build but the tests that wait out a whole round
+# (their names say WholeRound; CTest labels them realtime).
+quick: release
+	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 300 -LE realtime
 
 bench: release
 	tools/bench/run $(RELEASE)

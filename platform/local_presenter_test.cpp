@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,51 +12,10 @@
 
 #include "platform/local_console.h"
 #include "platform/local_keyboard.h"
+#include "tests/support/pty.h"
 #include "tests/support/vterm_screen.h"
 
 namespace {
-
-// The sysop's terminal: a pty. What the program writes stays in the pty
-// until the test reads it (a screen is far less than the pty holds).
-class PtyTerminal {
- public:
-  PtyTerminal() {
-    winsize size{};
-    size.ws_row = consoleRows;
-    size.ws_col = consoleColumns;
-    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) master_ = slave_ = -1;
-  }
-  ~PtyTerminal() {
-    if (slave_ >= 0) close(slave_);
-    if (master_ >= 0) close(master_);
-  }
-  PtyTerminal(const PtyTerminal&) = delete;
-  PtyTerminal& operator=(const PtyTerminal&) = delete;
-
-  bool Open() const { return master_ >= 0 && slave_ >= 0; }
-  int Slave() const { return slave_; }
-  // Keys the sysop types.
-  void Type(std::string_view keys) const {
-    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-  }
-  // What the program wrote since the last call: read until the pty has
-  // stayed quiet for a moment (it hands bytes on asynchronously).
-  std::string NewOutput() const {
-    std::string output;
-    char buffer[4096];
-    pollfd p{master_, POLLIN, 0};
-    for (int quiet = 200; poll(&p, 1, quiet) > 0; quiet = 30) {
-      const ssize_t got = read(master_, buffer, sizeof buffer);
-      if (got <= 0) break;
-      output.append(buffer, static_cast<std::size_t>(got));
-    }
-    return output;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-};
 
 class LocalPresenterTest : public ::testing::Test {
  protected:
@@ -92,7 +50,9 @@ class LocalPresenterTest : public ::testing::Test {
     return codes;
   }
 
-  PtyTerminal terminal;
+  // The sysop's terminal: what the program writes stays in the pty until
+  // the test reads it (a screen is far less than the pty holds).
+  TestPty terminal{consoleRows, consoleColumns};
 
  private:
   std::string savedTerm_;
@@ -111,7 +71,7 @@ TEST_F(LocalPresenterTest, ShowsTheModelsGlyphsAndColours) {
   ConsoleWrite("\xb1");  // ▒ in the last cell, which scrolls the model's window
   ConsoleGotoXY(10, 10);
 
-  ASSERT_TRUE(PresenterOpen(terminal.Slave(), terminal.Slave()));
+  ASSERT_TRUE(PresenterOpen(terminal.slave, terminal.slave));
   EXPECT_TRUE(PresenterActive());
   EXPECT_GE(PresenterInputFd(), 0);
   PresenterRepaint();
@@ -170,7 +130,7 @@ TEST_F(LocalPresenterTest, ShowsTheModelsGlyphsAndColours) {
 // terminal, a gap apart so that the terminal does not fold them into one;
 // a longer burst rings no more than the framed error's four.
 TEST_F(LocalPresenterTest, EveryBellRingsApart) {
-  ASSERT_TRUE(PresenterOpen(terminal.Slave(), terminal.Slave()));
+  ASSERT_TRUE(PresenterOpen(terminal.slave, terminal.slave));
   terminal.NewOutput();
   const struct {
     const char* written;
@@ -196,10 +156,11 @@ TEST_F(LocalPresenterTest, EveryBellRingsApart) {
 }
 
 TEST_F(LocalPresenterTest, DecodesKeysAsThePcKeyboardGivesThem) {
-  ASSERT_TRUE(PresenterOpen(terminal.Slave(), terminal.Slave()));
+  ASSERT_TRUE(PresenterOpen(terminal.slave, terminal.slave));
   const int inputFd = PresenterInputFd();
   // Up, down, left, right, F1, F10, "x", Enter, backspace, é (CP437 0x82).
-  terminal.Type("\x1bOA\x1bOB\x1bOD\x1bOC\x1bOP\x1b[21~x\r\x7f\xc3\xa9");
+  const std::string_view typed = "\x1bOA\x1bOB\x1bOD\x1bOC\x1bOP\x1b[21~x\r\x7f\xc3\xa9";
+  ASSERT_EQ(write(terminal.master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
   const std::string codes = CodesRead(16, inputFd);
   EXPECT_EQ(codes, std::string("\0H\0P\0K\0M\0;\0Dx\r", 14) + "\b\x82");
 }
@@ -219,7 +180,7 @@ TEST_F(LocalPresenterTest, RunsHeadlessWithoutATerminal) {
 
 TEST_F(LocalPresenterTest, FallsBackToAKnownTerminalType) {
   setenv("TERM", "no-such-terminal-type", 1);
-  ASSERT_TRUE(PresenterOpen(terminal.Slave(), terminal.Slave()));
+  ASSERT_TRUE(PresenterOpen(terminal.slave, terminal.slave));
   ConsoleWrite("\xdb");
   PresenterRepaint();
   CallerScreen screen(consoleRows, consoleColumns);

@@ -30,16 +30,6 @@ class ProgramEndTest : public ::testing::Test {
       signal(signalNumber, SIG_DFL);
     }
   }
-
-  static int ExitCodeOf(void (*f)()) {
-    try {
-      f();
-    } catch (const ProgramEnded& ended) {
-      return ended.code;
-    }
-    ADD_FAILURE() << "the program did not end";
-    return -1;
-  }
 };
 
 TEST_F(ProgramEndTest, RoutinesRunOnceNewestFirst) {

@@ -1,6 +1,6 @@
-// Real kernel lines for the back ends' tests: a pty pair, a pipe, a
-// listening loopback socket, and reads that wait only a short, bounded time.
-// Header-only; used by the serial tests alone.
+// Real kernel lines for the back ends' tests: a pty pair (the shared
+// TestPty), a pipe, a listening loopback socket, and reads that wait only a
+// short, bounded time. Header-only; used by the serial tests alone.
 #pragma once
 
 #include <arpa/inet.h>
@@ -17,27 +17,7 @@
 #include <string_view>
 
 #include "serial/serial_back_end.h"
-
-// A pty: the master is the far end (the caller's modem), the slave the
-// device the door opens.
-struct TestPty {
-  TestPty() {
-    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) {
-      const char* name = ptsname(master);
-      if (name != nullptr) slavePath = name;
-    }
-  }
-  ~TestPty() { CloseMaster(); }
-  TestPty(const TestPty&) = delete;
-  TestPty& operator=(const TestPty&) = delete;
-  void CloseMaster() {
-    if (master >= 0) close(master);
-    master = -1;
-  }
-  int master = -1;
-  std::string slavePath;
-};
+#include "tests/support/pty.h"
 
 struct TestPipe {
   TestPipe() {

@@ -16,6 +16,7 @@
 #include "door/terminal/local_cursor.h"
 #include "platform/local_presenter.h"
 #include "platform/program_parameters.h"
+#include "tests/support/door_files.h"
 
 namespace {
 
@@ -25,26 +26,22 @@ constexpr std::int64_t minute = 60 * 1000;
 // the graphics mode where the BBS writes them.
 std::string DoorSys(std::string_view port, std::string_view baud, std::string_view name,
                     std::string_view minutes, std::string_view graphics) {
-  return DosLines({port,
-                   baud,
-                   "8",
-                   "1",
-                   baud,
-                   "Y",
-                   "N",
-                   "Y",
-                   "Y",
-                   name,
-                   "Reedsville, OR",
-                   "503 555-0100",
-                   "503 555-0101",
-                   "SECRET",
-                   "30",
-                   "12",
-                   "03/06/96",
-                   "5160",
-                   minutes,
-                   graphics});
+  DoorSysLines lines;
+  lines.port = port;
+  lines.speed = baud;
+  lines.printer = "N";
+  lines.name = name;
+  lines.location = "Reedsville, OR";
+  lines.phone = "503 555-0100";
+  lines.dataPhone = "503 555-0101";
+  lines.password = "SECRET";
+  lines.timesOn = "12";
+  lines.lastDate = "03/06/96";
+  lines.secondsLeft = "5160";
+  lines.minutesLeft = minutes;
+  lines.graphics = graphics;
+  lines.lineCount = 20;
+  return DoorSysText(lines);
 }
 
 class StartupTest : public DoorFixture {

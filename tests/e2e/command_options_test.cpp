@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/door_files.h"
+#include "tests/support/door_files.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/temp_dir.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/door_files.h"
+#include "tests/support/door_files.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/temp_dir.h"
 
@@ -65,12 +65,9 @@ TEST_P(ConfigError, OnTheSysopsTerminalUnlessTheCallerMayBeOnItAndAlwaysInTheLog
     text += (line == logLine ? "LOGFILE " + log : line) + "\r\n";
   }
   dir.Write("DEZADU.CTL", text);
-  DoorRun run;
-  run.workdir = dir.Path();
-  run.args = c.args;
+  LaunchSpec run = DoorLaunch(dir.Path(), c.args);
   run.env = {"TERM=xterm-256color"};
-  run.utf8 = true;
-  PtyDoor door(run);
+  PtyDoor door(run, 25, true);
 
   if (c.shown) {
     ASSERT_TRUE(door.WaitForText("ERROR: Invalid parameter", 5000)) << door.ScreenText();

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/door_files.h"
+#include "tests/support/door_files.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/record_reader.h"
 #include "tests/e2e/session_steps.h"
@@ -134,8 +134,7 @@ class DoorUnderTest {
   // Lays out the files and starts the door.
   void Start() {
     WriteFiles();
-    DoorRun run;
-    run.workdir = dir_.Path();
+    LaunchSpec run = DoorLaunch(dir_.Path());
     run.env = {"TERM=xterm-256color"};
     if (side_ != Side::local) run.args = {"/P" + DropDir()};
     if (side_ == Side::stdioPipe) {
@@ -143,12 +142,7 @@ class DoorUnderTest {
       int out[2];
       ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
       ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
-      LaunchSpec launch;
-      launch.program = FenBinary();
-      launch.args = run.args;
-      launch.workdir = run.workdir;
-      launch.env = run.env;
-      process_ = ChildProcess::Spawn(launch, in[0], out[1], -1);
+      process_ = ChildProcess::Spawn(run, in[0], out[1], -1);
       close(in[0]);
       close(out[1]);
       pipeCaller_ = std::make_unique<PipeCaller>(out[0], in[1]);
@@ -457,7 +451,7 @@ TEST(EndsWithoutATerminal, ALocalSessionSaysSoAndEndsAtOnce) {
 
 // The time's-up message comes after a whole real-time round, so its endings
 // run on doors playing side by side, one per side and ending.
-TEST(EndsAfterARound, AtTheTimesUpMessage) {
+TEST(EndsAfterAWholeRound, AtTheTimesUpMessage) {
   const struct {
     Side side;
     Ending ending;

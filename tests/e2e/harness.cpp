@@ -1,16 +1,16 @@
 #include "tests/e2e/harness.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <pty.h>
-#include <stdlib.h>
 #include <sys/socket.h>
-#include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <stdexcept>
+#include <utility>
+
+#include "tests/support/pty.h"
 
 std::string FenBinary() {
   return FEN_BINARY;
@@ -19,53 +19,29 @@ std::string FenSourceDir() {
   return FEN_SOURCE_DIR;
 }
 
-namespace {
-
-LaunchSpec DoorSpec(const DoorRun& run) {
+LaunchSpec DoorLaunch(const std::string& workdir, std::vector<std::string> args) {
   LaunchSpec launch;
   launch.program = FenBinary();
-  launch.args = run.args;
-  launch.workdir = run.workdir;
-  launch.env = run.env;
-  launch.keepFds = run.keepFds;
+  launch.args = std::move(args);
+  launch.workdir = workdir;
   return launch;
 }
 
-}  // namespace
-
-PtyDoor::PtyDoor(const DoorRun& run) : PtyDoor(DoorSpec(run), run.rows, run.utf8) {}
-
 PtyDoor::PtyDoor(const LaunchSpec& launch, int rows, bool utf8) : CallerEnd(-1, rows, utf8) {
   const ExecImage image(launch);
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows);
-  size.ws_col = 80;
-  int master = -1;
-  // forkpty makes the child a session leader with the pty as its
-  // controlling terminal, as a BBS that runs doors on a pty does.
-  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-  if (pid < 0) throw std::runtime_error("forkpty failed");
-  if (pid == 0) image.Exec();
-  fcntl(master, F_SETFD, FD_CLOEXEC);
-  Adopt(master);
-  process_ = ChildProcess(pid);
-}
-
-PtyLine::PtyLine() {
-  master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-    throw std::runtime_error("no pty");
+  TestPty pty(rows, 80);
+  if (!pty.Open()) throw std::runtime_error("no pty");
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    // A session of its own with the pty as its controlling terminal and
+    // standard input, output and error, as a BBS that runs doors on a pty
+    // starts them.
+    if (login_tty(pty.slave) != 0) _exit(127);
+    image.Exec();
   }
-  slavePath = ptsname(master);
-  slave = open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  ioctl(master, TIOCSWINSZ, &size);
-}
-
-PtyLine::~PtyLine() {
-  if (slave >= 0) close(slave);
+  Adopt(pty.TakeMaster());
+  process_ = ChildProcess(pid);
 }
 
 int ListenLoopback(int& port) {

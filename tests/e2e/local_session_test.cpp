@@ -43,7 +43,7 @@ class LocalSession : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(LocalSession, MenuScreensAndQuitThenARoundOnTheNextRun) {
+TEST_F(LocalSession, MenuScreensAndQuitThenAWholeRoundOnTheNextRun) {
   {
     TmuxDriver tmux;
     TmuxView view(tmux);

@@ -10,7 +10,7 @@
 
 #include "tests/e2e/caller_end.h"
 #include "tests/e2e/child_process.h"
-#include "tests/e2e/door_files.h"
+#include "tests/support/door_files.h"
 #include "tests/e2e/record_reader.h"
 #include "tests/e2e/screen_compare.h"
 #include "tests/e2e/tmux_driver.h"

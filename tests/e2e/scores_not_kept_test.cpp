@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/door_files.h"
+#include "tests/support/door_files.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/session_steps.h"
 #include "tests/e2e/tmux_driver.h"

@@ -10,6 +10,7 @@
 #include "tests/e2e/harness.h"
 #include "tests/e2e/remote_fixture.h"
 #include "tests/e2e/session_steps.h"
+#include "tests/support/pty.h"
 
 namespace {
 
@@ -17,15 +18,15 @@ class SerialLine : public RemoteSession {
  protected:
   // The door on COM1 = the pty's slave, in tmux; the caller on the master.
   void Start(TmuxDriver& tmux) {
-    line = std::make_unique<PtyLine>();
+    line = std::make_unique<TestPty>();
+    ASSERT_TRUE(line->Open());
     Configure("BBSTYPE DOORSYS\r\nCOMDEVICE 1 " + line->slavePath + "\r\n");
     WriteFileAt(DropDir() + "/DOOR.SYS", DoorSysText("COM1:", "Ada Heron", 30));
     ASSERT_TRUE(tmux.StartReporting({FenBinary(), "/P" + DropDir()}, dir.Path()));
-    caller = std::make_unique<CallerEnd>(line->master, 25, false);
-    line->master = -1;
+    caller = std::make_unique<CallerEnd>(line->TakeMaster(), 25, false);
   }
 
-  std::unique_ptr<PtyLine> line;
+  std::unique_ptr<TestPty> line;
   std::unique_ptr<CallerEnd> caller;
 };
 

@@ -63,9 +63,7 @@ TEST_F(SocketLine, CallerClosesAtTheMenuAndInARound) {
     SCOPED_TRACE(inRound ? "in a round" : "at the menu");
     const LoopbackPair pair = MakeLoopbackPair();
     WriteFileAt(DropDir() + "/DOOR32.SYS", Door32SysText(2, pair.door, "Otto Vole", 30, 1));
-    DoorRun run;
-    run.workdir = dir.Path();
-    run.args = {"/P" + DropDir()};
+    LaunchSpec run = DoorLaunch(dir.Path(), {"/P" + DropDir()});
     run.env = {"TERM=xterm-256color"};
     run.keepFds = {pair.door};
     PtyDoor local(run);

@@ -17,10 +17,7 @@ class StdioLine : public RemoteSession {
   std::unique_ptr<PtyDoor> Start() {
     Configure("BBSTYPE DOORSYS\r\nSTDIO\r\n");
     WriteFileAt(DropDir() + "/DOOR.SYS", DoorSysText("COM1:", "Ivy Reed", 30));
-    DoorRun run;
-    run.workdir = dir.Path();
-    run.args = {"/P" + DropDir()};
-    return std::make_unique<PtyDoor>(run);
+    return std::make_unique<PtyDoor>(DoorLaunch(dir.Path(), {"/P" + DropDir()}));
   }
 };
 

@@ -78,10 +78,7 @@ TEST_F(TelnetTerminal, UnwritableLogChangesNothing) {
     std::filesystem::remove(dir.File("DEZADU.DAT"));
     dir.Write("DEZADU.CTL", "BBSTYPE DOORSYS\r\nSTDIO\r\nLOGFILE " + log + "\r\n");
     WriteFileAt(DropDir() + "/DOOR.SYS", DoorSysText("COM1:", "Ivy Reed", 30));
-    DoorRun run;
-    run.workdir = dir.Path();
-    run.args = {"/P" + DropDir()};
-    PtyDoor door(run);
+    PtyDoor door(DoorLaunch(dir.Path(), {"/P" + DropDir()}));
     CallerView view(door);
     ASSERT_TRUE(PassIntroToMenu(view)) << door.ScreenText();
     view.Type("h");

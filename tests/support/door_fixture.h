@@ -40,18 +40,6 @@ class DoorFixture : public ::testing::Test {
     ResetProgramEnd();
   }
 
-  // Runs code that must end the program; returns its exit code.
-  template <typename F>
-  int ExitCodeOf(F&& f) {
-    try {
-      f();
-    } catch (const ProgramEnded& ended) {
-      return ended.code;
-    }
-    ADD_FAILURE() << "the program did not end";
-    return -1;
-  }
-
   // Everything sent to the caller so far, fed to a caller screen.
   void FeedCaller(CallerScreen& screen) { screen.Feed(line.TakeSent()); }
 

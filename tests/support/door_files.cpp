@@ -1,36 +1,43 @@
-#include "tests/e2e/door_files.h"
+#include "tests/support/door_files.h"
 
 #include <filesystem>
 #include <fstream>
 
+std::string DoorSysText(const DoorSysLines& lines) {
+  std::vector<std::string> text = {lines.port,
+                                   lines.speed,
+                                   "8",
+                                   "1",
+                                   lines.speed,
+                                   "Y",
+                                   lines.printer,
+                                   "Y",
+                                   "Y",
+                                   lines.name,
+                                   lines.location,
+                                   lines.phone,
+                                   lines.dataPhone,
+                                   lines.password,
+                                   lines.security,
+                                   lines.timesOn,
+                                   lines.lastDate,
+                                   lines.secondsLeft,
+                                   lines.minutesLeft,
+                                   lines.graphics,
+                                   lines.pageLength};
+  text.resize(lines.lineCount);
+  std::string bytes;
+  for (const auto& line : text) bytes += line + "\r\n";
+  return bytes;
+}
+
 std::string DoorSysText(const std::string& port, const std::string& name, int minutes) {
-  // Lines 1 to 21 as a BBS writes them (the empty ones unused by the door),
-  // then empty lines up to 52.
-  std::vector<std::string> lines = {port,
-                                    "38400",
-                                    "8",
-                                    "1",
-                                    "38400",
-                                    "Y",
-                                    "Y",
-                                    "Y",
-                                    "Y",
-                                    name,
-                                    "Fenland",
-                                    "",
-                                    "",
-                                    "",
-                                    "30",
-                                    "",
-                                    "",
-                                    std::to_string(minutes * 60),
-                                    std::to_string(minutes),
-                                    "GR",
-                                    "25"};
-  lines.resize(52);
-  std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
-  return text;
+  DoorSysLines lines;
+  lines.port = port;
+  lines.name = name;
+  lines.secondsLeft = std::to_string(minutes * 60);
+  lines.minutesLeft = std::to_string(minutes);
+  return DoorSysText(lines);
 }
 
 std::string Door32SysText(int commType, int handle, const std::string& name, int minutes,

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/shell/player_file.h"
+#include "platform/record_file_reading.h"
 
 namespace {
 
@@ -35,8 +36,12 @@ void AddToTopScores(TopScoreTable& table, const PlayerRecord& record) {
 
 void LoadTopScores(TopScoreTable& table) {
   table.entryCount = 0;
+  // Read-only under a shared lock: the table is shown from a file this node
+  // may not write (read-only, or on a read-only file system), and several
+  // nodes can look at it at once while a save waits its turn.
   RecordFile file;
-  if (!OpenPlayerFile(file, false)) return;
+  if (RecordFileOpenForReading(file, playerFileName) != 0) return;
+  (void)RecordFileLockShared(file);  // a file system without locks: read unguarded
   PlayerScan scan;
   StartPlayerScan(scan, file, WholePlayerRecords(file));
   PlayerRecord record;

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/door_files.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/session_steps.h"
 #include "tests/e2e/tmux_driver.h"
+#include "tests/support/door_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -200,6 +200,14 @@ TEST_P(ScoresNotKept, TheDoorPlaysLeavesTheRecordsAndLogsWhy) {
   PtyDoor door(launch, 25, false);
   CallerView view(door);
   ASSERT_TRUE(PassIntroToMenu(view)) << door.ScreenText();
+  // The stored scores are still shown where they cannot be written.
+  view.Type("H");
+  ASSERT_TRUE(view.WaitForText("H I G H   S C O R E S", 5000)) << door.ScreenText();
+  if (fault.storedRecords > 0) {
+    EXPECT_TRUE(view.WaitForText("PLAYER", 2000)) << door.ScreenText();
+  }
+  view.Enter();
+  ASSERT_TRUE(view.WaitForText(menuPrompt, 5000)) << door.ScreenText();
   std::string failure;
   ASSERT_TRUE(PlayRound(view, RoundEnd::quitKey, failure)) << failure;
   ASSERT_TRUE(QuitFromMenu(view)) << door.ScreenText();

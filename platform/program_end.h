@@ -15,6 +15,10 @@ int EndingCode();
 // Registers a routine to run at program end, before every routine
 // registered earlier.
 void RegisterShutdown(void (*routine)());
+// Registers a routine to run at program end after every shutdown routine,
+// however late it was registered (the sysop's terminal is put back last, with
+// the shutdown's own last lines on it). Registering one again does nothing.
+void RegisterLastShutdown(void (*routine)());
 
 // Installs the signal handling described above. Called once at program start.
 void InstallSignalHandlers();

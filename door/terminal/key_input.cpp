@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/local_keyboard.h"
 #include "platform/program_end.h"
+#include "platform/waiting.h"
 #include "serial/serial_port.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "platform/clock.h"
 #include "platform/local_console.h"
 #include "platform/program_end.h"
-#include "serial/serial_port.h"
 
 namespace {
 
@@ -127,18 +126,4 @@ void CheckIdle(std::int16_t waitStart) {
   WriteLine("***         Terminating Session         ***");
   if (!doorSession.localMode) DoorPause(2000);
   EndProgram(0);
-}
-
-void HandleCarrierLoss() {
-  // The caller is gone: the notice is for the sysop only.
-  ConsoleLineBreak();
-  ConsoleWrite("Carrier Dropped, returning to BBS.");
-  ConsoleLineBreak();
-  NoteEndReason("carrier lost");
-  EndProgram(0);
-}
-
-void CheckCarrier() {
-  // A descriptor line counts SIGHUP as its carrier lost too.
-  if (doorSession.localMode ? HangupSignalled() : !CarrierPresent()) HandleCarrierLoss();
 }

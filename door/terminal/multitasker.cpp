@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "door/session/door_session.h"
-#include "door/terminal/guards.h"
+#include "door/terminal/carrier.h"
 #include "door/terminal/output.h"
 #include "platform/local_console.h"
 #include "platform/local_presenter.h"

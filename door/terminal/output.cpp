@@ -4,7 +4,7 @@
 #include <string>
 
 #include "door/session/door_session.h"
-#include "door/terminal/guards.h"
+#include "door/terminal/carrier.h"
 #include "platform/local_console.h"
 #include "serial/serial_port.h"
 
@@ -231,4 +231,6 @@ void ShowLocalScreenOff() {
   ConsoleGotoXY(1, 1);
 }
 
-bool CallerLineUp() { return !doorSession.localMode && CarrierPresent(); }
+bool CallerLineUp() {
+  return !doorSession.localMode && CarrierPresent();
+}

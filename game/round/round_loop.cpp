@@ -40,7 +40,7 @@ constexpr int idleMinutes = 3;
 }
 
 void ActOnKey(std::uint8_t key) {
-  if (key == 26 || key == 28) {
+  if (key == keyCode::right || key == keyCode::left) {
     // Either arrow: the frog always jumps to the other pad.
     StartJump(1);
     return;

@@ -9,6 +9,7 @@
 #include "door/terminal/output.h"
 #include "door/terminal/status_row.h"
 #include "platform/clock.h"
+#include "platform/colours.h"
 #include "platform/local_console.h"
 #include "platform/program_end.h"
 
@@ -121,7 +122,7 @@ void CheckIdle(std::int16_t waitStart) {
   if (static_cast<std::uint16_t>(waitStart - now) < 3) return;
   NoteEndReason("idle time-out");
   ClearScreen();
-  SetColours(12, 0);
+  SetColours(colour::lightRed, colour::black);
   WriteLine("*** Idle key input time limit exceeded! ***");
   WriteLine("***         Terminating Session         ***");
   if (!doorSession.localMode) DoorPause(2000);

@@ -9,6 +9,7 @@
 #include "door/terminal/multitasker.h"
 #include "door/terminal/output.h"
 #include "door/terminal/status_row.h"
+#include "platform/colours.h"
 #include "platform/local_console.h"
 #include "platform/program_end.h"
 
@@ -31,8 +32,8 @@ constexpr std::size_t chatWordCapacity = 255;
 
 constexpr std::uint8_t blankKey = ' ';
 
-constexpr int sysopColour = 11;   // light cyan
-constexpr int callerColour = 14;  // yellow
+constexpr int sysopColour = colour::lightCyan;
+constexpr int callerColour = colour::yellow;
 
 void Echo(std::uint8_t key) {
   const char c = static_cast<char>(key);
@@ -108,10 +109,10 @@ void ToggleHelpLine() {
 
 void SysopChat(KeyReader readKey) {
   MoveCursor(1, chatBannerRow);
-  SetColours(0, 6);
+  SetColours(colour::black, colour::brown);
   WriteText(" The SYSOP wants to chat with you.       [ESC] to exit.");
   ClearToEndOfLine();
-  SetColours(7, 0);
+  SetColours(colour::lightGrey, colour::black);
   ClearRows(1, chatFirstRow, chatLastRow);
   MoveCursor(1, chatFirstRow);
   WriteText(promptMark);
@@ -155,7 +156,7 @@ void SysopChat(KeyReader readKey) {
     if (ConsoleWhereX() > chatWrapColumn) WrapWord(word, wordStart);
   } while (key != keyCode::escape);
 
-  SetColours(7, 0);
+  SetColours(colour::lightGrey, colour::black);
   ClearRows(1, chatBannerRow, chatLastRow);
 }
 
@@ -185,7 +186,7 @@ void ClearRows(int x, int first, int last) {
 void EjectCaller() {
   WriteLine("");
   WriteLine("");
-  SetColours(15, 0);
+  SetColours(colour::white, colour::black);
   WriteText("The SYSOP has terminated the game and is returning you to the BBS!");
   GiveTimeSlice();
   DoorPause(500);

@@ -98,6 +98,12 @@ TEST_F(ProgramEndTest, TerminationSignalEndsAtTheNextWaitPoint) {
   ThrowOnProgramEnd();
   raise(SIGINT);
   EXPECT_EQ(ExitCodeOf([] { Pause(0, -1); }), 0);
+
+  ResetProgramEnd();
+  ThrowOnProgramEnd();
+  PassWaitPoint();  // nothing requested: goes on
+  raise(SIGTERM);
+  EXPECT_EQ(ExitCodeOf([] { PassWaitPoint(); }), 0);
 }
 
 TEST_F(ProgramEndTest, ARoutineWaitingDuringATerminationFinishesItsWork) {

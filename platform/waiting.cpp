@@ -28,6 +28,11 @@ bool Pause(int ms, int lineFd) {
   return !slept || HangupSignalled();
 }
 
+void PassWaitPoint() {
+  PresenterRepaint();
+  EndIfTerminationRequested();
+}
+
 bool LocalKeyPressed() {
   PresenterPollKeys();
   return LocalCodeQueued();

@@ -17,6 +17,10 @@ void WaitForInput(int timeoutMs, int lineFd);
 // signal; keys typed meanwhile stay queued. True when it was cut short so.
 bool Pause(int ms, int lineFd);
 
+// A wait point that does not block (the door giving up its time slice): the
+// presenter repaints, and a termination received meanwhile ends the program.
+void PassWaitPoint();
+
 // True when a local key code is waiting. Never blocks; takes in the keys the
 // presenter has decoded first.
 bool LocalKeyPressed();

@@ -8,8 +8,6 @@
 #include "door/terminal/output.h"
 #include "platform/colours.h"
 #include "platform/local_console.h"
-#include "platform/local_presenter.h"
-#include "platform/program_end.h"
 #include "platform/waiting.h"
 #include "serial/serial_port.h"
 
@@ -41,8 +39,7 @@ int CheckDesqview() {
 
 void GiveTimeSlice() {
   WritePendingOutput();
-  PresenterRepaint();
-  EndIfTerminationRequested();
+  PassWaitPoint();
 }
 
 void ShowMultitasker(std::string_view driverInfo) {

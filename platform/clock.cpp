@@ -80,11 +80,11 @@ class SystemClock : public Clock {
     return true;
   }
 
-  void WaitInput(int timeoutMs, std::span<const int> fds) override {
+  void WaitInput(int timeoutMs, std::span<const int> fds, bool inputReady) override {
     std::vector<pollfd> polled = Polled(fds, POLLIN);
     // Readiness, a hang-up and a signal all end the wait; the caller looks
     // at what happened.
-    PollUnlessEnding(polled, timeoutMs < 0 ? 0 : timeoutMs);
+    PollUnlessEnding(polled, inputReady || timeoutMs < 0 ? 0 : timeoutMs);
   }
 };
 

@@ -32,7 +32,9 @@ class Clock {
   // False when it was cut short (a hang-up, or an ending signal).
   virtual bool Sleep(int ms, std::span<const int> watched) = 0;
   // Blocks until one of fds is readable (or hung up) or timeoutMs passes.
-  virtual void WaitInput(int timeoutMs, std::span<const int> fds) = 0;
+  // inputReady: input is waiting already where fds do not show it (a key in
+  // the local keyboard's queue), so the wait ends at once.
+  virtual void WaitInput(int timeoutMs, std::span<const int> fds, bool inputReady) = 0;
 };
 
 // The clock in use: the system clock unless a test installed another.

@@ -1,7 +1,5 @@
 #include "platform/fake_clock.h"
 
-#include "platform/local_keyboard.h"
-
 namespace {
 
 constexpr std::int64_t msPerDay = 24LL * 60 * 60 * 1000;
@@ -60,9 +58,9 @@ bool FakeClock::Sleep(int ms, std::span<const int>) {
   return true;
 }
 
-void FakeClock::WaitInput(int timeoutMs, std::span<const int>) {
-  // A key already waiting ends the wait at once, as readiness would.
-  if (LocalKeyPressed()) return;
+void FakeClock::WaitInput(int timeoutMs, std::span<const int>, bool inputReady) {
+  // Input already waiting ends the wait at once, as readiness would.
+  if (inputReady) return;
   const std::int64_t target = elapsedMs_ + (timeoutMs > 0 ? timeoutMs : 0);
   if (!events_.empty() && events_.begin()->first < target) {
     Advance(events_.begin()->first > elapsedMs_ ? events_.begin()->first - elapsedMs_ : 0);

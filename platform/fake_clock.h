@@ -17,7 +17,7 @@ class FakeClock : public Clock {
   TimeOfDay Now() override;
   CalendarDate Today() override;
   bool Sleep(int ms, std::span<const int> watched) override;
-  void WaitInput(int timeoutMs, std::span<const int> fds) override;
+  void WaitInput(int timeoutMs, std::span<const int> fds, bool inputReady) override;
 
   // Moves fake time on by ms, running the events that fall due on the way.
   void Advance(std::int64_t ms);

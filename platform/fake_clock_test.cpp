@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "platform/local_keyboard.h"
-
 namespace {
 
 TEST(FakeClockTest, TimeStandsStillUntilASleep) {
@@ -91,19 +89,18 @@ TEST(FakeClockTest, AnEventThatSleepsNeverTurnsTimeBack) {
 }
 
 TEST(FakeClockTest, WaitEndsAtTheNextEventOrTheTimeout) {
-  LocalKeyboardClear();
   FakeClock clock;
-  clock.At(250, [] { LocalKeyboardFeed("k"); });
-  clock.WaitInput(1000, {});
+  bool inputReady = false;
+  clock.At(250, [&inputReady] { inputReady = true; });
+  clock.WaitInput(1000, {}, inputReady);
   EXPECT_EQ(clock.Elapsed(), 250);  // the event came first
-  EXPECT_TRUE(LocalKeyPressed());
-  clock.WaitInput(1000, {});
-  EXPECT_EQ(clock.Elapsed(), 250);  // a key waiting ends the wait at once
-  LocalKeyboardClear();
-  clock.WaitInput(1000, {});
+  EXPECT_TRUE(inputReady);
+  clock.WaitInput(1000, {}, inputReady);
+  EXPECT_EQ(clock.Elapsed(), 250);  // input waiting ends the wait at once
+  clock.WaitInput(1000, {}, false);
   EXPECT_EQ(clock.Elapsed(), 1250);  // nothing due: the whole timeout
   clock.At(5000, [] {});
-  clock.WaitInput(3000, {});
+  clock.WaitInput(3000, {}, false);
   EXPECT_EQ(clock.Elapsed(), 4250);
 }
 

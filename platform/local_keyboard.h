@@ -1,34 +1,39 @@
-// The local keyboard: keys from the sysop's terminal (decoded by the
-// presenter) or from a test script. Ordinary keys come as their byte; the
-// arrows and F1..F10 as 0 followed by the PC scan code (72 up, 80 down,
-// 75 left, 77 right, 59..68 F1..F10). A key-pressed test and a next-code
-// read are all the door layer uses, plus a line read for the local logon.
+// The local keyboard: the queue of codes typed on the sysop's terminal (the
+// presenter decodes its keys and feeds them here) or scripted by a test.
+// Ordinary keys come as their byte; the arrows and F1..F10 as
+// extendedKeyCode followed by the PC scan code. It is a plain queue: the
+// wait for a key is the wait point's (platform/waiting.h), and the line read
+// of the local logon is platform/local_line_input.h.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-// True when a code is waiting. Never blocks; asks the presenter for new keys.
-bool LocalKeyPressed();
-// The next code; waits (through the clock's input wait) until there is one.
-// A keyboard that can bring no more keys (its terminal hung up, or there is
-// none) ends the program: with no one at the keyboard the wait would never
-// end.
-std::uint8_t LocalNextCode();
+// The first of the two codes of a key with no byte of its own.
+constexpr std::uint8_t extendedKeyCode = 0;
+
+// The PC scan codes that follow extendedKeyCode; F1..F10 are f1..f10 in turn.
+namespace scanCode {
+constexpr std::uint8_t f1 = 59;
+constexpr std::uint8_t f10 = 68;
+constexpr std::uint8_t up = 72;
+constexpr std::uint8_t left = 75;
+constexpr std::uint8_t right = 77;
+constexpr std::uint8_t down = 80;
+}  // namespace scanCode
+
+// True when a code is queued. Looks at the queue only.
+bool LocalCodeQueued();
+// Takes the first queued code; 0 when none is queued.
+std::uint8_t LocalTakeCode();
 // Puts codes at the end of the queue (the presenter's decoded keys, tests).
 void LocalKeyboardFeed(std::string_view codes);
-// Drops every waiting code.
+// Drops every queued code.
 void LocalKeyboardClear();
-// The descriptor the keyboard's keys arrive on, for input waits; -1 when none.
-int LocalKeyboardFd();
-// True when keys can come: the sysop's terminal is shown, or a test scripts
-// the keyboard.
+
+// True when keys can come: a terminal feeds the queue, or a test scripts it.
 bool LocalKeyboardPresent();
+// The presenter: its terminal feeds the queue from now on (false: no more).
+void LocalKeyboardAttached(bool attached);
 // Tests: the keyboard is a script (fed by the test), present without a terminal.
 void LocalKeyboardScripted(bool scripted);
-
-// Reads one line at the console's cursor with ordinary editing (backspace
-// erases), echoed on the local console, ended by Enter (CR or LF); at most
-// maxLength characters are kept.
-std::string LocalReadLine(int maxLength);

@@ -4,97 +4,33 @@
 
 #include <string>
 
-#include "platform/fake_clock.h"
-#include "platform/local_console.h"
-#include "platform/program_end.h"
-#include "tests/support/program_end_hook.h"
-
 namespace {
 
-class LocalKeyboardTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ConsoleReset();
-    LocalKeyboardClear();
-    ResetProgramEnd();
-    LocalKeyboardScripted(true);
-    UseClock(&clock);
-  }
-  void TearDown() override {
-    UseClock(nullptr);
-    LocalKeyboardClear();
-    LocalKeyboardScripted(false);
-    ResetProgramEnd();
-  }
-
-  // Keys typed one at a time, 100 ms apart.
-  void Type(const std::string& keys) {
-    std::int64_t at = clock.Elapsed();
-    for (char key : keys) {
-      at += 100;
-      clock.At(at, [key] { LocalKeyboardFeed(std::string(1, key)); });
-    }
-  }
-
-  FakeClock clock;
-};
-
-TEST_F(LocalKeyboardTest, CodesComeInOrderAndTheReadWaitsForThem) {
-  EXPECT_FALSE(LocalKeyPressed());
-  EXPECT_EQ(LocalKeyboardFd(), -1);  // headless
-  clock.At(5000, [] { LocalKeyboardFeed(std::string("\0H", 2)); });
-  EXPECT_EQ(LocalNextCode(), 0);
-  EXPECT_EQ(clock.Elapsed(), 5000);  // woken by the key, not by polling
-  EXPECT_TRUE(LocalKeyPressed());
-  EXPECT_EQ(LocalNextCode(), 72);
+TEST(LocalKeyboardTest, AQueueOfCodesInTheOrderFed) {
+  LocalKeyboardClear();
+  EXPECT_FALSE(LocalCodeQueued());
+  EXPECT_EQ(LocalTakeCode(), 0);  // nothing queued
+  LocalKeyboardFeed(std::string("a\0H", 3));
+  LocalKeyboardFeed("b");
+  std::string taken;
+  while (LocalCodeQueued()) taken.push_back(static_cast<char>(LocalTakeCode()));
+  EXPECT_EQ(taken, std::string("a\0Hb", 4));
   LocalKeyboardFeed("xy");
   LocalKeyboardClear();
-  EXPECT_FALSE(LocalKeyPressed());
+  EXPECT_FALSE(LocalCodeQueued());
 }
 
-TEST_F(LocalKeyboardTest, ReadLineEchoesAndEdits) {
-  ConsoleWrite(">");
-  // "Alder", one backspace of each kind, an arrow (dropped), Escape (dropped), "x", Enter.
-  Type(std::string("Alder\b\x7f", 7) + std::string("\0K", 2) + "\x1bx\r");
-  EXPECT_EQ(LocalReadLine(255), "Aldx");
-  EXPECT_EQ(ConsoleRowText(1).substr(0, 6), ">Aldx ");
-  EXPECT_EQ(ConsoleWhereX(), 1);  // a line break ends the line
-  EXPECT_EQ(ConsoleWhereY(), 2);
-}
-
-TEST_F(LocalKeyboardTest, ReadLineKeepsAtMostMaxLengthAndBackspaceStopsAtTheStart) {
-  Type("\b\babcdef\n");
-  EXPECT_EQ(LocalReadLine(3), "abc");
-  EXPECT_EQ(ConsoleRowText(1).substr(0, 4), "abc ");
-  Type("\r");
-  EXPECT_EQ(LocalReadLine(10), "");
-  EXPECT_EQ(ConsoleWhereY(), 3);
-}
-
-// A read that no key can ever end (no terminal, or the terminal hung up)
-// ends the program as a hang-up, also in the middle of a line; a key
-// already waiting is still read.
-TEST_F(LocalKeyboardTest, AReadWithNoKeyboardLeftEndsTheProgram) {
-  ThrowOnProgramEnd();
-  for (const bool noTerminal : {true, false}) {
-    SCOPED_TRACE(noTerminal ? "no terminal" : "terminal hung up");
-    ResetProgramEnd();
-    ThrowOnProgramEnd();
-    LocalKeyboardScripted(!noTerminal);
-    LocalKeyboardFeed("ab");
-    if (!noTerminal) clock.At(clock.Elapsed() + 300, [] { NoteHangup(); });
-    const std::int64_t start = clock.Elapsed();
-    try {
-      LocalReadLine(255);
-      ADD_FAILURE() << "the read did not end the program";
-    } catch (const ProgramEnded& ended) {
-      EXPECT_EQ(ended.code, 0);
-    }
-    EXPECT_TRUE(HangupSignalled());
-    EXPECT_EQ(ConsoleRowText(ConsoleWhereY()).substr(0, 2), "ab");
-    EXPECT_LE(clock.Elapsed() - start, 1300);
-    ConsoleReset();
-  }
+// Keys can come while a terminal feeds the queue or a test scripts it.
+TEST(LocalKeyboardTest, PresentWhileATerminalOrAScriptFeedsIt) {
+  EXPECT_FALSE(LocalKeyboardPresent());
+  LocalKeyboardAttached(true);
+  EXPECT_TRUE(LocalKeyboardPresent());
+  LocalKeyboardAttached(false);
+  EXPECT_FALSE(LocalKeyboardPresent());
+  LocalKeyboardScripted(true);
+  EXPECT_TRUE(LocalKeyboardPresent());
+  LocalKeyboardScripted(false);
+  EXPECT_FALSE(LocalKeyboardPresent());
 }
 
 }  // namespace

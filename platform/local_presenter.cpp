@@ -184,26 +184,27 @@ void Forget() {
   if (presenter.output != nullptr) std::fclose(presenter.output);
   if (presenter.input != nullptr) std::fclose(presenter.input);
   presenter = Presenter{};
+  LocalKeyboardAttached(false);
 }
 
 // Feeds one key read by curses to the local keyboard, as the PC's keyboard
 // would give it.
 void FeedKey(int status, wint_t key) {
   if (status == KEY_CODE_YES) {
-    auto extended = [](std::uint8_t scanCode) {
-      const char codes[2] = {'\0', static_cast<char>(scanCode)};
+    auto extended = [](std::uint8_t scan) {
+      const char codes[2] = {static_cast<char>(extendedKeyCode), static_cast<char>(scan)};
       LocalKeyboardFeed(std::string_view(codes, 2));
     };
     if (key == KEY_UP) {
-      extended(72);
+      extended(scanCode::up);
     } else if (key == KEY_DOWN) {
-      extended(80);
+      extended(scanCode::down);
     } else if (key == KEY_LEFT) {
-      extended(75);
+      extended(scanCode::left);
     } else if (key == KEY_RIGHT) {
-      extended(77);
+      extended(scanCode::right);
     } else if (key >= static_cast<wint_t>(KEY_F(1)) && key <= static_cast<wint_t>(KEY_F(10))) {
-      extended(static_cast<std::uint8_t>(58 + (key - KEY_F(0))));
+      extended(static_cast<std::uint8_t>(scanCode::f1 + (key - KEY_F(1))));
     } else if (key == KEY_BACKSPACE) {
       LocalKeyboardFeed("\b");
     } else if (key == KEY_ENTER) {
@@ -273,6 +274,10 @@ bool PresenterOpen(int inFd, int outFd) {
   SetUpColours();
   presenter.active = true;
   presenter.repaintDue = true;
+  LocalKeyboardAttached(true);
+  // The terminal is put back after the door's own shutdown, which may still
+  // write its last lines on it.
+  RegisterLastShutdown(PresenterClose);
   PresenterRepaint();
   return true;
 }

@@ -14,9 +14,11 @@ bool PresenterOpen(int inFd, int outFd);
 bool PresenterActive();
 // Shows what changed in the model since the last repaint.
 void PresenterRepaint();
-// Reads the keys typed so far, decoded, into the local keyboard.
+// Reads the keys typed so far, decoded, into the local keyboard's queue.
+// Notes a hang-up (NoteHangup) when the terminal is gone.
 void PresenterPollKeys();
 // The descriptor keys arrive on; -1 when headless.
 int PresenterInputFd();
-// One last repaint, then the terminal put back. Safe to call twice.
+// One last repaint, then the terminal put back. Safe to call twice. A
+// successful PresenterOpen registers it to run after the shutdown routines.
 void PresenterClose();

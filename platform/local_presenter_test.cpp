@@ -12,6 +12,8 @@
 
 #include "platform/local_console.h"
 #include "platform/local_keyboard.h"
+#include "platform/program_end.h"
+#include "tests/support/program_end_hook.h"
 #include "tests/support/pty.h"
 #include "tests/support/vterm_screen.h"
 
@@ -45,7 +47,8 @@ class LocalPresenterTest : public ::testing::Test {
     for (int i = 0; i < 200 && codes.size() < n; ++i) {
       pollfd p{inputFd, POLLIN, 0};
       poll(&p, 1, 10);
-      while (LocalKeyPressed()) codes.push_back(static_cast<char>(LocalNextCode()));
+      PresenterPollKeys();
+      while (LocalCodeQueued()) codes.push_back(static_cast<char>(LocalTakeCode()));
     }
     return codes;
   }
@@ -124,6 +127,36 @@ TEST_F(LocalPresenterTest, ShowsTheModelsGlyphsAndColours) {
   EXPECT_EQ(screen.CursorX(), 1);
   EXPECT_EQ(closing.find("\x1b[?1049"), std::string::npos);  // no switch at the end
   PresenterClose();                                          // a second close does nothing
+}
+
+// At program end the terminal is put back after the shutdown routines, so
+// that the line a routine writes last is on it. While the terminal is taken
+// the local keyboard counts as present.
+TEST_F(LocalPresenterTest, IsPutBackAtProgramEndAfterTheShutdownRoutines) {
+  ResetProgramEnd();
+  ThrowOnProgramEnd();
+  ASSERT_TRUE(PresenterOpen(terminal.slave, terminal.slave));
+  EXPECT_TRUE(LocalKeyboardPresent());
+  RegisterShutdown([] {
+    ConsoleGotoXY(1, 5);
+    ConsoleWrite("Time used up");
+  });
+  CallerScreen screen(consoleRows, consoleColumns);
+  screen.FeedUtf8(terminal.NewOutput());
+  try {
+    EndProgram(0);
+    ADD_FAILURE() << "the program did not end";
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.code, 0);
+  }
+  EXPECT_FALSE(PresenterActive());
+  EXPECT_FALSE(LocalKeyboardPresent());
+  screen.FeedUtf8(terminal.NewOutput());
+  bool shown = false;
+  for (int y = 1; y <= consoleRows; ++y)
+    shown = shown || screen.RowText(y).starts_with("Time used up");
+  EXPECT_TRUE(shown);
+  ResetProgramEnd();
 }
 
 // Each BEL written since the last repaint is a bell of its own on the

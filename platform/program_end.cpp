@@ -2,18 +2,18 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "platform/local_presenter.h"
-
 namespace {
 
 struct ProgramEndState {
-  std::vector<void (*)()> routines;  // in the order registered
-  int routinesRunning = 0;           // shutdown routines under way (nested ends)
+  std::vector<void (*)()> routines;      // in the order registered
+  std::vector<void (*)()> lastRoutines;  // after the others, in the order registered
+  int routinesRunning = 0;               // shutdown routines under way (nested ends)
   int code = 0;
   void (*hook)(int) = nullptr;
 };
@@ -63,7 +63,12 @@ void EndProgram(int code) {
     RoutineRunning running;
     routine();
   }
-  PresenterClose();
+  while (!programEnd.lastRoutines.empty()) {
+    void (*routine)() = programEnd.lastRoutines.front();
+    programEnd.lastRoutines.erase(programEnd.lastRoutines.begin());
+    RoutineRunning running;
+    routine();
+  }
   std::fflush(stdout);
   if (programEnd.hook != nullptr) programEnd.hook(programEnd.code);
   std::exit(programEnd.code);
@@ -75,6 +80,11 @@ int EndingCode() {
 
 void RegisterShutdown(void (*routine)()) {
   programEnd.routines.push_back(routine);
+}
+
+void RegisterLastShutdown(void (*routine)()) {
+  std::vector<void (*)()>& last = programEnd.lastRoutines;
+  if (std::find(last.begin(), last.end(), routine) == last.end()) last.push_back(routine);
 }
 
 void InstallSignalHandlers() {

@@ -1,8 +1,8 @@
 // Program end: EndProgram(code) ends the program from any depth. The
-// shutdown routines run once, newest first, then the process exits with the
-// code. SIGHUP counts as carrier loss (a flag the line tests); SIGTERM and
-// SIGINT end the program with its shutdown at the next wait point; SIGPIPE is
-// ignored, so a write error on the line is seen as carrier loss; SIGXFSZ is
+// shutdown routines run once, newest first, then the last routines (the
+// sysop's terminal put back), then the process exits with the code. SIGHUP counts as carrier loss
+// (a flag the line tests); SIGTERM and SIGINT end the program with its shutdown at the next wait
+// point; SIGPIPE is ignored, so a write error on the line is seen as carrier loss; SIGXFSZ is
 // ignored, so a write past the file-size limit fails with EFBIG.
 #pragma once
 
@@ -15,6 +15,10 @@ int EndingCode();
 // Registers a routine to run at program end, before every routine
 // registered earlier.
 void RegisterShutdown(void (*routine)());
+// Registers a routine to run at program end after every shutdown routine,
+// however late it was registered (the sysop's terminal is put back last, with
+// the shutdown's own last lines on it). Registering one again does nothing.
+void RegisterLastShutdown(void (*routine)());
 
 // Installs the signal handling described above. Called once at program start.
 void InstallSignalHandlers();

@@ -46,6 +46,22 @@ TEST_F(ProgramEndTest, RoutinesRunOnceNewestFirst) {
   EXPECT_EQ(ran, "c101ba");  // none runs a second time
 }
 
+// The last routines (the sysop's terminal put back) run after every other
+// routine, also one registered after them, in the order registered, once.
+TEST_F(ProgramEndTest, LastRoutinesRunAfterTheOthers) {
+  RegisterLastShutdown([] { ran += "1"; });
+  RegisterShutdown([] { ran += "a"; });
+  RegisterLastShutdown([] { ran += "2"; });
+  RegisterShutdown([] { ran += "b"; });
+  void (*const closing)() = [] { ran += "3"; };
+  RegisterLastShutdown(closing);
+  RegisterLastShutdown(closing);  // registered again: still runs once
+  EXPECT_EQ(ExitCodeOf([] { EndProgram(5); }), 5);
+  EXPECT_EQ(ran, "ba123");
+  EXPECT_EQ(ExitCodeOf([] { EndProgram(0); }), 0);
+  EXPECT_EQ(ran, "ba123");
+}
+
 TEST_F(ProgramEndTest, EndingFromARoutineFinishesTheChainWithTheFirstCode) {
   RegisterShutdown([] { ran += "a"; });
   RegisterShutdown([] {
@@ -72,6 +88,12 @@ TEST_F(ProgramEndTest, TerminationSignalEndsAtTheNextWaitPoint) {
   ThrowOnProgramEnd();
   raise(SIGINT);
   EXPECT_EQ(ExitCodeOf([] { Pause(0, -1); }), 0);
+
+  ResetProgramEnd();
+  ThrowOnProgramEnd();
+  PassWaitPoint();  // nothing requested: goes on
+  raise(SIGTERM);
+  EXPECT_EQ(ExitCodeOf([] { PassWaitPoint(); }), 0);
 }
 
 TEST_F(ProgramEndTest, ARoutineWaitingDuringATerminationFinishesItsWork) {
@@ -132,7 +154,7 @@ TEST_F(ProgramEndTest, AnEndingSignalBeforeAWaitEndsItAtOnce) {
     raise(signalNumber);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(TheClock().Sleep(5000, {}));
-    TheClock().WaitInput(5000, {});
+    TheClock().WaitInput(5000, {}, false);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_EQ(TerminationSignal(), signalNumber == SIGHUP ? 0 : signalNumber);
   }
@@ -166,12 +188,13 @@ TEST(SystemClockTest, InputWaitReturnsAsSoonAsADescriptorIsReadable) {
   ASSERT_EQ(write(pipeFds[1], "x", 1), 1);
   const std::array<int, 2> fds{-1, pipeFds[0]};
   // A wait of a minute that must end at once; the test's time-out catches a hang.
-  TheClock().WaitInput(60000, fds);
+  TheClock().WaitInput(60000, fds, false);
   close(pipeFds[1]);
-  TheClock().WaitInput(60000, fds);  // the byte still waits
+  TheClock().WaitInput(60000, fds, false);  // the byte still waits
   char byte = 0;
   ASSERT_EQ(read(pipeFds[0], &byte, 1), 1);
-  TheClock().WaitInput(60000, fds);  // end of input counts as readable
+  TheClock().WaitInput(60000, fds, false);  // end of input counts as readable
+  TheClock().WaitInput(60000, {}, true);    // input waiting elsewhere: no wait at all
   close(pipeFds[0]);
   const TimeOfDay now = TheClock().Now();
   EXPECT_GE(now.hour, 0);

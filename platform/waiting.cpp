@@ -10,18 +10,41 @@
 void WaitForInput(int timeoutMs, int lineFd) {
   PresenterRepaint();
   EndIfTerminationRequested();
-  const std::array<int, 2> fds{lineFd, LocalKeyboardFd()};
-  TheClock().WaitInput(timeoutMs, fds);
+  // A key queued already is input ready now: the wait only looks.
+  const bool keyQueued = LocalKeyPressed();
+  const std::array<int, 2> fds{lineFd, PresenterInputFd()};
+  TheClock().WaitInput(timeoutMs, fds, keyQueued);
   EndIfTerminationRequested();
 }
 
 bool Pause(int ms, int lineFd) {
   PresenterRepaint();
   EndIfTerminationRequested();
-  const std::array<int, 2> watched{lineFd, LocalKeyboardFd()};
+  const std::array<int, 2> watched{lineFd, PresenterInputFd()};
   const bool slept = TheClock().Sleep(ms, watched);
-  // Takes in what the keyboard has, which also notes a terminal gone.
-  LocalKeyPressed();
+  // Takes in what the terminal has, which also notes a terminal gone.
+  PresenterPollKeys();
   EndIfTerminationRequested();
   return !slept || HangupSignalled();
+}
+
+void PassWaitPoint() {
+  PresenterRepaint();
+  EndIfTerminationRequested();
+}
+
+bool LocalKeyPressed() {
+  PresenterPollKeys();
+  return LocalCodeQueued();
+}
+
+std::uint8_t LocalNextCode() {
+  while (!LocalKeyPressed()) {
+    if (HangupSignalled() || !LocalKeyboardPresent()) {
+      NoteHangup();
+      EndProgram(0);
+    }
+    WaitForInput(1000, -1);
+  }
+  return LocalTakeCode();
 }

@@ -9,7 +9,7 @@
 #include "door/session/door_session.h"
 #include "door/session/drop_file_text.h"
 #include "platform/local_console.h"
-#include "platform/local_keyboard.h"
+#include "platform/local_line_input.h"
 #include "platform/program_parameters.h"
 
 namespace {

@@ -54,7 +54,7 @@ TEST_F(LocalLogonTest, TheNameRules) {
     EXPECT_EQ(doorSession.callerFirstName.Str(), c.firstName);
     EXPECT_EQ(doorSession.callerLastName.Str(), c.lastName);
     EXPECT_EQ(ConsoleRowReading("Please enter your last name:") != 0, c.askedForLastName);
-    EXPECT_FALSE(LocalKeyPressed());  // every key typed was read
+    EXPECT_FALSE(LocalCodeQueued());  // every key typed was read
   }
 }
 

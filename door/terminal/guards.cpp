@@ -10,9 +10,9 @@
 #include "door/terminal/status_row.h"
 #include "platform/centred_column.h"
 #include "platform/clock.h"
+#include "platform/colours.h"
 #include "platform/local_console.h"
 #include "platform/program_end.h"
-#include "serial/serial_port.h"
 
 namespace {
 
@@ -123,23 +123,9 @@ void CheckIdle(std::int16_t waitStart) {
   if (static_cast<std::uint16_t>(waitStart - now) < idleMinutes) return;
   NoteEndReason("idle time-out");
   ClearScreen();
-  SetColours(12, 0);
+  SetColours(colour::lightRed, colour::black);
   WriteLine("*** Idle key input time limit exceeded! ***");
   WriteLine("***         Terminating Session         ***");
   if (!doorSession.localMode) DoorPause(2000);
   EndProgram(0);
-}
-
-void HandleCarrierLoss() {
-  // The caller is gone: the notice is for the sysop only.
-  ConsoleLineBreak();
-  ConsoleWrite("Carrier Dropped, returning to BBS.");
-  ConsoleLineBreak();
-  NoteEndReason("carrier lost");
-  EndProgram(0);
-}
-
-void CheckCarrier() {
-  // A descriptor line counts SIGHUP as its carrier lost too.
-  if (doorSession.localMode ? HangupSignalled() : !CarrierPresent()) HandleCarrierLoss();
 }

@@ -1,9 +1,13 @@
 // Session guards: time accounting since entry, the status line on row 25 of
 // the local screen (caller, door and node, time left), where the time limit
-// is enforced, the idle check of key waits, and the carrier-loss exit.
+// is enforced, the idle check of key waits, and the carrier-loss exit. The
+// carrier guard lies below the output primitives, in carrier.h, and comes
+// with this header as one of the guards.
 #pragma once
 
 #include <cstdint>
+
+#include "door/terminal/carrier.h"
 
 struct ElapsedParts {
   std::int16_t hours = 0;
@@ -21,8 +25,3 @@ std::int16_t MinutesUsed();
 std::int16_t MinutesRemaining();
 void RefreshStatusLine();
 void CheckIdle(std::int16_t waitStart);
-[[noreturn]] void HandleCarrierLoss();
-// Ends the program through HandleCarrierLoss when the caller is gone: the
-// line's carrier lost in a remote session, a hang-up (SIGHUP, the sysop's
-// terminal gone) in a local one.
-void CheckCarrier();

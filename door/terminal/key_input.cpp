@@ -1,12 +1,14 @@
 #include "door/terminal/key_input.h"
 
 #include "door/session/door_session.h"
+#include "door/terminal/carrier.h"
 #include "door/terminal/guards.h"
 #include "door/terminal/multitasker.h"
 #include "door/terminal/sysop_controls.h"
 #include "platform/clock.h"
 #include "platform/local_keyboard.h"
 #include "platform/program_end.h"
+#include "platform/waiting.h"
 #include "serial/serial_port.h"
 
 namespace {
@@ -20,26 +22,16 @@ struct ArrowFlags {
 };
 ArrowFlags arrows;
 
-constexpr std::uint8_t upKey = 24;
-constexpr std::uint8_t downKey = 25;
-constexpr std::uint8_t rightKey = 26;
-constexpr std::uint8_t leftKey = 28;
-constexpr std::uint8_t escapeKey = 27;
-
-// Local scan codes.
-constexpr std::uint8_t upScan = 72;
-constexpr std::uint8_t leftScan = 75;
-constexpr std::uint8_t rightScan = 77;
-constexpr std::uint8_t downScan = 80;
-constexpr std::uint8_t f1Scan = 59;
-constexpr std::uint8_t f10Scan = 68;
+// Ctrl-N is read as Ctrl-A, and neither reaches the game.
+constexpr std::uint8_t ctrlA = 1;
+constexpr std::uint8_t ctrlN = 14;
 
 // The arrow code for a recognised arrow, tested up, down, right, left.
 void MapArrow(std::uint8_t& key) {
-  if (arrows.up) key = upKey;
-  if (arrows.down) key = downKey;
-  if (arrows.right) key = rightKey;
-  if (arrows.left) key = leftKey;
+  if (arrows.up) key = keyCode::up;
+  if (arrows.down) key = keyCode::down;
+  if (arrows.right) key = keyCode::right;
+  if (arrows.left) key = keyCode::left;
 }
 
 // Input waiting on either side; unlike KeyWaiting it leaves lastKeyRemote
@@ -89,27 +81,28 @@ std::uint8_t ReadLocalKey() {
   ResetKeyInput();
   std::uint8_t k = LocalNextCode();
   // An ordinary key, control keys such as 13, 8 and 27 included.
-  if (k != 0) return k;
+  if (k != extendedKeyCode) return k;
   if (LocalKeyPressed()) k = LocalNextCode();
   switch (k) {
-    case upScan:
+    case scanCode::up:
       arrows.up = true;
       break;
-    case leftScan:
+    case scanCode::left:
       arrows.left = true;
       break;
-    case rightScan:
+    case scanCode::right:
       arrows.right = true;
       break;
-    case downScan:
+    case scanCode::down:
       arrows.down = true;
       break;
     default:
       break;
   }
-  if (k >= f1Scan && k <= f10Scan) {
-    // The sysop's keys never reach the game; F2 leaves 3 once its chat ends.
-    SysopKey(k, k - f1Scan + 1);
+  if (k >= scanCode::f1 && k <= scanCode::f10) {
+    // The sysop's keys never reach the game; F2 leaves afterChat once its
+    // chat ends. The chat reads its keys through ReadKey, handed over here.
+    SysopKey(k, k - scanCode::f1 + 1, ReadKey);
     return k;
   }
   return 0;
@@ -187,8 +180,8 @@ std::uint8_t ReadKey() {
         continue;
       }
       std::uint8_t k = WaitKey();
-      if (k == 14) k = 1;
-      if (k == escapeKey && KeyWaiting()) {
+      if (k == ctrlN) k = ctrlA;
+      if (k == keyCode::escape && KeyWaiting()) {
         const std::uint8_t k2 = WaitKey();
         if (k2 == '[') {
           switch (WaitKey()) {
@@ -209,7 +202,7 @@ std::uint8_t ReadKey() {
               break;
           }
         } else {
-          key = escapeKey;
+          key = keyCode::escape;
           doorSession.heldKey = k2;
         }
       } else {
@@ -217,6 +210,6 @@ std::uint8_t ReadKey() {
       }
       MapArrow(key);
     } while (key == 0);
-  } while (key == 1);
+  } while (key == ctrlA);
   return key;
 }

@@ -57,7 +57,7 @@ TEST_F(KeyInputTest, DecodesKeysFromBothSides) {
     LocalKeyboardFeed(c.fromKeyboard);
     EXPECT_EQ(ReadKeys(c.keys.size()), c.keys);
     EXPECT_TRUE(line.input.empty());
-    EXPECT_FALSE(LocalKeyPressed());
+    EXPECT_FALSE(LocalCodeQueued());
     EXPECT_EQ(doorSession.heldKey, 0);
   }
 }

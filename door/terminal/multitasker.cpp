@@ -4,11 +4,10 @@
 #include <string_view>
 
 #include "door/session/door_session.h"
-#include "door/terminal/guards.h"
+#include "door/terminal/carrier.h"
 #include "door/terminal/output.h"
+#include "platform/colours.h"
 #include "platform/local_console.h"
-#include "platform/local_presenter.h"
-#include "platform/program_end.h"
 #include "platform/waiting.h"
 #include "serial/serial_port.h"
 
@@ -40,20 +39,19 @@ int CheckDesqview() {
 
 void GiveTimeSlice() {
   WritePendingOutput();
-  PresenterRepaint();
-  EndIfTerminationRequested();
+  PassWaitPoint();
 }
 
 void ShowMultitasker(std::string_view driverInfo) {
   // The caller receives only the colour change.
-  SetColours(2, 0);
+  SetColours(colour::green, colour::black);
   const std::uint8_t code = doorSession.multitasker;
   WriteLocalLine(code < environmentNames.size() ? environmentNames[code] : environmentNames[0]);
   if (doorSession.useFossil || doorSession.useDigi) {
-    SetForeground(10);
+    SetForeground(colour::lightGreen);
     WriteLocalLine(driverInfo);
   }
-  SetColours(7, 0);
+  SetColours(colour::lightGrey, colour::black);
   GiveTimeSlice();
 }
 

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "door/session/door_session.h"
-#include "door/terminal/guards.h"
+#include "door/terminal/carrier.h"
 #include "platform/centred_column.h"
+#include "platform/colours.h"
 #include "platform/local_console.h"
 #include "serial/serial_port.h"
 
@@ -13,6 +14,11 @@ namespace {
 
 constexpr std::size_t textCapacity = 255;
 constexpr char esc = '\x1b';
+
+// Foregrounds are the sixteen colours and the same blinking; backgrounds the
+// first eight.
+constexpr int lastForeground = colour::white + colour::blinking;
+constexpr int lastBackground = colour::lightGrey;
 
 // The door's texts hold at most 255 bytes; a longer argument keeps its start.
 std::string_view Cut(std::string_view text) {
@@ -136,7 +142,7 @@ void SetLocalForeground(int colour) {
   if (doorSession.localColour) {
     // Colours of 16 and above blink; the low four bits give the colour.
     std::uint8_t attribute = (localConsole.attribute & 0x70) | (n & 0x0F);
-    if (n > 15) attribute |= 0x80;
+    if (n >= colour::blinking) attribute |= 0x80;
     ConsoleSetAttribute(attribute);
   }
   doorSession.currentFore = n;
@@ -154,17 +160,17 @@ void SetLocalBackground(int colour) {
 void SetForeground(int colour) {
   const auto n = static_cast<std::uint8_t>(colour);
   DoorSession& s = doorSession;
-  if (n > 31 || n == s.textFore) return;
+  if (n > lastForeground || n == s.textFore) return;
   if (!s.localScreenOff) SetLocalForeground(n);
   if (!s.localMode) {
-    if (n == 7 && s.textBack == 0) {
+    if (n == colour::lightGrey && s.textBack == colour::black) {
       SendRaw(resetSequence);
     } else {
       const std::string_view prefix = PrefixFor(n, s.textFore);
       std::string parameters(prefix);
       parameters += std::to_string(ForegroundCode(n));
       // The reset also made the caller's background black: put it back.
-      if (StartsWithReset(prefix) && s.textBack != 0) {
+      if (StartsWithReset(prefix) && s.textBack != colour::black) {
         parameters += ';';
         parameters += std::to_string(BackgroundCode(s.textBack));
       }
@@ -177,11 +183,13 @@ void SetForeground(int colour) {
 void SetBackground(int colour) {
   const auto n = static_cast<std::uint8_t>(colour);
   DoorSession& s = doorSession;
-  if (n > 7 || n == s.textBack) return;
+  if (n > lastBackground || n == s.textBack) return;
   if (!s.localScreenOff) SetLocalBackground(n);
   s.textBack = n;
   if (!s.localMode) {
-    SendRaw(s.textFore == 7 && n == 0 ? resetSequence : Sgr(std::to_string(BackgroundCode(n))));
+    SendRaw(s.textFore == colour::lightGrey && n == colour::black
+                ? resetSequence
+                : Sgr(std::to_string(BackgroundCode(n))));
   }
 }
 
@@ -189,7 +197,7 @@ void SetColours(int fore, int back) {
   const auto f = static_cast<std::uint8_t>(fore);
   const auto b = static_cast<std::uint8_t>(back);
   DoorSession& s = doorSession;
-  if (f > 31 || b > 7) return;
+  if (f > lastForeground || b > lastBackground) return;
   // Only what changed is sent.
   if (f == s.textFore && b == s.textBack) return;
   if (f == s.textFore) {
@@ -205,14 +213,14 @@ void SetColours(int fore, int back) {
     SetLocalBackground(b);
   }
   if (!s.localMode) {
-    if (f == 7 && b == 0) {
+    if (f == colour::lightGrey && b == colour::black) {
       SendRaw(resetSequence);
     } else {
       const std::string_view prefix = PrefixFor(f, s.textFore);
       std::string parameters(prefix);
       parameters += std::to_string(ForegroundCode(f));
       // After a reset the background is black already.
-      if (!(StartsWithReset(prefix) && b == 0)) {
+      if (!(StartsWithReset(prefix) && b == colour::black)) {
         parameters += ';';
         parameters += std::to_string(BackgroundCode(b));
       }
@@ -232,4 +240,6 @@ void ShowLocalScreenOff() {
   ConsoleGotoXY(1, 1);
 }
 
-bool CallerLineUp() { return !doorSession.localMode && CarrierPresent(); }
+bool CallerLineUp() {
+  return !doorSession.localMode && CarrierPresent();
+}

@@ -4,6 +4,7 @@
 
 #include "door/session/door_session.h"
 #include "door/terminal/output.h"
+#include "platform/colours.h"
 #include "serial/memory_line.h"
 #include "serial/serial_port.h"
 
@@ -14,8 +15,8 @@ struct SavedOutput {
   SerialBackEnd* line = nullptr;
   bool localMode = false;
   bool utf8Output = false;
-  std::uint8_t textFore = 7;
-  std::uint8_t textBack = 0;
+  std::uint8_t textFore = colour::lightGrey;
+  std::uint8_t textBack = colour::black;
 };
 
 MemoryLine captureLine;
@@ -31,8 +32,8 @@ void StartOutputCapture() {
   doorSession.localMode = false;
   utf8Output = false;  // CP437 bytes, as a BBS terminal takes them
   SendRaw("\x1b[0m");
-  doorSession.textFore = 7;
-  doorSession.textBack = 0;
+  doorSession.textFore = colour::lightGrey;
+  doorSession.textBack = colour::black;
 }
 
 std::string FinishOutputCapture() {

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/colours.h"
+
 struct StatusRowSave {
   int cursorX = 1;
   int cursorY = 1;
-  std::uint16_t fore = 7;
-  std::uint16_t back = 0;
+  std::uint16_t fore = colour::lightGrey;
+  std::uint16_t back = colour::black;
 };
 
 // Hides the local cursor, opens the window to the whole screen and sets the

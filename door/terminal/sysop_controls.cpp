@@ -4,11 +4,12 @@
 
 #include "door/session/door_log.h"
 #include "door/session/door_session.h"
-#include "door/terminal/key_input.h"
+#include "door/terminal/key_codes.h"
 #include "door/terminal/local_cursor.h"
 #include "door/terminal/multitasker.h"
 #include "door/terminal/output.h"
 #include "door/terminal/status_row.h"
+#include "platform/colours.h"
 #include "platform/local_console.h"
 #include "platform/program_end.h"
 
@@ -29,13 +30,10 @@ constexpr int chatLastRow = 24;
 constexpr int chatWrapColumn = 75;
 constexpr std::size_t chatWordCapacity = 255;
 
-constexpr std::uint8_t backspaceKey = 8;
-constexpr std::uint8_t returnKey = 13;
-constexpr std::uint8_t escapeKey = 27;
-constexpr std::uint8_t blankKey = 32;
+constexpr std::uint8_t blankKey = ' ';
 
-constexpr int sysopColour = 11;   // light cyan
-constexpr int callerColour = 14;  // yellow
+constexpr int sysopColour = colour::lightCyan;
+constexpr int callerColour = colour::yellow;
 
 void Echo(std::uint8_t key) {
   const char c = static_cast<char>(key);
@@ -60,7 +58,7 @@ void WrapWord(const std::string& word, int wordStart) {
 
 }  // namespace
 
-void SysopKey(std::uint8_t& key, int functionKey) {
+void SysopKey(std::uint8_t& key, int functionKey, KeyReader readKey) {
   DoorSession& s = doorSession;
   key = 0;
   switch (functionKey) {
@@ -70,9 +68,9 @@ void SysopKey(std::uint8_t& key, int functionKey) {
     case 2:
       if (s.chatActive) break;
       s.chatActive = true;
-      SysopChat();
+      SysopChat(readKey);
       s.chatActive = false;
-      key = 3;
+      key = keyCode::afterChat;
       break;
     case 7:
       s.timeAdjust = static_cast<std::int16_t>(s.timeAdjust + 5);
@@ -109,12 +107,12 @@ void ToggleHelpLine() {
   }
 }
 
-void SysopChat() {
+void SysopChat(KeyReader readKey) {
   MoveCursor(1, chatBannerRow);
-  SetColours(0, 6);
+  SetColours(colour::black, colour::brown);
   WriteText(" The SYSOP wants to chat with you.       [ESC] to exit.");
   ClearToEndOfLine();
-  SetColours(7, 0);
+  SetColours(colour::lightGrey, colour::black);
   ClearRows(1, chatFirstRow, chatLastRow);
   MoveCursor(1, chatFirstRow);
   WriteText(promptMark);
@@ -125,18 +123,18 @@ void SysopChat() {
   int wordStart = 0;
   std::uint8_t key = 0;
   do {
-    key = ReadKey();
+    key = readKey();
     // has the typing side changed?
     if (doorSession.lastKeyRemote != previousRemote) {
       SetForeground(doorSession.lastKeyRemote ? callerColour : sysopColour);
       previousRemote = doorSession.lastKeyRemote;
     }
     Echo(key);
-    if (key == backspaceKey) {
+    if (key == keyCode::backspace) {
       WriteText(" \b");
       if (!word.empty()) word.pop_back();
     }
-    if (key == returnKey) {
+    if (key == keyCode::carriageReturn) {
       if (ConsoleWhereY() >= chatLastRow) {
         ChatLineBreak(false);
       } else {
@@ -147,7 +145,7 @@ void SysopChat() {
       word.clear();
       wordStart = 0;
     }
-    if (key != blankKey && key != backspaceKey && key != returnKey &&
+    if (key != blankKey && key != keyCode::backspace && key != keyCode::carriageReturn &&
         word.size() < chatWordCapacity) {
       word.push_back(static_cast<char>(key));
     }
@@ -156,9 +154,9 @@ void SysopChat() {
       word.clear();
     }
     if (ConsoleWhereX() > chatWrapColumn) WrapWord(word, wordStart);
-  } while (key != escapeKey);
+  } while (key != keyCode::escape);
 
-  SetColours(7, 0);
+  SetColours(colour::lightGrey, colour::black);
   ClearRows(1, chatBannerRow, chatLastRow);
 }
 
@@ -188,7 +186,7 @@ void ClearRows(int x, int first, int last) {
 void EjectCaller() {
   WriteLine("");
   WriteLine("");
-  SetColours(15, 0);
+  SetColours(colour::white, colour::black);
   WriteText("The SYSOP has terminated the game and is returning you to the BBS!");
   GiveTimeSlice();
   DoorPause(500);

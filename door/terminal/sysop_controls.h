@@ -1,14 +1,20 @@
 // Sysop controls: the function keys of the local keyboard, read inside the
 // key wait on every screen: F1 help line, F2 chat with the caller, F7/F8 five
-// minutes more or less, F10 eject. None reaches the game, except the 3 that
-// ReadKey returns once a chat is over.
+// minutes more or less, F10 eject. None reaches the game, except the
+// keyCode::afterChat that ReadKey returns once a chat is over. Key input
+// calls in here from its wait; the chat reads its keys through the key
+// reader key input hands over (its ReadKey), so the sysop's keys never call
+// back up into key input themselves.
 #pragma once
 
 #include <cstdint>
 
-void SysopKey(std::uint8_t& key, int functionKey);
+// Reads the next key as the game would (key input's ReadKey).
+using KeyReader = std::uint8_t (*)();
+
+void SysopKey(std::uint8_t& key, int functionKey, KeyReader readKey);
 void ToggleHelpLine();
-void SysopChat();
+void SysopChat(KeyReader readKey);
 void ClearRows(int x, int first, int last);
 void ChatLineBreak(bool wrap);
 void EjectCaller();

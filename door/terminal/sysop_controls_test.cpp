@@ -184,14 +184,14 @@ TEST_F(SysopControlsTest, ChatWithLocalScreenOffStillWraps) {
 
 TEST_F(SysopControlsTest, TimeKeysAccumulate) {
   std::uint8_t key = 65;
-  SysopKey(key, 7);
+  SysopKey(key, 7, ReadKey);
   EXPECT_EQ(key, 0);
-  SysopKey(key, 7);
-  SysopKey(key, 8);
+  SysopKey(key, 7, ReadKey);
+  SysopKey(key, 8, ReadKey);
   EXPECT_EQ(doorSession.timeAdjust, 5);
   for (int n : {3, 4, 5, 6, 9}) {
     key = 60;
-    SysopKey(key, n);
+    SysopKey(key, n, ReadKey);
     EXPECT_EQ(key, 0);
   }
   EXPECT_EQ(doorSession.timeAdjust, 5);

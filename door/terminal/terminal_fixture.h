@@ -8,17 +8,18 @@
 
 #include "door/session/door_session.h"
 #include "platform/local_console.h"
+#include "platform/local_keyboard.h"
 #include "tests/support/door_fixture.h"
 
 // The two codes of a local extended key (0, then the scan code).
-inline std::string ExtendedKey(int scanCode) {
-  std::string codes(1, '\0');
-  codes += static_cast<char>(scanCode);
+inline std::string ExtendedKey(int scan) {
+  std::string codes(1, static_cast<char>(extendedKeyCode));
+  codes += static_cast<char>(scan);
   return codes;
 }
 // F1..F10 on the local keyboard.
 inline std::string FunctionKey(int n) {
-  return ExtendedKey(58 + n);
+  return ExtendedKey(scanCode::f1 + n - 1);
 }
 
 class TerminalFixture : public DoorFixture {

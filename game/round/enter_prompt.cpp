@@ -15,6 +15,6 @@ void EnterPrompt(int x, int y) {
 }
 
 void WaitForEnter() {
-  while (ReadKey() != 13) {
+  while (ReadKey() != keyCode::carriageReturn) {
   }
 }

@@ -39,7 +39,7 @@ namespace {
 }
 
 void ActOnKey(std::uint8_t key) {
-  if (key == 26 || key == 28) {
+  if (key == keyCode::right || key == keyCode::left) {
     // Either arrow: the frog always jumps to the other pad.
     StartJump(1);
     return;

@@ -1,0 +1,21 @@
+#include "door/terminal/carrier.h"
+
+#include "door/session/door_log.h"
+#include "door/session/door_session.h"
+#include "platform/local_console.h"
+#include "platform/program_end.h"
+#include "serial/serial_port.h"
+
+void HandleCarrierLoss() {
+  // The caller is gone: the notice is for the sysop only.
+  ConsoleLineBreak();
+  ConsoleWrite("Carrier Dropped, returning to BBS.");
+  ConsoleLineBreak();
+  NoteEndReason("carrier lost");
+  EndProgram(0);
+}
+
+void CheckCarrier() {
+  // A descriptor line counts SIGHUP as its carrier lost too.
+  if (doorSession.localMode ? HangupSignalled() : !CarrierPresent()) HandleCarrierLoss();
+}

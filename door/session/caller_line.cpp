@@ -1,6 +1,6 @@
 #include "door/session/caller_line.h"
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "serial/serial_port.h"
 
 namespace {

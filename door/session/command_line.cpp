@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "door/session/configuration.h"
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/session/drop_file_text.h"
 
 namespace {

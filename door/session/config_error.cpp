@@ -1,7 +1,7 @@
 #include <string>
 
 #include "door/session/configuration.h"
-#include "door/session/door_log.h"
+#include "door/record/door_log.h"
 #include "door/terminal/multitasker.h"
 #include "platform/local_console.h"
 

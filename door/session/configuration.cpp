@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "door/session/command_line.h"
-#include "door/session/door_log.h"
-#include "door/session/door_session.h"
+#include "door/record/door_log.h"
+#include "door/record/door_session.h"
 #include "door/session/drop_file_text.h"
 #include "door/terminal/guards.h"
 #include "platform/files.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "door/session/configuration.h"
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "tests/support/fuzz_support.h"
 #include "serial/serial_port.h"
 

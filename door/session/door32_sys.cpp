@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/session/drop_file_text.h"
 #include "door/session/drop_files.h"
 #include "platform/local_console.h"

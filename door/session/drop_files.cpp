@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/session/local_logon.h"
 #include "door/session/pcboard.h"
 #include "platform/text_case.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/session/drop_file_text.h"
 #include "platform/local_console.h"
 #include "platform/local_keyboard.h"

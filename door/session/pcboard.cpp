@@ -34,7 +34,7 @@
 #include <cmath>
 #include <string>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/session/drop_file_text.h"
 #include "platform/files.h"
 #include "platform/program_end.h"

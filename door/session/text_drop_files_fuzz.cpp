@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/session/drop_files.h"
 #include "tests/support/fuzz_support.h"
 

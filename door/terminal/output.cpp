@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/terminal/guards.h"
 #include "platform/local_console.h"
 #include "serial/serial_port.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/terminal/output.h"
 #include "serial/memory_line.h"
 #include "serial/serial_port.h"

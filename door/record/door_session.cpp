@@ -1,4 +1,4 @@
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 
 DoorSession doorSession;
 

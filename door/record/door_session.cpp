@@ -2,4 +2,6 @@
 
 DoorSession doorSession;
 
-void ResetDoorSession() { doorSession = DoorSession{}; }
+void ResetDoorSession() {
+  doorSession = DoorSession{};
+}

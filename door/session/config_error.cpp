@@ -1,6 +1,7 @@
+#include "door/session/config_error.h"
+
 #include <string>
 
-#include "door/session/configuration.h"
 #include "door/record/door_log.h"
 #include "door/terminal/multitasker.h"
 #include "platform/local_console.h"

@@ -13,15 +13,18 @@
 #include <utility>
 #include <vector>
 
-#include "door/session/command_line.h"
 #include "door/record/door_log.h"
 #include "door/record/door_session.h"
-#include "door/session/drop_file_text.h"
+#include "door/session/command_line.h"
+#include "door/session/config_error.h"
+#include "door/session/config_file_name.h"
+#include "door/session/member_number.h"
 #include "door/terminal/guards.h"
 #include "platform/files.h"
 #include "platform/local_presenter.h"
 #include "platform/program_end.h"
 #include "platform/program_parameters.h"
+#include "platform/text_case.h"
 #include "serial/serial_port.h"
 
 namespace {
@@ -302,11 +305,6 @@ std::vector<std::string_view> ConfigurationKeywords() {
   std::vector<std::string_view> keywords;
   for (const KeywordAction& action : keywordActions) keywords.push_back(action.keyword);
   return keywords;
-}
-
-std::string ConfigFileName(std::string_view configName, std::string_view suffix) {
-  const PathParts parts = SplitPath(configName.substr(0, 79));
-  return parts.directory + parts.name + std::string(suffix) + parts.extension;
 }
 
 void ReadConfiguration(std::string_view configName) {

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "door/session/caller_line.h"
-#include "door/session/configuration.h"
 #include "door/record/door_log.h"
 #include "door/record/door_session.h"
+#include "door/session/caller_line.h"
+#include "door/session/configuration.h"
 #include "door/session/drop_file_text.h"
 #include "door/session/drop_files.h"
 #include "door/terminal/local_cursor.h"

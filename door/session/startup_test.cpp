@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "door/session/caller_line.h"
 #include "door/record/door_log.h"
+#include "door/session/caller_line.h"
 #include "door/session/drop_file_test_helpers.h"
 #include "door/terminal/local_cursor.h"
 #include "platform/local_presenter.h"

@@ -1,6 +1,7 @@
 #include "door/session/caller_line.h"
 
 #include "door/record/door_session.h"
+#include "serial/serial_device.h"
 #include "serial/serial_port.h"
 
 namespace {
@@ -49,9 +50,9 @@ std::string SelectCallerLine(CallerLine line) {
     case CallerLine::standardIo:
       return SelectFossil();
     case CallerLine::digiBoard:
-      return SelectDigiBoard();
+      return SelectDigiBoard(ComDevicePath(doorSession.commPort, doorSession.comDevices));
     case CallerLine::serialDevice:
-      SelectInternalUart();
+      SelectInternalUart(ComDevicePath(doorSession.commPort, doorSession.comDevices));
       break;
     case CallerLine::local:
       break;

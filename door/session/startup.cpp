@@ -45,17 +45,6 @@ void ClearLocalScreen() {
   ConsoleSetWindow(1, 1, consoleColumns, doorSession.screenRows - 1);
 }
 
-// The COMDEVICE paths and the port table to the serial component.
-void HandLineSettingsToSerial() {
-  SetPortTable(doorSession.portBase, doorSession.portIrq);
-  for (std::size_t i = 0; i < doorSession.comDevices.size(); ++i) {
-    if (!doorSession.comDevices[i].empty()) {
-      SetComDevice(static_cast<int>(i) + 1, doorSession.comDevices[i]);
-    }
-  }
-  utf8Output = doorSession.utf8Line;
-}
-
 // The port did not open: said on the local console and in the door log,
 // then the door ends after three seconds.
 [[noreturn]] void PortFailure() {
@@ -160,7 +149,6 @@ void StartDoor(std::string_view configName) {
   // From here on every way out puts the screen back and releases the line.
   RegisterShutdown(ShutdownDoor);
   doorSession.statusRedraw = true;
-  GetPortTable(doorSession.portBase, doorSession.portIrq);
 
   ReadConfiguration(configCopy.View());
 
@@ -184,7 +172,7 @@ void StartDoor(std::string_view configName) {
   if (callerLine != CallerLine::standardIo) OpenSysopScreen();
   if (doorSession.localMode) EndWithoutLocalKeyboard();
 
-  HandLineSettingsToSerial();
+  utf8Output = doorSession.utf8Line;
   if (!doorSession.localMode) {
     if (keepSelectedLine) {
       if (doorSession.useFossil || doorSession.useDigi) driverInfo = LineIdentity();

@@ -11,6 +11,9 @@
 
 #include "platform/bounded_string.h"
 
+// MAXTIME's default: no cap on the caller's minutes from the drop file.
+inline constexpr std::uint16_t noTimeLimit = 999;
+
 struct DoorSession {
   // Caller and call, from the drop file or the local logon.
   BoundedString<30> callerFirstName;
@@ -31,7 +34,7 @@ struct DoorSession {
   Text255 pauseCode{"@PAUSE@"};
   std::uint8_t bbsType = 1;
   Text255 dropFilePath;  // empty (current directory) or ending in "/"
-  std::uint16_t maxTime = 999;
+  std::uint16_t maxTime = noTimeLimit;
   bool dorinfoColourBoost = false;
 
   // Serial line.

@@ -232,27 +232,37 @@ void ApplyLine(const ConfigLine& line) {
   // Any other keyword is not the door's and is passed over.
 }
 
+// Every member the configuration and the command line set goes back to the
+// record's own default before they are read.
 void SetDefaults() {
-  doorSession.maxTime = 999;
-  doorSession.localColour = true;
-  doorSession.sysopFirstName = "ALDER";
-  doorSession.sysopLastName = "MOSSEL";
-  doorSession.bbsName = "The Lantern Room BBS";
-  doorSession.pauseCode = "@PAUSE@";
-  doorSession.bbsType = 1;
-  doorSession.statusUpdates = true;
-  doorSession.dorinfoColourBoost = false;
-  doorSession.optionW = false;
-  doorSession.localScreenOff = false;
-  doorSession.useFossil = false;
-  doorSession.useDigi = false;
-  doorSession.lockedBaud = 0;
-  doorSession.dropFilePath = "";
-  doorSession.comDevices = {};
-  doorSession.useStdio = false;
-  doorSession.connectTarget.clear();
-  doorSession.utf8Line = false;
-  doorSession.logFilePath.clear();
+  const DoorSession defaults;
+  doorSession.maxTime = defaults.maxTime;
+  doorSession.localColour = defaults.localColour;
+  doorSession.sysopFirstName = defaults.sysopFirstName;
+  doorSession.sysopLastName = defaults.sysopLastName;
+  doorSession.bbsName = defaults.bbsName;
+  doorSession.pauseCode = defaults.pauseCode;
+  doorSession.bbsType = defaults.bbsType;
+  doorSession.statusUpdates = defaults.statusUpdates;
+  doorSession.dorinfoColourBoost = defaults.dorinfoColourBoost;
+  doorSession.optionW = defaults.optionW;
+  doorSession.localScreenOff = defaults.localScreenOff;
+  doorSession.useFossil = defaults.useFossil;
+  doorSession.useDigi = defaults.useDigi;
+  doorSession.lockedBaud = defaults.lockedBaud;
+  doorSession.dropFilePath = defaults.dropFilePath;
+  doorSession.portBase = defaults.portBase;
+  doorSession.portIrq = defaults.portIrq;
+  doorSession.comDevices = defaults.comDevices;
+  doorSession.useStdio = defaults.useStdio;
+  doorSession.connectTarget = defaults.connectTarget;
+  doorSession.utf8Line = defaults.utf8Line;
+  doorSession.logFilePath = defaults.logFilePath;
+  doorSession.commPort = defaults.commPort;
+  doorSession.nodeNumber = defaults.nodeNumber;
+  doorSession.statusFore = defaults.statusFore;
+  doorSession.statusBack = defaults.statusBack;
+  doorSession.optionR = defaults.optionR;
 }
 
 // The file's lines: the named file, else, when there is no file of that

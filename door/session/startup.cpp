@@ -128,23 +128,18 @@ void StartDoor(std::string_view configName) {
   const Text255 configCopy = configName;
   doorSession.savedVideoMode = localConsole.videoMode;
 
-  doorSession.useDigi = false;
-  doorSession.useFossil = false;
-  doorSession.screenRows = 25;
-  doorSession.pollCount = 0;
-  doorSession.helpLineShown = false;
-  doorSession.chatActive = false;
+  // The running state starts from the record's defaults; the configuration
+  // reader puts back the settings it reads.
+  const DoorSession defaults;
+  doorSession.screenRows = defaults.screenRows;
+  doorSession.pollCount = defaults.pollCount;
+  doorSession.helpLineShown = defaults.helpLineShown;
+  doorSession.chatActive = defaults.chatActive;
+  doorSession.heldKey = defaults.heldKey;
+  doorSession.portConfigured = defaults.portConfigured;
   Text255 driverInfo;
 
   ClearLocalScreen();
-
-  doorSession.nodeNumber = 1;
-  doorSession.statusFore = 7;
-  doorSession.statusBack = 1;
-  doorSession.optionR = 0;
-  doorSession.commPort = 0;
-  doorSession.heldKey = 0;
-  doorSession.portConfigured = false;
 
   // From here on every way out puts the screen back and releases the line.
   RegisterShutdown(ShutdownDoor);
@@ -152,7 +147,6 @@ void StartDoor(std::string_view configName) {
 
   ReadConfiguration(configCopy.View());
 
-  doorSession.screenRows = 25;
   // The sysop's screen is opened only where the caller cannot be on
   // standard input and output; otherwise it waits for the drop file.
   if (SysopTerminalFreeBeforeDropFile()) OpenSysopScreen();
@@ -185,14 +179,14 @@ void StartDoor(std::string_view configName) {
 
   if (doorSession.optionR == 4 && doorSession.localMode) doorSession.graphicsLevel = 5;
   CheckDesqview();
-  doorSession.textFore = 7;
-  doorSession.textBack = 0;
+  doorSession.textFore = defaults.textFore;
+  doorSession.textBack = defaults.textBack;
   // A level-3 terminal is set to the status colours; higher levels are not.
   if (doorSession.graphicsLevel == 3) {
     SetForeground(doorSession.statusFore);
     SetBackground(doorSession.statusBack);
   }
-  doorSession.timeAdjust = 0;
+  doorSession.timeAdjust = defaults.timeAdjust;
   UpperCaseAndCut(doorSession.callerFirstName);
   UpperCaseAndCut(doorSession.callerLastName);
   if (!doorSession.optionW && doorSession.multitasker == 5) doorSession.multitasker = 6;

@@ -15,6 +15,7 @@
 
 #include "door/record/door_log.h"
 #include "door/record/door_session.h"
+#include "door/session/bbs_types.h"
 #include "door/session/command_line.h"
 #include "door/session/config_error.h"
 #include "door/session/config_file_name.h"
@@ -32,30 +33,6 @@ namespace {
 // The door's own configuration file, tried in the current directory when
 // the one the game names cannot be opened.
 constexpr std::string_view defaultConfigName = "DOOR.CTL";
-
-struct BbsTypeName {
-  std::string_view name;
-  std::uint8_t code;
-};
-
-// The values of BBSTYPE and the drop file each selects (codes 0 and 1 are
-// also reached by /F, /H and /L).
-constexpr std::array<BbsTypeName, 14> bbsTypeNames = {{
-    {"LOCAL", 1},
-    {"QUICK", 3},
-    {"PCB12", 4},
-    {"WWIV", 5},
-    {"PCB15", 6},
-    {"RBBS", 7},
-    {"PHOENIX", 8},
-    {"DORINFO1", 9},
-    {"PCB14", 10},
-    {"DOORSYS", 11},
-    {"SPITFIRE", 12},
-    {"2AM", 13},
-    {"TRIBBS", 14},
-    {"DOOR32", 15},
-}};
 
 // One line of the file taken apart.
 struct ConfigLine {
@@ -150,13 +127,10 @@ void SetPort(std::size_t index, const ConfigLine& line) {
 }
 
 void SetBbsType(const ConfigLine& line) {
-  for (const BbsTypeName& type : bbsTypeNames) {
-    if (line.value == type.name) {
-      doorSession.bbsType = type.code;
-      return;
-    }
-  }
-  InvalidParameter(line);
+  // Codes 0 and 1 are also reached by /F, /H and /L.
+  const BbsTypeEntry* type = BbsTypeOfKeyword(line.value);
+  if (type == nullptr) InvalidParameter(line);
+  doorSession.bbsType = CodeOf(type->type);
 }
 
 void SetStatusUpdates(const ConfigLine& line) {
@@ -357,10 +331,10 @@ void ReadConfiguration(std::string_view configName) {
 
   switch (commandLine.forcedSession) {
     case ForcedSession::maintenance:
-      doorSession.bbsType = 0;
+      doorSession.bbsType = CodeOf(BbsType::maintenance);
       break;
     case ForcedSession::localLogon:
-      doorSession.bbsType = 1;
+      doorSession.bbsType = CodeOf(BbsType::localLogon);
       break;
     case ForcedSession::none:
       break;

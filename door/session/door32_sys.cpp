@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "door/record/door_session.h"
+#include "door/session/drop_file_readers.h"
 #include "door/session/drop_file_text.h"
-#include "door/session/drop_files.h"
 #include "platform/local_console.h"
 
 namespace {

@@ -5,12 +5,3 @@
 #pragma once
 
 void ReadDropFile();
-void MaintenanceSession();
-void ReadDorinfo();
-void ReadInfoBbs();
-void ReadChainTxt();
-void ReadDoorSys();
-void ReadSfdoorsDat();
-void ReadJumperDat();
-void ReadTribbsSys();
-void ReadDoor32Sys();

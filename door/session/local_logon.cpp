@@ -73,3 +73,11 @@ void LocalLogon() {
   doorSession.minutesLeft = 120;
   doorSession.securityLevel = 255;
 }
+
+void MaintenanceSession() {
+  doorSession.localMode = true;
+  doorSession.callerFirstName = "SYSTEM";
+  doorSession.callerLastName = "MAINTENANCE";
+  doorSession.minutesLeft = 120;
+  doorSession.graphicsLevel = 3;
+}

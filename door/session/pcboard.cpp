@@ -34,6 +34,7 @@
 #include <cmath>
 #include <string>
 
+#include "door/record/bbs_type.h"
 #include "door/record/door_session.h"
 #include "door/session/drop_file_text.h"
 #include "platform/files.h"
@@ -128,7 +129,8 @@ void ReadPcboardNew() {
   // Level 1 plain, 3 colour, 5 RIP; a graphics flag PCBoard never writes
   // counts as plain.
   int levelValue = record[11] == 'Y' ? 2 : 0;
-  if (doorSession.bbsType == 6 && (ByteAt(record, 127) & 0x02) != 0) levelValue = 4;
+  if (doorSession.bbsType == CodeOf(BbsType::pcboard15) && (ByteAt(record, 127) & 0x02) != 0)
+    levelValue = 4;
 
   doorSession.minutesLeft =
       static_cast<std::int16_t>(ByteAt(record, 109) | (ByteAt(record, 110) << 8));

@@ -10,6 +10,7 @@
 
 #include "door/record/door_log.h"
 #include "door/record/door_session.h"
+#include "door/session/bbs_types.h"
 #include "door/session/caller_line.h"
 #include "door/session/configuration.h"
 #include "door/session/drop_file_text.h"
@@ -29,7 +30,6 @@ namespace {
 bool keepSelectedLine = false;
 
 constexpr int portFailurePauseMs = 3000;
-constexpr std::uint8_t localLogonType = 1;  // BBSTYPE LOCAL, /L
 constexpr std::size_t longestName = 30;
 
 // The sysop's terminal on standard input and output.
@@ -66,21 +66,11 @@ void UpperCaseAndCut(BoundedString<N>& name) {
   name = UpperCased(name.View().substr(0, longestName));
 }
 
-// The drop file of each BBS type, as the door log names it.
-constexpr std::array<std::string_view, 16> dropFileNames = {
-    "maintenance", "local logon", "",           "DORINFO",      "PCBOARD.SYS", "CHAIN.TXT",
-    "PCBOARD.SYS", "DORINFO",     "INFO.BBS",   "DORINFO1.DEF", "PCBOARD.SYS", "DOOR.SYS",
-    "SFDOORS.DAT", "JUMPER.DAT",  "TRIBBS.SYS", "DOOR32.SYS",
-};
-
+// The drop file of the session's BBS type, as the door log names it.
 std::string DropFileName() {
-  const std::uint8_t type = doorSession.bbsType;
-  if (type >= dropFileNames.size() || dropFileNames[type].empty()) {
-    std::string name = "type ";
-    name += std::to_string(type);
-    return name;
-  }
-  std::string name(dropFileNames[type]);
+  const BbsTypeEntry* type = BbsTypeOfCode(doorSession.bbsType);
+  if (type == nullptr) return "type " + std::to_string(doorSession.bbsType);
+  std::string name(type->dropFile);
   if (name == "DORINFO") {
     // The node's file: 1..9 as the digit, 10..35 as a letter, else the number.
     const unsigned node = doorSession.nodeNumber;
@@ -159,7 +149,7 @@ void StartDoor(std::string_view configName) {
   doorSession.entryMinute = static_cast<std::uint16_t>(now.minute);
   doorSession.entrySecond = static_cast<std::uint16_t>(now.second);
 
-  if (doorSession.bbsType == localLogonType) EndWithoutLocalKeyboard();
+  if (SessionBbsType() == BbsType::localLogon) EndWithoutLocalKeyboard();
   ReadDropFile();
   if (LineForcedRemote()) doorSession.localMode = false;
   const CallerLine callerLine = ChooseCallerLine();

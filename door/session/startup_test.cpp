@@ -14,10 +14,10 @@
 #include "door/session/caller_line.h"
 #include "door/session/drop_file_test_helpers.h"
 #include "door/terminal/local_cursor.h"
-#include "serial/serial_device.h"
-#include "serial/test_lines.h"
 #include "platform/local_presenter.h"
 #include "platform/program_parameters.h"
+#include "serial/serial_device.h"
+#include "serial/test_lines.h"
 
 namespace {
 

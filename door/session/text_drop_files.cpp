@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "door/record/door_session.h"
+#include "door/session/bbs_types.h"
+#include "door/session/drop_file_readers.h"
 #include "door/session/drop_file_text.h"
-#include "door/session/drop_files.h"
 #include "platform/local_console.h"
 
 namespace {
@@ -61,9 +62,9 @@ void SetCallerName(std::string_view text) {
 }  // namespace
 
 void ReadDorinfo() {
-  const std::uint8_t code = doorSession.bbsType;
-  if (code == 3 || code == 9) doorSession.dorinfoColourBoost = true;
-  const unsigned node = code == 9 ? 1 : doorSession.nodeNumber;
+  const BbsType type = SessionBbsType();
+  if (type == BbsType::quick || type == BbsType::dorinfo1) doorSession.dorinfoColourBoost = true;
+  const unsigned node = type == BbsType::dorinfo1 ? 1 : doorSession.nodeNumber;
   const std::string fileName = "DORINFO" + DorinfoNodeText(node) + ".DEF";
   const std::vector<std::string> lines =
       ReadDropFileLines(fileName, "Can't open DORINFO" + DorinfoNodeText(node) + ".DEF");

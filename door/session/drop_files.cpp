@@ -19,6 +19,10 @@ void ReadDropFile() {
   doorSession.callerBaud = 0;
   // The configuration reader accepts no code the table does not have.
   if (const BbsTypeEntry* type = BbsTypeOfCode(doorSession.bbsType)) type->read();
+  FinishDropFile();
+}
+
+void FinishDropFile() {
   UpperCase(doorSession.callerFirstName);
   UpperCase(doorSession.callerLastName);
   doorSession.ansiCapable = doorSession.graphicsLevel >= 3;

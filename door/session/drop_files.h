@@ -5,3 +5,5 @@
 #pragma once
 
 void ReadDropFile();
+// The after-steps alone, on the caller members as they stand.
+void FinishDropFile();

@@ -18,5 +18,4 @@ void ApplyDropFileCaller(const DropFileCaller& caller) {
   if (caller.sysopLastName) doorSession.sysopLastName = *caller.sysopLastName;
   if (caller.door32CommType) doorSession.door32CommType = *caller.door32CommType;
   if (caller.door32Handle) doorSession.door32Handle = *caller.door32Handle;
-  if (caller.dorinfoColourBoost) doorSession.dorinfoColourBoost = true;
 }

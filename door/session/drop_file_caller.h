@@ -26,8 +26,6 @@ struct DropFileCaller {
   // DOOR32.SYS: the comm type, and the socket's handle for a telnet line.
   std::optional<int> door32CommType;
   std::optional<int> door32Handle;
-  // DORINFO: the graphics level was raised by one (QuickBBS, DORINFO1, COLOR1).
-  bool dorinfoColourBoost = false;
 
   friend bool operator==(const DropFileCaller&, const DropFileCaller&) = default;
 };

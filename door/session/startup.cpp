@@ -127,13 +127,13 @@ void StartDoor(std::string_view configName) {
   doorSession.chatActive = defaults.chatActive;
   doorSession.heldKey = defaults.heldKey;
   doorSession.portConfigured = defaults.portConfigured;
+  doorSession.statusRedraw = defaults.statusRedraw;
   Text255 driverInfo;
 
   ClearLocalScreen();
 
   // From here on every way out puts the screen back and releases the line.
   RegisterShutdown(ShutdownDoor);
-  doorSession.statusRedraw = true;
 
   ReadConfiguration(configCopy.View());
 

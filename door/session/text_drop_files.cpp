@@ -63,7 +63,6 @@ void SetCallerName(DropFileCaller& caller, std::string_view text) {
 
 DropFileCaller ParseDorinfo(const DropFileLines& lines, bool colourBoost) {
   DropFileCaller caller;
-  caller.dorinfoColourBoost = colourBoost;
   // The port is the fourth character of "COM2" alone; a shorter line names none.
   const std::string_view portLine = LineAt(lines, 4);
   const auto port =

@@ -20,9 +20,9 @@ inline constexpr std::uint16_t noTimeLimit = 999;
 struct DoorSession {
   // Caller and call: written by the drop-file readers (door/session's
   // drop_file_caller, and the after-steps of drop_files) and the local
-  // sessions (local_logon). Start-up's final adjustments also cut and
-  // upper-case the names, raise graphicsLevel to RIP under /R4 locally, and
-  // clear localMode for a line STDIO or CONNECT forces remote.
+  // sessions (local_logon). Start-up's final adjustments also raise
+  // graphicsLevel to RIP under /R4 locally and clear localMode for a line
+  // STDIO or CONNECT forces remote.
   BoundedString<30> callerFirstName;
   BoundedString<30> callerLastName;
   std::uint8_t graphicsLevel = 0;  // 1 plain, 2 low, 3 ANSI colour, 4 and 5 higher (5 RIP)

@@ -30,7 +30,6 @@ namespace {
 bool keepSelectedLine = false;
 
 constexpr int portFailurePauseMs = 3000;
-constexpr std::size_t longestName = 30;
 
 // The sysop's terminal on standard input and output.
 void OpenSysopScreen() {
@@ -59,11 +58,6 @@ void ClearLocalScreen() {
   DoorPause(portFailurePauseMs);
   NoteEndReason("port failure");
   EndProgram(0);
-}
-
-template <std::size_t N>
-void UpperCaseAndCut(BoundedString<N>& name) {
-  name = UpperCased(name.View().substr(0, longestName));
 }
 
 // The drop file of the session's BBS type, as the door log names it.
@@ -177,8 +171,6 @@ void StartDoor(std::string_view configName) {
     SetBackground(doorSession.statusBack);
   }
   doorSession.timeAdjust = defaults.timeAdjust;
-  UpperCaseAndCut(doorSession.callerFirstName);
-  UpperCaseAndCut(doorSession.callerLastName);
   if (!doorSession.optionW && doorSession.multitasker == 5) doorSession.multitasker = 6;
 
   ShowMultitasker(driverInfo.View());

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "serial/serial_port.h"
 
@@ -56,15 +57,25 @@ speed_t NearestLineRate(std::int32_t bitsPerSecond) {
   return nearest->code;
 }
 
-SerialDevice::SerialDevice(bool keepOwnRate) : keepOwnRate(keepOwnRate) {}
+std::string ComDevicePath(int port, const std::array<std::string, 4>& configuredPaths) {
+  if (port < 1) return "";
+  const auto index = static_cast<std::size_t>(port - 1);
+  if (index < configuredPaths.size() && !configuredPaths[index].empty()) {
+    return configuredPaths[index];
+  }
+  return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+SerialDevice::SerialDevice(std::string devicePath, bool keepOwnRate)
+    : devicePath(std::move(devicePath)), keepOwnRate(keepOwnRate) {}
 
 SerialDevice::~SerialDevice() {
   Close();
 }
 
-bool SerialDevice::Open(int port) {
+bool SerialDevice::Open(int /*port*/) {
   Close();  // a port already open is released first, as the UART's is
-  path = ComDevicePath(port);
+  path = devicePath;
   if (path.empty()) return false;
   fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;

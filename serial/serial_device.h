@@ -8,6 +8,7 @@
 
 #include <termios.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -15,8 +16,9 @@
 
 class SerialDevice : public DescriptorLine {
  public:
+  // devicePath: the device Open opens (empty: none, so Open fails);
   // keepOwnRate: the DigiBoard form, which ignores SetSpeed.
-  explicit SerialDevice(bool keepOwnRate);
+  SerialDevice(std::string devicePath, bool keepOwnRate);
   ~SerialDevice() override;
 
   bool Open(int port) override;
@@ -28,12 +30,17 @@ class SerialDevice : public DescriptorLine {
   bool LineCarrier() override;
 
  private:
+  std::string devicePath;
   bool keepOwnRate;
   int fd = -1;
-  std::string path;
+  std::string path;  // the device while it is open, for the identity
   termios foundSettings{};
   bool hasModemLines = false;
 };
+
+// The device of COMn (1 = COM1): the configured path of COM1..COM4 when one
+// is set (COMDEVICE), else /dev/ttyS(n-1); empty for a port below 1.
+std::string ComDevicePath(int port, const std::array<std::string, 4>& configuredPaths);
 
 // The termios rate nearest to bitsPerSecond among B300 .. B230400 (a tie
 // goes to the faster rate); B0 for 0 or less, which leaves the rate alone.

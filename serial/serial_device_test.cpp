@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,16 @@
 
 namespace {
 
-// The device under test is a pty slave, given as COMn's path; the master is
-// the modem's side.
+// The device under test is a pty slave, configured as COMn's path; the master
+// is the modem's side.
 class SerialDeviceOnPty : public ::testing::Test {
  protected:
-  static constexpr int port = 7;
+  static constexpr int port = 3;
   void SetUp() override {
     IgnoreBrokenPipes();
     ASSERT_GE(pty.master, 0);
     ASSERT_FALSE(pty.slavePath.empty());
-    SetComDevice(port, pty.slavePath);
+    configuredPaths[port - 1] = pty.slavePath;
     // A second look at the slave, to read its settings from outside.
     observer = open(pty.slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(observer, 0);
@@ -43,12 +44,16 @@ class SerialDeviceOnPty : public ::testing::Test {
     return cfgetispeed(&settings);
   }
 
+  // The device COMn opens, as the door finds it from the configuration.
+  std::string Device() const { return ComDevicePath(port, configuredPaths); }
+
   TestPty pty;
+  std::array<std::string, 4> configuredPaths;
   int observer = -1;
 };
 
 TEST_F(SerialDeviceOnPty, CarriesBytesBothWaysUnchanged) {
-  SerialDevice line(false);
+  SerialDevice line(Device(), false);
   ASSERT_TRUE(line.Open(port));
   EXPECT_EQ(line.Identity(), "Serial device " + pty.slavePath);
   EXPECT_TRUE(line.CarrierPresent());
@@ -80,7 +85,7 @@ TEST_F(SerialDeviceOnPty, RawWhileOpenAndPutBackAtClose) {
   ASSERT_EQ(tcsetattr(observer, TCSANOW, &found), 0);
   found = Settings();
 
-  SerialDevice line(false);
+  SerialDevice line(Device(), false);
   ASSERT_TRUE(line.Open(port));
   const termios raw = Settings();
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
@@ -104,7 +109,7 @@ TEST_F(SerialDeviceOnPty, RawWhileOpenAndPutBackAtClose) {
 }
 
 TEST_F(SerialDeviceOnPty, CarrierLostWhenTheFarEndHangsUp) {
-  SerialDevice line(false);
+  SerialDevice line(Device(), false);
   ASSERT_TRUE(line.Open(port));
   ASSERT_TRUE(line.CarrierPresent());
   close(observer);
@@ -118,7 +123,7 @@ TEST_F(SerialDeviceOnPty, CarrierLostWhenTheFarEndHangsUp) {
 }
 
 TEST_F(SerialDeviceOnPty, SetSpeedSetsTheNearestRateUnlessTheDeviceKeepsItsOwn) {
-  SerialDevice uart(false);
+  SerialDevice uart(Device(), false);
   ASSERT_TRUE(uart.Open(port));
   uart.SetSpeed(19200);
   EXPECT_EQ(OutputRate(), static_cast<speed_t>(B19200));
@@ -132,7 +137,7 @@ TEST_F(SerialDeviceOnPty, SetSpeedSetsTheNearestRateUnlessTheDeviceKeepsItsOwn) 
   cfsetospeed(&own, B2400);
   cfsetispeed(&own, B2400);
   ASSERT_EQ(tcsetattr(observer, TCSANOW, &own), 0);
-  SerialDevice digi(true);
+  SerialDevice digi(Device(), true);
   ASSERT_TRUE(digi.Open(port));
   EXPECT_EQ(digi.Identity(), "DigiBoard serial device " + pty.slavePath + ", own rate");
   digi.SetSpeed(38400);
@@ -169,24 +174,28 @@ TEST(NearestLineRate, MapsBitsPerSecondToTheNearestTermiosRate) {
 }
 
 TEST(ComDevicePath, IsTtySOfThePortLessOneUnlessConfigured) {
-  EXPECT_EQ(ComDevicePath(1), "/dev/ttyS0");
-  EXPECT_EQ(ComDevicePath(2), "/dev/ttyS1");
-  EXPECT_EQ(ComDevicePath(4), "/dev/ttyS3");
-  EXPECT_EQ(ComDevicePath(0), "");
-  SetComDevice(11, "/dev/ttyUSB0");
-  EXPECT_EQ(ComDevicePath(11), "/dev/ttyUSB0");
-  EXPECT_EQ(ComDevicePath(12), "/dev/ttyS11");
+  const std::array<std::string, 4> none;
+  EXPECT_EQ(ComDevicePath(1, none), "/dev/ttyS0");
+  EXPECT_EQ(ComDevicePath(2, none), "/dev/ttyS1");
+  EXPECT_EQ(ComDevicePath(4, none), "/dev/ttyS3");
+  EXPECT_EQ(ComDevicePath(0, none), "");
+  const std::array<std::string, 4> second{"", "/dev/ttyUSB0", "", ""};
+  EXPECT_EQ(ComDevicePath(2, second), "/dev/ttyUSB0");
+  EXPECT_EQ(ComDevicePath(1, second), "/dev/ttyS0");
+  EXPECT_EQ(ComDevicePath(12, second), "/dev/ttyS11");  // past COM4: never configured
 }
 
 TEST(SerialDevice, OpenFailsOnADeviceThatCannotBeUsed) {
-  SetComDevice(13, "/nonexistent/ttyS9");  // missing
-  SetComDevice(14, "/dev/null");           // not a terminal
-  SerialDevice line(false);
-  EXPECT_FALSE(line.Open(13));
-  EXPECT_FALSE(line.Open(14));
-  EXPECT_FALSE(line.Open(0));  // no COM0
-  EXPECT_FALSE(line.CarrierPresent());
-  EXPECT_EQ(line.InputFd(), -1);
+  SerialDevice missing("/nonexistent/ttyS9", false);
+  EXPECT_FALSE(missing.Open(1));
+  SerialDevice notATerminal("/dev/null", false);
+  EXPECT_FALSE(notATerminal.Open(1));
+  SerialDevice noCom0(ComDevicePath(0, {}), false);
+  EXPECT_FALSE(noCom0.Open(0));
+  for (SerialDevice* line : {&missing, &notATerminal, &noCom0}) {
+    EXPECT_FALSE(line->CarrierPresent());
+    EXPECT_EQ(line->InputFd(), -1);
+  }
 }
 
 }  // namespace

@@ -4,30 +4,22 @@
 
 bool keepPortOnExit = false;
 bool portOpenOk = false;
-bool bnuDriver = false;
 bool utf8Output = false;
 
 namespace {
 SerialBackEnd* activeLine = nullptr;
-std::array<std::uint16_t, 4> portBases{0x3F8, 0x2F8, 0x3E8, 0x2E8};
-std::array<std::uint8_t, 4> portIrqs{4, 3, 4, 3};
 }  // namespace
 
-void SelectBackEnd(SerialBackEnd* line) { activeLine = line; }
-SerialBackEnd* ActiveLine() { return activeLine; }
-
-void GetPortTable(std::array<std::uint16_t, 4>& bases, std::array<std::uint8_t, 4>& irqs) {
-  bases = portBases;
-  irqs = portIrqs;
+void SelectBackEnd(SerialBackEnd* line) {
+  activeLine = line;
+}
+SerialBackEnd* ActiveLine() {
+  return activeLine;
 }
 
-void SetPortTable(const std::array<std::uint16_t, 4>& bases,
-                  const std::array<std::uint8_t, 4>& irqs) {
-  portBases = bases;
-  portIrqs = irqs;
+void OpenPort(int port) {
+  portOpenOk = activeLine != nullptr && activeLine->Open(port);
 }
-
-void OpenPort(int port) { portOpenOk = activeLine != nullptr && activeLine->Open(port); }
 
 void SetLineSpeed(std::int32_t bitsPerSecond) {
   if (activeLine != nullptr && !keepPortOnExit) activeLine->SetSpeed(bitsPerSecond);
@@ -42,9 +34,15 @@ void SendByte(std::uint8_t byte) {
   activeLine->SendByte(byte);
 }
 
-bool ByteWaiting() { return activeLine != nullptr && activeLine->ByteWaiting(); }
-std::uint8_t ReceiveByte() { return activeLine != nullptr ? activeLine->ReceiveByte() : 0; }
-bool CarrierPresent() { return activeLine != nullptr && activeLine->CarrierPresent(); }
+bool ByteWaiting() {
+  return activeLine != nullptr && activeLine->ByteWaiting();
+}
+std::uint8_t ReceiveByte() {
+  return activeLine != nullptr ? activeLine->ReceiveByte() : 0;
+}
+bool CarrierPresent() {
+  return activeLine != nullptr && activeLine->CarrierPresent();
+}
 
 void WritePendingOutput() {
   if (activeLine != nullptr) activeLine->WritePending();
@@ -58,5 +56,9 @@ void ClosePort() {
   if (activeLine != nullptr) activeLine->Close();
 }
 
-int LineInputFd() { return activeLine != nullptr ? activeLine->InputFd() : -1; }
-std::string LineIdentity() { return activeLine != nullptr ? activeLine->Identity() : std::string(); }
+int LineInputFd() {
+  return activeLine != nullptr ? activeLine->InputFd() : -1;
+}
+std::string LineIdentity() {
+  return activeLine != nullptr ? activeLine->Identity() : std::string();
+}

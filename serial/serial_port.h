@@ -4,9 +4,7 @@
 // drains and closes it.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "serial/serial_back_end.h"
@@ -14,15 +12,16 @@
 // Settings of the component itself.
 extern bool keepPortOnExit;  // XFOSSIL: the line was set up by the BBS; left alone at exit
 extern bool portOpenOk;      // the last OpenPort succeeded
-extern bool bnuDriver;       // the FOSSIL identity names BNU (kept for the start-up line)
 extern bool utf8Output;      // bytes of 128 and above go out as the UTF-8 of their CP437 glyph
 
 // Back-end selection. The select operations return the identity text shown
 // locally at start-up.
-std::string SelectFossil();      // standard input and output (FOSSIL, XFOSSIL, STDIO)
-std::string SelectDigiBoard();   // the serial device, keeping its own rate
-void SelectInternalUart();       // the serial device (default)
-void SelectTelnetSocket(int fd); // an inherited connected socket (DOOR32.SYS comm type 2)
+std::string SelectFossil();  // standard input and output (FOSSIL, XFOSSIL, STDIO)
+// The serial device at devicePath (see ComDevicePath), keeping its own rate.
+std::string SelectDigiBoard(const std::string& devicePath);
+// The serial device at devicePath (the default line).
+void SelectInternalUart(const std::string& devicePath);
+void SelectTelnetSocket(int fd);  // an inherited connected socket (DOOR32.SYS comm type 2)
 // Connects to host:port and selects the telnet back end on the connection;
 // the open fails when the connection cannot be made.
 void SelectConnectBack(const std::string& hostAndPort);
@@ -32,16 +31,6 @@ bool IsConnectedSocket(int fd);
 void SelectBackEnd(SerialBackEnd* line);
 // The back end in use, nullptr before one is selected.
 SerialBackEnd* ActiveLine();
-
-// COMn device paths: /dev/ttyS(n-1) unless COMDEVICE set one.
-void SetComDevice(int port, const std::string& path);
-std::string ComDevicePath(int port);
-
-// The PC port table of COM1..COM4 (base address and interrupt line), kept for
-// the configuration keywords PORT1..PORT4.
-void GetPortTable(std::array<std::uint16_t, 4>& bases, std::array<std::uint8_t, 4>& irqs);
-void SetPortTable(const std::array<std::uint16_t, 4>& bases,
-                  const std::array<std::uint8_t, 4>& irqs);
 
 void OpenPort(int port);  // sets portOpenOk
 void SetLineSpeed(std::int32_t bitsPerSecond);

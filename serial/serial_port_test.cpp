@@ -54,8 +54,7 @@ TEST(BackEndSelection, EachSelectMakesItsBackEndTheActiveLine) {
   // The serial device, COMn by its configured path: a pty here.
   TestPty pty;
   ASSERT_FALSE(pty.slavePath.empty());
-  SetComDevice(5, pty.slavePath);
-  SelectInternalUart();
+  SelectInternalUart(pty.slavePath);
   ASSERT_NE(ActiveLine(), nullptr);
   EXPECT_EQ(LineIdentity(), "Serial device");
   OpenPort(5);
@@ -69,18 +68,16 @@ TEST(BackEndSelection, EachSelectMakesItsBackEndTheActiveLine) {
   ClosePort();
   EXPECT_EQ(LineInputFd(), -1);
 
-  SetComDevice(6, "/nonexistent/device");
-  SelectInternalUart();
+  SelectInternalUart("/nonexistent/device");
   OpenPort(6);
   EXPECT_FALSE(portOpenOk);
 
-  EXPECT_EQ(SelectDigiBoard(), "DigiBoard serial device, own rate");
+  EXPECT_EQ(SelectDigiBoard(pty.slavePath), "DigiBoard serial device, own rate");
   // Standard input and output is only selected here, never opened: it is
   // the terminal running the tests.
   const std::string stdio = SelectFossil();
   EXPECT_EQ(stdio.rfind("Standard input and output (", 0), 0u) << stdio;
   EXPECT_EQ(LineIdentity(), stdio);
-  EXPECT_FALSE(bnuDriver);
   SelectBackEnd(nullptr);
   EXPECT_EQ(ActiveLine(), nullptr);
 }

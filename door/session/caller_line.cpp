@@ -1,24 +1,29 @@
 #include "door/session/caller_line.h"
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
+#include "door/session/bbs_types.h"
+#include "serial/serial_device.h"
 #include "serial/serial_port.h"
 
 namespace {
-constexpr std::uint8_t maintenanceType = 0;
-constexpr std::uint8_t localLogonType = 1;
-constexpr std::uint8_t door32Type = 15;
 constexpr int door32Telnet = 2;
+
+// The maintenance session and the local logon: no BBS behind the door.
+bool LocalSessionType() {
+  const BbsType type = SessionBbsType();
+  return type == BbsType::maintenance || type == BbsType::localLogon;
+}
 }  // namespace
 
 bool LineForcedRemote() {
   const bool asked = doorSession.useStdio || !doorSession.connectTarget.empty();
-  return asked && doorSession.bbsType != maintenanceType && doorSession.bbsType != localLogonType;
+  return asked && !LocalSessionType();
 }
 
 CallerLine ChooseCallerLine() {
   if (doorSession.localMode) return CallerLine::local;
   if (!doorSession.connectTarget.empty()) return CallerLine::connectBack;
-  if (doorSession.bbsType == door32Type && doorSession.door32CommType == door32Telnet) {
+  if (SessionBbsType() == BbsType::door32 && doorSession.door32CommType == door32Telnet) {
     // A package that could not pass its socket (handle -1, or a number that
     // is no connected socket) leaves the caller on standard input and output.
     return IsConnectedSocket(doorSession.door32Handle) ? CallerLine::telnetSocket
@@ -32,9 +37,9 @@ CallerLine ChooseCallerLine() {
 bool SysopTerminalFreeBeforeDropFile() {
   // The maintenance session and the local logon are always local: the
   // terminal is the sysop's, whatever the line settings say.
-  if (doorSession.bbsType == maintenanceType || doorSession.bbsType == localLogonType) return true;
+  if (LocalSessionType()) return true;
   // DOOR32.SYS decides its line itself.
-  if (doorSession.bbsType == door32Type) return false;
+  if (SessionBbsType() == BbsType::door32) return false;
   return !doorSession.useStdio && !doorSession.useFossil;
 }
 
@@ -49,9 +54,9 @@ std::string SelectCallerLine(CallerLine line) {
     case CallerLine::standardIo:
       return SelectFossil();
     case CallerLine::digiBoard:
-      return SelectDigiBoard();
+      return SelectDigiBoard(ComDevicePath(doorSession.commPort, doorSession.comDevices));
     case CallerLine::serialDevice:
-      SelectInternalUart();
+      SelectInternalUart(ComDevicePath(doorSession.commPort, doorSession.comDevices));
       break;
     case CallerLine::local:
       break;

@@ -21,7 +21,8 @@ CallerLine ChooseCallerLine();
 // the caller cannot be on standard input and output.
 bool SysopTerminalFreeBeforeDropFile();
 
-// Makes the chosen line the serial component's line; returns the identity
+// Makes the chosen line the serial component's line (the serial device of
+// the session's port, by its COMDEVICE path when one is set); returns the identity
 // text of a FOSSIL or DigiBoard kind of line (standard input and output,
 // the serial device keeping its rate), empty for the others.
 std::string SelectCallerLine(CallerLine line);

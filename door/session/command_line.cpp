@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
-#include "door/session/configuration.h"
-#include "door/session/door_session.h"
-#include "door/session/drop_file_text.h"
+#include "door/record/door_session.h"
+#include "door/session/config_file_name.h"
+#include "door/session/member_number.h"
+#include "platform/text_case.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
+#include "door/session/config_error.h"
+
 #include <string>
 
-#include "door/session/configuration.h"
-#include "door/session/door_log.h"
+#include "door/record/door_log.h"
 #include "door/terminal/multitasker.h"
 #include "platform/local_console.h"
 

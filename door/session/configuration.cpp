@@ -13,15 +13,19 @@
 #include <utility>
 #include <vector>
 
+#include "door/record/door_log.h"
+#include "door/record/door_session.h"
+#include "door/session/bbs_types.h"
 #include "door/session/command_line.h"
-#include "door/session/door_log.h"
-#include "door/session/door_session.h"
-#include "door/session/drop_file_text.h"
+#include "door/session/config_error.h"
+#include "door/session/config_file_name.h"
+#include "door/session/member_number.h"
 #include "door/terminal/guards.h"
 #include "platform/files.h"
 #include "platform/local_presenter.h"
 #include "platform/program_end.h"
 #include "platform/program_parameters.h"
+#include "platform/text_case.h"
 #include "serial/serial_port.h"
 
 namespace {
@@ -29,30 +33,6 @@ namespace {
 // The door's own configuration file, tried in the current directory when
 // the one the game names cannot be opened.
 constexpr std::string_view defaultConfigName = "DOOR.CTL";
-
-struct BbsTypeName {
-  std::string_view name;
-  std::uint8_t code;
-};
-
-// The values of BBSTYPE and the drop file each selects (codes 0 and 1 are
-// also reached by /F, /H and /L).
-constexpr std::array<BbsTypeName, 14> bbsTypeNames = {{
-    {"LOCAL", 1},
-    {"QUICK", 3},
-    {"PCB12", 4},
-    {"WWIV", 5},
-    {"PCB15", 6},
-    {"RBBS", 7},
-    {"PHOENIX", 8},
-    {"DORINFO1", 9},
-    {"PCB14", 10},
-    {"DOORSYS", 11},
-    {"SPITFIRE", 12},
-    {"2AM", 13},
-    {"TRIBBS", 14},
-    {"DOOR32", 15},
-}};
 
 // One line of the file taken apart.
 struct ConfigLine {
@@ -147,13 +127,10 @@ void SetPort(std::size_t index, const ConfigLine& line) {
 }
 
 void SetBbsType(const ConfigLine& line) {
-  for (const BbsTypeName& type : bbsTypeNames) {
-    if (line.value == type.name) {
-      doorSession.bbsType = type.code;
-      return;
-    }
-  }
-  InvalidParameter(line);
+  // Codes 0 and 1 are also reached by /F, /H and /L.
+  const BbsTypeEntry* type = BbsTypeOfKeyword(line.value);
+  if (type == nullptr) InvalidParameter(line);
+  doorSession.bbsType = CodeOf(type->type);
 }
 
 void SetStatusUpdates(const ConfigLine& line) {
@@ -229,27 +206,37 @@ void ApplyLine(const ConfigLine& line) {
   // Any other keyword is not the door's and is passed over.
 }
 
+// Every member the configuration and the command line set goes back to the
+// record's own default before they are read.
 void SetDefaults() {
-  doorSession.maxTime = 999;
-  doorSession.localColour = true;
-  doorSession.sysopFirstName = "ALDER";
-  doorSession.sysopLastName = "MOSSEL";
-  doorSession.bbsName = "The Lantern Room BBS";
-  doorSession.pauseCode = "@PAUSE@";
-  doorSession.bbsType = 1;
-  doorSession.statusUpdates = true;
-  doorSession.dorinfoColourBoost = false;
-  doorSession.optionW = false;
-  doorSession.localScreenOff = false;
-  doorSession.useFossil = false;
-  doorSession.useDigi = false;
-  doorSession.lockedBaud = 0;
-  doorSession.dropFilePath = "";
-  doorSession.comDevices = {};
-  doorSession.useStdio = false;
-  doorSession.connectTarget.clear();
-  doorSession.utf8Line = false;
-  doorSession.logFilePath.clear();
+  const DoorSession defaults;
+  doorSession.maxTime = defaults.maxTime;
+  doorSession.localColour = defaults.localColour;
+  doorSession.sysopFirstName = defaults.sysopFirstName;
+  doorSession.sysopLastName = defaults.sysopLastName;
+  doorSession.bbsName = defaults.bbsName;
+  doorSession.pauseCode = defaults.pauseCode;
+  doorSession.bbsType = defaults.bbsType;
+  doorSession.statusUpdates = defaults.statusUpdates;
+  doorSession.dorinfoColourBoost = defaults.dorinfoColourBoost;
+  doorSession.optionW = defaults.optionW;
+  doorSession.localScreenOff = defaults.localScreenOff;
+  doorSession.useFossil = defaults.useFossil;
+  doorSession.useDigi = defaults.useDigi;
+  doorSession.lockedBaud = defaults.lockedBaud;
+  doorSession.dropFilePath = defaults.dropFilePath;
+  doorSession.portBase = defaults.portBase;
+  doorSession.portIrq = defaults.portIrq;
+  doorSession.comDevices = defaults.comDevices;
+  doorSession.useStdio = defaults.useStdio;
+  doorSession.connectTarget = defaults.connectTarget;
+  doorSession.utf8Line = defaults.utf8Line;
+  doorSession.logFilePath = defaults.logFilePath;
+  doorSession.commPort = defaults.commPort;
+  doorSession.nodeNumber = defaults.nodeNumber;
+  doorSession.statusFore = defaults.statusFore;
+  doorSession.statusBack = defaults.statusBack;
+  doorSession.optionR = defaults.optionR;
 }
 
 // The file's lines: the named file, else, when there is no file of that
@@ -304,11 +291,6 @@ std::vector<std::string_view> ConfigurationKeywords() {
   return keywords;
 }
 
-std::string ConfigFileName(std::string_view configName, std::string_view suffix) {
-  const PathParts parts = SplitPath(configName.substr(0, 79));
-  return parts.directory + parts.name + std::string(suffix) + parts.extension;
-}
-
 void ReadConfiguration(std::string_view configName) {
   SetDefaults();
 
@@ -349,10 +331,10 @@ void ReadConfiguration(std::string_view configName) {
 
   switch (commandLine.forcedSession) {
     case ForcedSession::maintenance:
-      doorSession.bbsType = 0;
+      doorSession.bbsType = CodeOf(BbsType::maintenance);
       break;
     case ForcedSession::localLogon:
-      doorSession.bbsType = 1;
+      doorSession.bbsType = CodeOf(BbsType::localLogon);
       break;
     case ForcedSession::none:
       break;

@@ -8,14 +8,6 @@
 #include <vector>
 
 void ReadConfiguration(std::string_view configName);
-// The framed error on the local console: two BELs, "ERROR: " + message, two
-// BELs, a 2000 ms pause. The door log gets "error: " + message, and then
-// ": " + logDetail when there is one (what the screen leaves out).
-void ConfigError(std::string_view message, std::string_view logDetail = {});
 
 // Every keyword the file may hold, in upper case.
 std::vector<std::string_view> ConfigurationKeywords();
-
-// The file name with the /M suffix put between base name and extension
-// (DEZADU.CTL with "2" is DEZADU2.CTL); the name is first cut to 79 characters.
-std::string ConfigFileName(std::string_view configName, std::string_view suffix);

@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "door/record/door_session.h"
 #include "door/session/configuration.h"
-#include "door/session/door_session.h"
-#include "tests/support/fuzz_support.h"
 #include "serial/serial_port.h"
+#include "tests/support/fuzz_support.h"
 
 namespace {
 

@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "door/session/door_log.h"
+#include "door/record/door_log.h"
+#include "door/session/config_file_name.h"
 #include "door/session/drop_file_test_helpers.h"
 #include "platform/local_presenter.h"
 #include "platform/program_parameters.h"

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "door/session/door_session.h"
+#include "door/session/drop_file_caller.h"
+#include "door/session/drop_file_readers.h"
 #include "door/session/drop_file_text.h"
-#include "door/session/drop_files.h"
+#include "door/session/text_drop_files.h"
 #include "platform/local_console.h"
 
 namespace {
@@ -43,25 +44,29 @@ std::uint8_t EmulationLevel(std::int64_t emulation) {
 
 }  // namespace
 
+DropFileCaller ParseDoor32Sys(const DropFileLines& lines) {
+  DropFileCaller caller;
+  const std::int64_t commType = NumberOrZero(LineAt(lines, 1));
+  caller.door32CommType = static_cast<int>(commType);
+  if (commType == commTypeTelnet) caller.door32Handle = SocketHandle(LineAt(lines, 2));
+  if (commType == commTypeSerial) caller.commPort = NumberAs<std::uint8_t>(LineAt(lines, 2));
+  // Only a serial or telnet line has a caller on the far end.
+  caller.local = commType != commTypeSerial && commType != commTypeTelnet;
+
+  caller.baud = NumberAs<std::int32_t>(LineAt(lines, 3));
+  caller.bbsName = std::string(LineAt(lines, 4));
+  const NameParts name = SplitName(UpperCased(LineAt(lines, 6)));
+  caller.firstName = name.first;
+  caller.lastName = name.last;
+  caller.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 8));
+  caller.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 9));
+  caller.graphicsLevel = EmulationLevel(NumberOrZero(LineAt(lines, 10)));
+  const std::uint8_t node = NumberAs<std::uint8_t>(LineAt(lines, 11));
+  if (node > 0) caller.nodeNumber = node;
+  return caller;
+}
+
 void ReadDoor32Sys() {
   ConsoleWriteLine("Opening \"DOOR32.SYS\".");
-  const std::vector<std::string> lines = ReadDropFileLines("DOOR32.SYS", "Cannot load DOOR32.SYS");
-
-  const std::int64_t commType = NumberOrZero(LineAt(lines, 1));
-  doorSession.door32CommType = static_cast<int>(commType);
-  if (commType == commTypeTelnet) doorSession.door32Handle = SocketHandle(LineAt(lines, 2));
-  if (commType == commTypeSerial) doorSession.commPort = NumberAs<std::uint8_t>(LineAt(lines, 2));
-  // Only a serial or telnet line has a caller on the far end.
-  doorSession.localMode = commType != commTypeSerial && commType != commTypeTelnet;
-
-  doorSession.callerBaud = NumberAs<std::int32_t>(LineAt(lines, 3));
-  doorSession.bbsName = LineAt(lines, 4);
-  const NameParts name = SplitName(UpperCased(LineAt(lines, 6)));
-  doorSession.callerFirstName = name.first;
-  doorSession.callerLastName = name.last;
-  doorSession.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 8));
-  doorSession.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 9));
-  doorSession.graphicsLevel = EmulationLevel(NumberOrZero(LineAt(lines, 10)));
-  const std::uint8_t node = NumberAs<std::uint8_t>(LineAt(lines, 11));
-  if (node > 0) doorSession.nodeNumber = node;
+  ApplyDropFileCaller(ParseDoor32Sys(ReadDropFileLines("DOOR32.SYS", "Cannot load DOOR32.SYS")));
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/session/drop_files.h"
 #include "platform/local_console.h"
 #include "tests/support/door_fixture.h"

@@ -1,8 +1,8 @@
 #include "door/session/drop_file_text.h"
 
-#include "door/session/configuration.h"
-#include "door/session/door_log.h"
-#include "door/session/door_session.h"
+#include "door/record/door_log.h"
+#include "door/record/door_session.h"
+#include "door/session/config_error.h"
 #include "door/terminal/guards.h"
 #include "platform/files.h"
 #include "platform/program_end.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "door/session/member_number.h"
 #include "platform/files.h"
-#include "platform/parse_number.h"
 #include "platform/text_case.h"
 
 // The path of a drop file: the drop-file directory followed by its fixed name.
@@ -34,13 +34,6 @@ std::vector<std::string> ReadDropFileLines(std::string_view fileName,
 
 // Line number (counted from 1) of a drop file; empty past the last line.
 std::string_view LineAt(const std::vector<std::string>& lines, int number);
-
-// A number read from text by the door's rule (0 when the text is not
-// entirely a number), cut to the width of the member it goes to.
-template <typename T>
-T NumberAs(std::string_view text) {
-  return static_cast<T>(NumberOrZero(text));
-}
 
 // The name split: the characters before the first space are the first name;
 // after it every character but a space goes to the last name, so the inner

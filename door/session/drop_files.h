@@ -5,12 +5,5 @@
 #pragma once
 
 void ReadDropFile();
-void MaintenanceSession();
-void ReadDorinfo();
-void ReadInfoBbs();
-void ReadChainTxt();
-void ReadDoorSys();
-void ReadSfdoorsDat();
-void ReadJumperDat();
-void ReadTribbsSys();
-void ReadDoor32Sys();
+// The after-steps alone, on the caller members as they stand.
+void FinishDropFile();

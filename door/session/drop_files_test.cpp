@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "door/session/door_log.h"
+#include "door/record/door_log.h"
 #include "door/session/drop_file_test_helpers.h"
 
 namespace {
@@ -161,35 +161,6 @@ TEST_F(DropFileTest, DorinfoFileNameFollowsTheNode) {
   }
 }
 
-TEST_F(DropFileTest, DorinfoPortAndSpeedLines) {
-  const struct {
-    const char* portLine;
-    const char* speedLine;
-    std::int32_t baud;
-    int port;
-    bool local;
-  } cases[] = {
-      {"COM2", "38400 BAUD,N,8,1", 38400, 2, false},
-      {"COM1", "19200 baud,N,8,1", 19200, 1, false},  // upper-cased before the search
-      {"COM1", " 9600 BAUD,N,8,1", 9600, 1, false},   // one leading blank dropped
-      {"COM1", "LOCAL", 0, 1, true},
-      {"COM1", "0 BAUD,N,8,1", 0, 1, true},        // speed 0 is local
-      {"COM1", "2400BAUD", 240, 1, false},         // the character before BAUD always goes
-      {"COM0", "2400 BAUD,N,8,1", 2400, 0, true},  // port 0 is local
-      {"COM", "2400 BAUD,N,8,1", 2400, 0, true},   // no fourth character: no port
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.portLine) + " / " + c.speedLine);
-    FreshSession();
-    doorSession.nodeNumber = 2;
-    ReadWritten(7, "DORINFO2.DEF",
-                NumberedLines({{4, c.portLine}, {5, c.speedLine}, {7, "A"}, {10, " 1"}}));
-    EXPECT_EQ(doorSession.callerBaud, c.baud);
-    EXPECT_EQ(doorSession.commPort, c.port);
-    EXPECT_EQ(doorSession.localMode, c.local);
-  }
-}
-
 TEST_F(DropFileTest, DorinfoGraphicsAndTheColourBoost) {
   const struct {
     std::uint8_t bbsType;
@@ -213,32 +184,6 @@ TEST_F(DropFileTest, DorinfoGraphicsAndTheColourBoost) {
                 NumberedLines({{4, "COM1"}, {5, "2400 BAUD"}, {10, c.graphicsLine}}));
     EXPECT_EQ(doorSession.graphicsLevel, c.level);
     EXPECT_EQ(doorSession.ansiCapable, c.level >= 3);
-  }
-}
-
-TEST_F(DropFileTest, DoorSysPortAndGraphicsLines) {
-  const struct {
-    const char* portLine;
-    const char* graphicsLine;
-    int port;
-    bool local;
-    int level;
-  } cases[] = {
-      {"COM1:", "GR", 1, false, 3},
-      {"COM10:", "GR", 0, true, 3},  // "10:" less its second character is no number
-      {"COM0:", "NG", 0, true, 1},
-      {"COM4", "7E", 4, false, 1},   // no colon
-      {"COM2:", "gr", 2, false, 1},  // GR is matched in upper case only
-      {"COM3:", "RIP", 3, false, 5},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.portLine) + " / " + c.graphicsLine);
-    FreshSession();
-    ReadWritten(11, "DOOR.SYS",
-                NumberedLines({{1, c.portLine}, {5, "38400"}, {20, c.graphicsLine}}));
-    EXPECT_EQ(doorSession.commPort, c.port);
-    EXPECT_EQ(doorSession.localMode, c.local);
-    EXPECT_EQ(doorSession.graphicsLevel, c.level);
   }
 }
 

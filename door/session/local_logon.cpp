@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/session/drop_file_text.h"
 #include "platform/local_console.h"
 #include "platform/local_line_input.h"
@@ -72,4 +72,12 @@ void LocalLogon() {
   doorSession.graphicsLevel = 3;
   doorSession.minutesLeft = 120;
   doorSession.securityLevel = 255;
+}
+
+void MaintenanceSession() {
+  doorSession.localMode = true;
+  doorSession.callerFirstName = "SYSTEM";
+  doorSession.callerLastName = "MAINTENANCE";
+  doorSession.minutesLeft = 120;
+  doorSession.graphicsLevel = 3;
 }

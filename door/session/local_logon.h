@@ -1,5 +1,7 @@
-// The local logon: with no BBS behind the door, the person at the local
-// keyboard is asked for a name and the session gets fixed local values.
+// The local sessions, with no BBS behind the door: the local logon asks the
+// person at the local keyboard for a name, the maintenance session is the
+// sysop's; both give the session fixed local values.
 #pragma once
 
 void LocalLogon();
+void MaintenanceSession();

@@ -32,9 +32,13 @@
 #include "door/session/pcboard.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 
-#include "door/session/door_session.h"
+#include "door/record/bbs_type.h"
+#include "door/record/door_session.h"
+#include "door/session/drop_file_caller.h"
 #include "door/session/drop_file_text.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -43,19 +47,25 @@ namespace {
 
 constexpr std::size_t pcboardRecordSize = 128;
 
-// The first record of the file; a missing file, or one too short to hold a
-// whole record, ends the session with the layout's framed error.
+// The first record's bytes; a missing file ends the session with the
+// layout's framed error.
 std::string ReadPcboardRecord(std::string_view fileName, std::string_view errorMessage) {
   std::string record;
   int errorNumber = 0;
   const ReadStatus status =
       ReadFileStart(DropFilePathOf(fileName), pcboardRecordSize, record, errorNumber);
   EndUnlessRead(status, errorNumber, errorMessage);
-  if (record.size() < pcboardRecordSize) EndForMissingDropFile(errorMessage, "drop file too short");
   return record;
 }
 
-std::uint8_t ByteAt(const std::string& record, std::size_t offset) {
+// The caller a layout's parser found; a file too short to hold a whole
+// record ends the session with the layout's framed error.
+void ApplyOrEnd(const std::optional<DropFileCaller>& caller, std::string_view errorMessage) {
+  if (!caller) EndForMissingDropFile(errorMessage, "drop file too short");
+  ApplyDropFileCaller(*caller);
+}
+
+std::uint8_t ByteAt(std::string_view record, std::size_t offset) {
   return static_cast<std::uint8_t>(record[offset]);
 }
 
@@ -80,7 +90,7 @@ std::int32_t OldLayoutSpeed(char first, char second) {
 // part: (B - (C - A)) / 60 to the nearest minute, halves away from zero.
 // The count is kept to one byte, so more than 255 is 255; a negative count
 // (a record with C far beyond A and B) is no minutes at all.
-std::int16_t OldLayoutMinutes(const std::string& record) {
+std::int16_t OldLayoutMinutes(std::string_view record) {
   const auto wholePart = [&record](std::size_t offset) {
     return std::trunc(MbfToDouble(reinterpret_cast<const std::uint8_t*>(record.data() + offset)));
   };
@@ -104,9 +114,10 @@ double MbfToDouble(const std::uint8_t bytes[4]) {
   return (bytes[2] & 0x80) ? -magnitude : magnitude;
 }
 
-void ReadPcboardNew() {
-  const std::string record =
-      ReadPcboardRecord("PCBoard.Sys", "... Unable to open pcboard.sys file...");
+std::optional<DropFileCaller> ParsePcboardNew(std::string_view bytes, bool ripFlag) {
+  if (bytes.size() < pcboardRecordSize) return std::nullopt;
+  const std::string record(bytes.substr(0, pcboardRecordSize));
+  DropFileCaller caller;
 
   const std::string firstName = record.substr(25, 15);
   // The last name follows the full name's first blank. The blanks PCBoard
@@ -128,23 +139,23 @@ void ReadPcboardNew() {
   // Level 1 plain, 3 colour, 5 RIP; a graphics flag PCBoard never writes
   // counts as plain.
   int levelValue = record[11] == 'Y' ? 2 : 0;
-  if (doorSession.bbsType == 6 && (ByteAt(record, 127) & 0x02) != 0) levelValue = 4;
+  if (ripFlag && (ByteAt(record, 127) & 0x02) != 0) levelValue = 4;
 
-  doorSession.minutesLeft =
-      static_cast<std::int16_t>(ByteAt(record, 109) | (ByteAt(record, 110) << 8));
-  doorSession.callerFirstName = UpperCased(TrimmedName(firstName));
-  doorSession.callerLastName = UpperCased(TrimmedName(lastName));
-  doorSession.commPort = port;
-  doorSession.callerBaud = speed;
-  doorSession.graphicsLevel = static_cast<std::uint8_t>(levelValue + 1);
-  doorSession.securityLevel = 50;
-  doorSession.localMode = speed == 0 || port == 0;
+  caller.minutesLeft = static_cast<std::int16_t>(ByteAt(record, 109) | (ByteAt(record, 110) << 8));
+  caller.firstName = UpperCased(TrimmedName(firstName));
+  caller.lastName = UpperCased(TrimmedName(lastName));
+  caller.commPort = port;
+  caller.baud = speed;
+  caller.graphicsLevel = static_cast<std::uint8_t>(levelValue + 1);
+  caller.securityLevel = 50;
+  caller.local = speed == 0 || port == 0;
+  return caller;
 }
 
-void ReadPcboardOld() {
-  doorSession.securityLevel = 0;
-  doorSession.localMode = false;
-  const std::string record = ReadPcboardRecord("PCBOARD.SYS", "Can't read system file PCBOARD.SYS");
+std::optional<DropFileCaller> ParsePcboardOld(std::string_view bytes) {
+  if (bytes.size() < pcboardRecordSize) return std::nullopt;
+  const std::string record(bytes.substr(0, pcboardRecordSize));
+  DropFileCaller caller;
 
   // The name splits at its first blank or NUL; blanks and NULs after it are
   // padding or inner blanks of the last name, and are dropped.
@@ -157,11 +168,25 @@ void ReadPcboardOld() {
       if (c != ' ' && c != '\0') lastName += c;
     }
   }
-  doorSession.callerFirstName = UpperCased(firstName);
-  doorSession.callerLastName = UpperCased(lastName);
+  caller.firstName = UpperCased(firstName);
+  caller.lastName = UpperCased(lastName);
 
-  doorSession.callerBaud = OldLayoutSpeed(record[10], record[11]);
-  if (record[10] == 'L') doorSession.localMode = true;
-  doorSession.graphicsLevel = record[57] == '0' ? 1 : 3;
-  doorSession.minutesLeft = OldLayoutMinutes(record);
+  caller.baud = OldLayoutSpeed(record[10], record[11]);
+  caller.local = record[10] == 'L';
+  caller.graphicsLevel = record[57] == '0' ? 1 : 3;
+  caller.minutesLeft = OldLayoutMinutes(record);
+  return caller;
+}
+
+void ReadPcboardNew() {
+  constexpr std::string_view errorMessage = "... Unable to open pcboard.sys file...";
+  // Only PCBoard 15 writes the RIP flag.
+  const bool ripFlag = doorSession.bbsType == CodeOf(BbsType::pcboard15);
+  ApplyOrEnd(ParsePcboardNew(ReadPcboardRecord("PCBoard.Sys", errorMessage), ripFlag),
+             errorMessage);
+}
+
+void ReadPcboardOld() {
+  constexpr std::string_view errorMessage = "Can't read system file PCBOARD.SYS";
+  ApplyOrEnd(ParsePcboardOld(ReadPcboardRecord("PCBOARD.SYS", errorMessage)), errorMessage);
 }

@@ -4,7 +4,18 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
+#include "door/session/drop_file_caller.h"
+
+// The parsers, from the file's first bytes; nullopt when they are fewer than
+// the 128 of a whole record. ripFlag: the newer layout's flag byte is read
+// (PCBoard 15).
+std::optional<DropFileCaller> ParsePcboardNew(std::string_view bytes, bool ripFlag);
+std::optional<DropFileCaller> ParsePcboardOld(std::string_view bytes);
+
+// The readers: the file in the drop-file directory into the session.
 void ReadPcboardNew();
 void ReadPcboardOld();
 // A Microsoft Binary Format single-precision number from its four bytes.

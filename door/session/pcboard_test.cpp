@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "door/session/door_log.h"
+#include "door/record/door_log.h"
 #include "door/session/drop_file_test_helpers.h"
 
 namespace {

@@ -8,10 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "door/record/door_log.h"
+#include "door/record/door_session.h"
+#include "door/session/bbs_types.h"
 #include "door/session/caller_line.h"
 #include "door/session/configuration.h"
-#include "door/session/door_log.h"
-#include "door/session/door_session.h"
 #include "door/session/drop_file_text.h"
 #include "door/session/drop_files.h"
 #include "door/terminal/local_cursor.h"
@@ -29,8 +30,6 @@ namespace {
 bool keepSelectedLine = false;
 
 constexpr int portFailurePauseMs = 3000;
-constexpr std::uint8_t localLogonType = 1;  // BBSTYPE LOCAL, /L
-constexpr std::size_t longestName = 30;
 
 // The sysop's terminal on standard input and output.
 void OpenSysopScreen() {
@@ -43,17 +42,6 @@ void ClearLocalScreen() {
   ConsoleSetWindow(1, 1, consoleColumns, consoleRows);
   ConsoleClearWindow();
   ConsoleSetWindow(1, 1, consoleColumns, doorSession.screenRows - 1);
-}
-
-// The COMDEVICE paths and the port table to the serial component.
-void HandLineSettingsToSerial() {
-  SetPortTable(doorSession.portBase, doorSession.portIrq);
-  for (std::size_t i = 0; i < doorSession.comDevices.size(); ++i) {
-    if (!doorSession.comDevices[i].empty()) {
-      SetComDevice(static_cast<int>(i) + 1, doorSession.comDevices[i]);
-    }
-  }
-  utf8Output = doorSession.utf8Line;
 }
 
 // The port did not open: said on the local console and in the door log,
@@ -72,26 +60,11 @@ void HandLineSettingsToSerial() {
   EndProgram(0);
 }
 
-template <std::size_t N>
-void UpperCaseAndCut(BoundedString<N>& name) {
-  name = UpperCased(name.View().substr(0, longestName));
-}
-
-// The drop file of each BBS type, as the door log names it.
-constexpr std::array<std::string_view, 16> dropFileNames = {
-    "maintenance", "local logon", "",           "DORINFO",      "PCBOARD.SYS", "CHAIN.TXT",
-    "PCBOARD.SYS", "DORINFO",     "INFO.BBS",   "DORINFO1.DEF", "PCBOARD.SYS", "DOOR.SYS",
-    "SFDOORS.DAT", "JUMPER.DAT",  "TRIBBS.SYS", "DOOR32.SYS",
-};
-
+// The drop file of the session's BBS type, as the door log names it.
 std::string DropFileName() {
-  const std::uint8_t type = doorSession.bbsType;
-  if (type >= dropFileNames.size() || dropFileNames[type].empty()) {
-    std::string name = "type ";
-    name += std::to_string(type);
-    return name;
-  }
-  std::string name(dropFileNames[type]);
+  const BbsTypeEntry* type = BbsTypeOfCode(doorSession.bbsType);
+  if (type == nullptr) return "type " + std::to_string(doorSession.bbsType);
+  std::string name(type->dropFile);
   if (name == "DORINFO") {
     // The node's file: 1..9 as the digit, 10..35 as a letter, else the number.
     const unsigned node = doorSession.nodeNumber;
@@ -139,32 +112,25 @@ void StartDoor(std::string_view configName) {
   const Text255 configCopy = configName;
   doorSession.savedVideoMode = localConsole.videoMode;
 
-  doorSession.useDigi = false;
-  doorSession.useFossil = false;
-  doorSession.screenRows = 25;
-  doorSession.pollCount = 0;
-  doorSession.helpLineShown = false;
-  doorSession.chatActive = false;
+  // The running state starts from the record's defaults; the configuration
+  // reader puts back the settings it reads.
+  const DoorSession defaults;
+  doorSession.screenRows = defaults.screenRows;
+  doorSession.pollCount = defaults.pollCount;
+  doorSession.helpLineShown = defaults.helpLineShown;
+  doorSession.chatActive = defaults.chatActive;
+  doorSession.heldKey = defaults.heldKey;
+  doorSession.portConfigured = defaults.portConfigured;
+  doorSession.statusRedraw = defaults.statusRedraw;
   Text255 driverInfo;
 
   ClearLocalScreen();
 
-  doorSession.nodeNumber = 1;
-  doorSession.statusFore = 7;
-  doorSession.statusBack = 1;
-  doorSession.optionR = 0;
-  doorSession.commPort = 0;
-  doorSession.heldKey = 0;
-  doorSession.portConfigured = false;
-
   // From here on every way out puts the screen back and releases the line.
   RegisterShutdown(ShutdownDoor);
-  doorSession.statusRedraw = true;
-  GetPortTable(doorSession.portBase, doorSession.portIrq);
 
   ReadConfiguration(configCopy.View());
 
-  doorSession.screenRows = 25;
   // The sysop's screen is opened only where the caller cannot be on
   // standard input and output; otherwise it waits for the drop file.
   if (SysopTerminalFreeBeforeDropFile()) OpenSysopScreen();
@@ -177,14 +143,14 @@ void StartDoor(std::string_view configName) {
   doorSession.entryMinute = static_cast<std::uint16_t>(now.minute);
   doorSession.entrySecond = static_cast<std::uint16_t>(now.second);
 
-  if (doorSession.bbsType == localLogonType) EndWithoutLocalKeyboard();
+  if (SessionBbsType() == BbsType::localLogon) EndWithoutLocalKeyboard();
   ReadDropFile();
   if (LineForcedRemote()) doorSession.localMode = false;
   const CallerLine callerLine = ChooseCallerLine();
   if (callerLine != CallerLine::standardIo) OpenSysopScreen();
   if (doorSession.localMode) EndWithoutLocalKeyboard();
 
-  HandLineSettingsToSerial();
+  utf8Output = doorSession.utf8Line;
   if (!doorSession.localMode) {
     if (keepSelectedLine) {
       if (doorSession.useFossil || doorSession.useDigi) driverInfo = LineIdentity();
@@ -197,16 +163,14 @@ void StartDoor(std::string_view configName) {
 
   if (doorSession.optionR == 4 && doorSession.localMode) doorSession.graphicsLevel = 5;
   CheckDesqview();
-  doorSession.textFore = 7;
-  doorSession.textBack = 0;
+  doorSession.textFore = defaults.textFore;
+  doorSession.textBack = defaults.textBack;
   // A level-3 terminal is set to the status colours; higher levels are not.
   if (doorSession.graphicsLevel == 3) {
     SetForeground(doorSession.statusFore);
     SetBackground(doorSession.statusBack);
   }
-  doorSession.timeAdjust = 0;
-  UpperCaseAndCut(doorSession.callerFirstName);
-  UpperCaseAndCut(doorSession.callerLastName);
+  doorSession.timeAdjust = defaults.timeAdjust;
   if (!doorSession.optionW && doorSession.multitasker == 5) doorSession.multitasker = 6;
 
   ShowMultitasker(driverInfo.View());

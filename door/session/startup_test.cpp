@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "door/record/door_log.h"
 #include "door/session/caller_line.h"
-#include "door/session/door_log.h"
 #include "door/session/drop_file_test_helpers.h"
 #include "door/terminal/local_cursor.h"
 #include "platform/local_presenter.h"
 #include "platform/program_parameters.h"
+#include "serial/serial_device.h"
+#include "serial/test_lines.h"
 #include "tests/support/door_files.h"
 
 namespace {
@@ -229,14 +231,23 @@ TEST_F(StartupTest, NamesAreUpperCasedAndCut) {
 }
 
 TEST_F(StartupTest, TheLineSettingsReachTheSerialComponent) {
-  StartRemote({"PORT2 2E8 5", "COMDEVICE 2 /dev/ttyUSB1", "UTF8"});
-  std::array<std::uint16_t, 4> bases{};
-  std::array<std::uint8_t, 4> irqs{};
-  GetPortTable(bases, irqs);
-  EXPECT_EQ(bases[1], 0x2E8);
-  EXPECT_EQ(irqs[1], 5);
-  EXPECT_EQ(ComDevicePath(2), "/dev/ttyUSB1");
+  // COM2's device is a pty here, so that the serial device can be opened.
+  TestPty pty;
+  ASSERT_FALSE(pty.slavePath.empty());
+  const std::string comDevice = "COMDEVICE 2 " + pty.slavePath;
+  StartRemote({"PORT2 2E8 5", comDevice, "UTF8"});
+  EXPECT_EQ(doorSession.portBase[1], 0x2E8);
+  EXPECT_EQ(doorSession.portIrq[1], 5);
   EXPECT_TRUE(utf8Output);
+
+  // The serial device chosen for the session's port opens COMDEVICE's path.
+  doorSession.commPort = 2;
+  SelectCallerLine(CallerLine::serialDevice);
+  OpenPort(doorSession.commPort);
+  EXPECT_TRUE(portOpenOk);
+  EXPECT_EQ(LineIdentity(), "Serial device " + pty.slavePath);
+  ClosePort();
+  SelectBackEnd(&line);
 }
 
 TEST_F(StartupTest, TheMultitaskerCodeFiveBecomesSixUnlessW) {

@@ -1,6 +1,6 @@
 #include "door/session/sysop_notice.h"
 
-#include "door/session/door_log.h"
+#include "door/record/door_log.h"
 #include "door/terminal/multitasker.h"
 #include "platform/local_console.h"
 #include "platform/local_presenter.h"

@@ -1,15 +1,16 @@
-// The text drop files: DORINFOn.DEF (QuickBBS, RBBS and the DORINFO1 form),
-// INFO.BBS (Phoenix), CHAIN.TXT (WWIV), DOOR.SYS, SFDOORS.DAT (Spitfire),
-// JUMPER.DAT (2AM) and TRIBBS.SYS. Each reader takes the lines its BBS
-// writes, by number, into the caller members of the session; lines it does
-// not name are read and skipped, and lines past the end read as empty.
+// The text drop files: each parser takes its format's lines apart into the
+// caller's values; each reader opens its file, parses it and applies the
+// values to the session.
+#include "door/session/text_drop_files.h"
 
 #include <string>
 #include <vector>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
+#include "door/session/bbs_types.h"
+#include "door/session/drop_file_caller.h"
+#include "door/session/drop_file_readers.h"
 #include "door/session/drop_file_text.h"
-#include "door/session/drop_files.h"
 #include "platform/local_console.h"
 
 namespace {
@@ -52,150 +53,172 @@ std::string DoorSysPortText(std::string_view line) {
   return text;
 }
 
-void SetCallerName(std::string_view text) {
+void SetCallerName(DropFileCaller& caller, std::string_view text) {
   const NameParts name = SplitName(text);
-  doorSession.callerFirstName = name.first;
-  doorSession.callerLastName = name.last;
+  caller.firstName = name.first;
+  caller.lastName = name.last;
 }
 
 }  // namespace
 
-void ReadDorinfo() {
-  const std::uint8_t code = doorSession.bbsType;
-  if (code == 3 || code == 9) doorSession.dorinfoColourBoost = true;
-  const unsigned node = code == 9 ? 1 : doorSession.nodeNumber;
-  const std::string fileName = "DORINFO" + DorinfoNodeText(node) + ".DEF";
-  const std::vector<std::string> lines =
-      ReadDropFileLines(fileName, "Can't open DORINFO" + DorinfoNodeText(node) + ".DEF");
-
-  doorSession.localMode = false;
+DropFileCaller ParseDorinfo(const DropFileLines& lines, bool colourBoost) {
+  DropFileCaller caller;
   // The port is the fourth character of "COM2" alone; a shorter line names none.
   const std::string_view portLine = LineAt(lines, 4);
-  doorSession.commPort = portLine.size() >= 4 ? NumberAs<std::uint8_t>(portLine.substr(3, 1)) : 0;
-  if (doorSession.commPort == 0) doorSession.localMode = true;
+  const auto port =
+      portLine.size() >= 4 ? NumberAs<std::uint8_t>(portLine.substr(3, 1)) : std::uint8_t{0};
+  caller.commPort = port;
+  caller.local = port == 0;
 
   const std::string speedText = DorinfoSpeedText(LineAt(lines, 5));
-  doorSession.callerBaud = NumberAs<std::int32_t>(speedText);
-  if (speedText == "LOCA" || speedText == "LOCAL" || doorSession.callerBaud == 0) {
-    doorSession.localMode = true;
-  }
+  caller.baud = NumberAs<std::int32_t>(speedText);
+  if (speedText == "LOCA" || speedText == "LOCAL" || caller.baud == 0) caller.local = true;
 
-  doorSession.callerFirstName = LineAt(lines, 7);
-  doorSession.callerLastName = LineAt(lines, 8);
+  caller.firstName = LineAt(lines, 7);
+  caller.lastName = LineAt(lines, 8);
 
   std::string graphics(LineAt(lines, 10));
   if (!graphics.empty() && graphics[0] == ' ') graphics.erase(0, 1);
   graphics.erase(graphics.find_last_not_of(' ') + 1);
-  doorSession.graphicsLevel = static_cast<std::uint8_t>(NumberAs<std::uint8_t>(graphics) + 1 +
-                                                        (doorSession.dorinfoColourBoost ? 1 : 0));
+  caller.graphicsLevel =
+      static_cast<std::uint8_t>(NumberAs<std::uint8_t>(graphics) + 1 + (colourBoost ? 1 : 0));
 
-  doorSession.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 11));
-  doorSession.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 12));
+  caller.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 11));
+  caller.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 12));
+  return caller;
 }
 
-void ReadInfoBbs() {
-  ConsoleWriteLine("Opening file \"info.bbs\"");
-  const std::vector<std::string> lines =
-      ReadDropFileLines("info.bbs", "Error in opening \"info.bbs\"");
-
+DropFileCaller ParseInfoBbs(const DropFileLines& lines) {
+  DropFileCaller caller;
   // Phoenix pads the name with NULs as well as blanks.
   std::string name(LineAt(lines, 1).substr(0, 25));
   for (char& c : name) {
     if (c == '\0') c = ' ';
   }
-  SetCallerName(name);
-  doorSession.callerBaud = NumberAs<std::int32_t>(LineAt(lines, 2));
-  doorSession.commPort = NumberAs<std::uint8_t>(LineAt(lines, 3));
-  doorSession.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 4));
-  doorSession.localMode = UpperCased(LineAt(lines, 5)) == "TRUE";
-  doorSession.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 7));
-  doorSession.graphicsLevel = LineAt(lines, 8) == "TRUE" ? 3 : 1;
+  SetCallerName(caller, name);
+  caller.baud = NumberAs<std::int32_t>(LineAt(lines, 2));
+  caller.commPort = NumberAs<std::uint8_t>(LineAt(lines, 3));
+  caller.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 4));
+  caller.local = UpperCased(LineAt(lines, 5)) == "TRUE";
+  caller.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 7));
+  caller.graphicsLevel = LineAt(lines, 8) == "TRUE" ? 3 : 1;
+  return caller;
+}
+
+DropFileCaller ParseChainTxt(const DropFileLines& lines) {
+  DropFileCaller caller;
+  SetCallerName(caller, LineAt(lines, 2));
+  caller.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 11));
+  caller.graphicsLevel = LineAt(lines, 14) == "0" ? 1 : 3;
+  caller.local = LineAt(lines, 15) == "0";
+  caller.minutesLeft = static_cast<std::int16_t>(ChainSeconds(LineAt(lines, 16)) / 60);
+  caller.baud = NumberAs<std::int32_t>(LineAt(lines, 20));
+  caller.commPort = NumberAs<std::uint8_t>(LineAt(lines, 21));
+  caller.bbsName = std::string(LineAt(lines, 22));
+  const NameParts sysop = SplitName(LineAt(lines, 23));
+  caller.sysopFirstName = sysop.first;
+  caller.sysopLastName = sysop.last;
+  return caller;
+}
+
+DropFileCaller ParseDoorSys(const DropFileLines& lines) {
+  DropFileCaller caller;
+  const auto port = NumberAs<std::uint8_t>(DoorSysPortText(LineAt(lines, 1)));
+  caller.commPort = port;
+  caller.local = port == 0;
+  caller.baud = NumberAs<std::int32_t>(LineAt(lines, 5));
+  SetCallerName(caller, UpperCased(LineAt(lines, 10)));
+  caller.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 15));
+  caller.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 19));
+  const std::string_view graphics = LineAt(lines, 20);
+  caller.graphicsLevel = graphics == "GR" ? 3 : graphics == "RIP" ? 5 : 1;
+  return caller;
+}
+
+DropFileCaller ParseSfdoorsDat(const DropFileLines& lines) {
+  DropFileCaller caller;
+  SetCallerName(caller, UpperCased(LineAt(lines, 2)));
+  caller.baud = NumberAs<std::int32_t>(LineAt(lines, 5));
+  // The port decides over the speed.
+  const auto port = NumberAs<std::uint8_t>(LineAt(lines, 6));
+  caller.commPort = port;
+  caller.local = port == 0;
+  caller.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 7));
+  caller.graphicsLevel = UpperCased(LineAt(lines, 10)) == "TRUE" ? 3 : 1;
+  caller.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 11));
+  return caller;
+}
+
+DropFileCaller ParseJumperDat(const DropFileLines& lines) {
+  DropFileCaller caller;
+  caller.firstName = LineAt(lines, 5);
+  caller.lastName = LineAt(lines, 6);
+  caller.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 8));
+  const auto port = NumberAs<std::uint8_t>(LineAt(lines, 9));
+  caller.commPort = port;
+  caller.baud = NumberAs<std::int32_t>(LineAt(lines, 10));
+  caller.local = port == 0 || caller.baud == 0;
+
+  // Line 15 says the caller has colour, line 16 that it is ANSI colour.
+  caller.graphicsLevel = 1;
+  if (LineAt(lines, 15) == "TRUE" && LineAt(lines, 16) == "FALSE") caller.graphicsLevel = 2;
+  if (LineAt(lines, 16) == "TRUE") caller.graphicsLevel = 3;
+  return caller;
+}
+
+DropFileCaller ParseTribbsSys(const DropFileLines& lines) {
+  DropFileCaller caller;
+  SetCallerName(caller, UpperCased(LineAt(lines, 2)));
+  caller.graphicsLevel = LineAt(lines, 6) == "Y" ? 3 : 1;
+  caller.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 7));
+  caller.nodeNumber = NumberAs<std::uint8_t>(LineAt(lines, 11));
+  const auto port = NumberAs<std::uint8_t>(LineAt(lines, 12));
+  caller.commPort = port;
+  const auto speed = NumberAs<std::int32_t>(LineAt(lines, 13));
+  // Line 14 is the speed the BBS locked the port at; the door keeps it.
+  caller.baud = NumberAs<std::int32_t>(LineAt(lines, 14));
+  caller.lockedBaud = caller.baud;
+  caller.local = port == 0 || speed == 0 || caller.baud == 0;
+  return caller;
+}
+
+void ReadDorinfo() {
+  const BbsType type = SessionBbsType();
+  const bool colourBoost =
+      doorSession.dorinfoColourBoost || type == BbsType::quick || type == BbsType::dorinfo1;
+  const unsigned node = type == BbsType::dorinfo1 ? 1 : doorSession.nodeNumber;
+  const std::string fileName = "DORINFO" + DorinfoNodeText(node) + ".DEF";
+  ApplyDropFileCaller(
+      ParseDorinfo(ReadDropFileLines(fileName, "Can't open " + fileName), colourBoost));
+}
+
+void ReadInfoBbs() {
+  ConsoleWriteLine("Opening file \"info.bbs\"");
+  ApplyDropFileCaller(ParseInfoBbs(ReadDropFileLines("info.bbs", "Error in opening \"info.bbs\"")));
 }
 
 void ReadChainTxt() {
   ConsoleWriteLine("Opening file \"Chain.txt\"");
-  const std::vector<std::string> lines =
-      ReadDropFileLines("chain.txt", "Error in opening \"Chain.txt\"");
-
-  SetCallerName(LineAt(lines, 2));
-  doorSession.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 11));
-  doorSession.graphicsLevel = LineAt(lines, 14) == "0" ? 1 : 3;
-  doorSession.localMode = LineAt(lines, 15) == "0";
-  doorSession.minutesLeft = static_cast<std::int16_t>(ChainSeconds(LineAt(lines, 16)) / 60);
-  doorSession.callerBaud = NumberAs<std::int32_t>(LineAt(lines, 20));
-  doorSession.commPort = NumberAs<std::uint8_t>(LineAt(lines, 21));
-  doorSession.bbsName = LineAt(lines, 22);
-  const NameParts sysop = SplitName(LineAt(lines, 23));
-  doorSession.sysopFirstName = sysop.first;
-  doorSession.sysopLastName = sysop.last;
+  ApplyDropFileCaller(
+      ParseChainTxt(ReadDropFileLines("chain.txt", "Error in opening \"Chain.txt\"")));
 }
 
 void ReadDoorSys() {
   ConsoleWriteLine("Opening \"DOOR.SYS\".");
-  const std::vector<std::string> lines = ReadDropFileLines("DOOR.SYS", "Cannot load DOOR.SYS");
-
-  doorSession.commPort = NumberAs<std::uint8_t>(DoorSysPortText(LineAt(lines, 1)));
-  doorSession.localMode = doorSession.commPort == 0;
-  doorSession.callerBaud = NumberAs<std::int32_t>(LineAt(lines, 5));
-  SetCallerName(UpperCased(LineAt(lines, 10)));
-  doorSession.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 15));
-  doorSession.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 19));
-  const std::string_view graphics = LineAt(lines, 20);
-  doorSession.graphicsLevel = graphics == "GR" ? 3 : graphics == "RIP" ? 5 : 1;
+  ApplyDropFileCaller(ParseDoorSys(ReadDropFileLines("DOOR.SYS", "Cannot load DOOR.SYS")));
 }
 
 void ReadSfdoorsDat() {
   ConsoleWriteLine("Opening \"SFDOORS.DAT\".");
-  const std::vector<std::string> lines =
-      ReadDropFileLines("SFDOORS.DAT", "Cannot load SFDOORS.DAT");
-
-  SetCallerName(UpperCased(LineAt(lines, 2)));
-  doorSession.callerBaud = NumberAs<std::int32_t>(LineAt(lines, 5));
-  doorSession.localMode = doorSession.callerBaud == 0;
-  // The port decides over the speed.
-  doorSession.commPort = NumberAs<std::uint8_t>(LineAt(lines, 6));
-  doorSession.localMode = doorSession.commPort == 0;
-  doorSession.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 7));
-  doorSession.graphicsLevel = UpperCased(LineAt(lines, 10)) == "TRUE" ? 3 : 1;
-  doorSession.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 11));
+  ApplyDropFileCaller(ParseSfdoorsDat(ReadDropFileLines("SFDOORS.DAT", "Cannot load SFDOORS.DAT")));
 }
 
 void ReadJumperDat() {
-  doorSession.localMode = false;
-  doorSession.securityLevel = 0;
   ConsoleWriteLine("Opening JUMPER.DAT");
-  const std::vector<std::string> lines = ReadDropFileLines("JUMPER.DAT", "Cannot open JUMPER.DAT");
-
-  doorSession.callerFirstName = LineAt(lines, 5);
-  doorSession.callerLastName = LineAt(lines, 6);
-  doorSession.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 8));
-  doorSession.commPort = NumberAs<std::uint8_t>(LineAt(lines, 9));
-  if (doorSession.commPort == 0) doorSession.localMode = true;
-  doorSession.callerBaud = NumberAs<std::int32_t>(LineAt(lines, 10));
-  if (doorSession.callerBaud == 0) doorSession.localMode = true;
-
-  // Line 15 says the caller has colour, line 16 that it is ANSI colour.
-  doorSession.graphicsLevel = 1;
-  if (LineAt(lines, 15) == "TRUE" && LineAt(lines, 16) == "FALSE") doorSession.graphicsLevel = 2;
-  if (LineAt(lines, 16) == "TRUE") doorSession.graphicsLevel = 3;
+  ApplyDropFileCaller(ParseJumperDat(ReadDropFileLines("JUMPER.DAT", "Cannot open JUMPER.DAT")));
 }
 
 void ReadTribbsSys() {
-  doorSession.localMode = false;
-  doorSession.securityLevel = 0;
   ConsoleWriteLine("Opening TRIBBS.SYS");
-  const std::vector<std::string> lines = ReadDropFileLines("TRIBBS.SYS", "Cannot open TRIBBS.SYS");
-
-  SetCallerName(UpperCased(LineAt(lines, 2)));
-  doorSession.graphicsLevel = LineAt(lines, 6) == "Y" ? 3 : 1;
-  doorSession.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 7));
-  doorSession.nodeNumber = NumberAs<std::uint8_t>(LineAt(lines, 11));
-  doorSession.commPort = NumberAs<std::uint8_t>(LineAt(lines, 12));
-  if (doorSession.commPort == 0) doorSession.localMode = true;
-  doorSession.callerBaud = NumberAs<std::int32_t>(LineAt(lines, 13));
-  if (doorSession.callerBaud == 0) doorSession.localMode = true;
-  // Line 14 is the speed the BBS locked the port at; the door keeps it.
-  doorSession.callerBaud = NumberAs<std::int32_t>(LineAt(lines, 14));
-  doorSession.lockedBaud = doorSession.callerBaud;
-  if (doorSession.callerBaud == 0) doorSession.localMode = true;
+  ApplyDropFileCaller(ParseTribbsSys(ReadDropFileLines("TRIBBS.SYS", "Cannot open TRIBBS.SYS")));
 }

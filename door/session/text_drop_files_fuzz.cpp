@@ -1,31 +1,52 @@
-// Fuzzes the text drop-file readers. The first input byte picks the format
-// (and for DORINFO the node); the rest is written as that format's drop file
-// and read through ReadDropFile, after-steps included. Whatever the bytes,
-// a reader must fill the session within its members' widths and never read
-// outside a line.
+// Fuzzes the text drop-file parsers. The first input byte picks the format;
+// the rest is split into lines at LF (a CR before it dropped) as the file
+// reader does, parsed, applied to the session and given the after-steps.
+// Whatever the bytes, a parser must fill the session within its members'
+// widths and never read outside a line.
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/session/drop_files.h"
+#include "door/session/text_drop_files.h"
 #include "tests/support/fuzz_support.h"
 
 namespace {
 
 struct TextFormat {
-  std::uint8_t bbsType;
-  const char* fileName;
+  const char* name;
+  DropFileCaller (*parse)(const DropFileLines& lines);
 };
 
+// In the order the seed corpus picks them by its first byte.
 const TextFormat textFormats[] = {
-    {3, "DORINFO1.DEF"}, {7, "DORINFO1.DEF"}, {9, "DORINFO1.DEF"}, {5, "chain.txt"},
-    {8, "info.bbs"},     {11, "DOOR.SYS"},    {12, "SFDOORS.DAT"}, {13, "JUMPER.DAT"},
-    {14, "TRIBBS.SYS"},  {15, "DOOR32.SYS"},
+    {"DORINFO, QuickBBS", [](const DropFileLines& lines) { return ParseDorinfo(lines, true); }},
+    {"DORINFO, RBBS", [](const DropFileLines& lines) { return ParseDorinfo(lines, false); }},
+    {"DORINFO1.DEF", [](const DropFileLines& lines) { return ParseDorinfo(lines, true); }},
+    {"CHAIN.TXT", ParseChainTxt},
+    {"INFO.BBS", ParseInfoBbs},
+    {"DOOR.SYS", ParseDoorSys},
+    {"SFDOORS.DAT", ParseSfdoorsDat},
+    {"JUMPER.DAT", ParseJumperDat},
+    {"TRIBBS.SYS", ParseTribbsSys},
+    {"DOOR32.SYS", ParseDoor32Sys},
 };
+
+DropFileLines LinesOf(std::string_view bytes) {
+  DropFileLines lines;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    std::string line(bytes.substr(0, end));
+    if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    if (end == std::string_view::npos) break;
+    bytes.remove_prefix(end + 1);
+  }
+  return lines;
+}
 
 }  // namespace
 
@@ -34,20 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StartFuzzCase();
 
   const TextFormat& format = textFormats[data[0] % std::size(textFormats)];
-  for (const auto& entry : std::filesystem::directory_iterator(FuzzDirectory())) {
-    std::filesystem::remove(entry.path());
-  }
-  {
-    std::ofstream out(FuzzDirectory() / format.fileName, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-  }
-
-  doorSession.bbsType = format.bbsType;
-  doorSession.dropFilePath = FuzzDirectory().string() + "/";
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   try {
-    ReadDropFile();
+    ApplyDropFileCaller(format.parse(LinesOf(bytes)));
+    FinishDropFile();
   } catch (const ProgramEnded&) {
-    __builtin_trap();  // the file is there: nothing in it may end the program
+    __builtin_trap();  // parsing never ends the program
   }
   if (doorSession.minutesLeft > static_cast<std::int32_t>(doorSession.maxTime)) __builtin_trap();
   if (doorSession.ansiCapable != (doorSession.graphicsLevel >= 3)) __builtin_trap();

@@ -1,7 +1,7 @@
 #include "door/terminal/carrier.h"
 
-#include "door/session/door_log.h"
-#include "door/session/door_session.h"
+#include "door/record/door_log.h"
+#include "door/record/door_session.h"
 #include "platform/local_console.h"
 #include "platform/program_end.h"
 #include "serial/serial_port.h"

@@ -1,6 +1,6 @@
 #include "door/terminal/key_input.h"
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/terminal/carrier.h"
 #include "door/terminal/guards.h"
 #include "door/terminal/multitasker.h"

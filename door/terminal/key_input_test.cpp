@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/terminal/terminal_fixture.h"
 #include "platform/local_keyboard.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/terminal/carrier.h"
 #include "door/terminal/output.h"
 #include "platform/colours.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/terminal/carrier.h"
 #include "platform/centred_column.h"
 #include "platform/colours.h"

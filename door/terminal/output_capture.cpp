@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/terminal/output.h"
 #include "platform/colours.h"
 #include "serial/memory_line.h"

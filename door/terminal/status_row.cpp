@@ -1,6 +1,6 @@
 #include "door/terminal/status_row.h"
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/terminal/local_cursor.h"
 #include "door/terminal/output.h"
 #include "platform/local_console.h"

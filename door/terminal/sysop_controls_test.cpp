@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "door/session/door_log.h"
-#include "door/session/door_session.h"
+#include "door/record/door_log.h"
+#include "door/record/door_session.h"
 #include "door/terminal/guards.h"
 #include "door/terminal/key_input.h"
 #include "door/terminal/terminal_fixture.h"

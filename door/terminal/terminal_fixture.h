@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "platform/local_console.h"
 #include "platform/local_keyboard.h"
 #include "tests/support/door_fixture.h"

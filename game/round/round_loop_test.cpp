@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "door/session/door_log.h"
+#include "door/record/door_log.h"
 #include "door/terminal/output.h"
 #include "game/round/round_test_fixture.h"
 #include "platform/local_keyboard.h"

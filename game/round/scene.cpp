@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/terminal/output.h"
 #include "game/round/foliage_pieces.h"
 #include "game/round/plain_screen.h"

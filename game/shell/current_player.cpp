@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "door/session/door_log.h"
-#include "door/session/door_session.h"
+#include "door/record/door_log.h"
+#include "door/record/door_session.h"
 #include "door/session/sysop_notice.h"
 #include "game/round/round_state.h"
 #include "game/shell/player_file.h"

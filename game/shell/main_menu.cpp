@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "door/session/door_log.h"
-#include "door/session/door_session.h"
+#include "door/record/door_log.h"
+#include "door/record/door_session.h"
 #include "door/session/startup.h"
 #include "door/terminal/key_input.h"
 #include "door/terminal/output.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "door/session/door_log.h"
+#include "door/record/door_log.h"
 #include "game/shell/player_record.h"
 #include "game/shell/shell_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 
 namespace {
 

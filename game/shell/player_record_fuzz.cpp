@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "game/round/round_state.h"
 #include "game/shell/player_file.h"
 #include "game/shell/player_record.h"

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "game/round/round_state.h"
 #include "game/shell/shell_fixture.h"
 #include "platform/local_console.h"

@@ -32,7 +32,7 @@
 #include <string_view>
 #include <vector>
 
-#include "door/session/door_log.h"
+#include "door/record/door_log.h"
 #include "door/session/startup.h"
 #include "door/terminal/multitasker.h"
 #include "game/shell/main_menu.h"

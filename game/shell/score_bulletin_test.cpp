@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "game/shell/bulletin_forms.h"
 #include "game/shell/bulletin_table.h"
 #include "game/shell/high_scores.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "game/round/round_state.h"
 #include "platform/local_console.h"
 #include "tests/support/door_fixture.h"

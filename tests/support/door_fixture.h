@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "door/terminal/key_input.h"
 #include "platform/clock.h"
 #include "platform/fake_clock.h"

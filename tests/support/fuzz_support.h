@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "platform/clock.h"
 #include "platform/fake_clock.h"
 #include "platform/local_console.h"

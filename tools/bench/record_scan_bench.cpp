@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "game/shell/player_file.h"
 #include "game/shell/player_record.h"
 #include "game/shell/top_scores.h"

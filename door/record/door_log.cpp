@@ -1,9 +1,9 @@
-#include "door/session/door_log.h"
+#include "door/record/door_log.h"
 
 #include <cstdio>
 #include <string>
 
-#include "door/session/door_session.h"
+#include "door/record/door_session.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 

@@ -1,5 +1,0 @@
-#include "door/session/door_session.h"
-
-DoorSession doorSession;
-
-void ResetDoorSession() { doorSession = DoorSession{}; }

@@ -7,7 +7,9 @@
 #               (default /usr/local), below DESTDIR when that is set.
 # make deb:     build the Debian package, build/deb/thefen_<version>_<arch>.deb.
 # make layers:  check that the sources keep their layers (no include circles,
-#               no include from a lower layer to a higher one).
+#               no include from a lower layer to a higher one); make test runs it.
+# make format:  check that every C++ file is laid out as .clang-format says;
+#               make test runs it.
 # make soak:    many callers at once through tools/bbs-sim for minutes (not part
 #               of make test): make soak SOAK_MINUTES=1 SOAK_CALLERS=16 for a short run.
 JOBS ?= $(shell nproc)
@@ -25,7 +27,7 @@ SOAK_CALLERS ?= 128
 SOAK_SEED ?= 1
 SOAK_LINE ?= pty
 
-.PHONY: play test quick deps release asan fuzz bench soak clean layers install deb check-builds check-install check-deb
+.PHONY: play test quick deps release asan fuzz bench soak clean layers format install deb check-builds check-install check-deb
 
 deps:
 	@tools/install-deps
@@ -76,7 +78,7 @@ check-deb: deps
 
 # The fuzzers run first, so that the closing lines are CTest's summary of
 # the whole suite.
-test: release asan fuzz check-builds check-install check-deb
+test: layers format release asan fuzz check-builds check-install check-deb
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 300 -LE e2e
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
@@ -90,6 +92,10 @@ bench: release
 
 layers:
 	tools/check-layers
+
+# Every C++ file as .clang-format lays it out.
+format: deps
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 soak: release
 	tools/soak/run $(RELEASE) --minutes $(SOAK_MINUTES) --callers $(SOAK_CALLERS) \

@@ -29,8 +29,8 @@ struct LocalConsole {
   int cursorX = 1, cursorY = 1;
   bool cursorVisible = true;
   std::uint8_t attribute = 0x07;
-  std::uint16_t videoMode = 3;  // 80x25 colour text
-  int bellsRung = 0;            // BEL characters written; the presenter beeps for new ones
+  std::uint16_t videoMode = 3;    // 80x25 colour text
+  int bellsRung = 0;              // BEL characters written; the presenter beeps for new ones
   std::uint64_t changeCount = 0;  // grows on every change, so the presenter repaints only then
 };
 
@@ -55,8 +55,8 @@ void ConsoleSetVideoMode(std::uint16_t mode);
 void ConsoleWrite(std::string_view bytes);
 void ConsoleWriteLine(std::string_view bytes);  // the bytes, then a line break
 void ConsoleLineBreak();                        // column 1 of the next row, scrolling at the bottom
-void ConsoleClearWindow();                      // current attribute; cursor to the window's top left
-void ConsoleClearToEndOfLine();                 // to the window's right edge, current attribute
+void ConsoleClearWindow();       // current attribute; cursor to the window's top left
+void ConsoleClearToEndOfLine();  // to the window's right edge, current attribute
 
 // Reading the screen (screen columns and rows counted from 1).
 ConsoleCell ConsoleCellAt(int x, int y);

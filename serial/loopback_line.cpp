@@ -6,7 +6,9 @@ bool LoopbackLine::Open(int port) {
   return openResult;
 }
 
-void LoopbackLine::SetSpeed(std::int32_t bitsPerSecond) { speed = bitsPerSecond; }
+void LoopbackLine::SetSpeed(std::int32_t bitsPerSecond) {
+  speed = bitsPerSecond;
+}
 
 void LoopbackLine::SendByte(std::uint8_t byte) {
   if (!carrier) return;  // a line without carrier drops what it is given
@@ -14,7 +16,9 @@ void LoopbackLine::SendByte(std::uint8_t byte) {
   if (sent.size() >= dropAfter) carrier = false;
 }
 
-bool LoopbackLine::ByteWaiting() { return !input.empty(); }
+bool LoopbackLine::ByteWaiting() {
+  return !input.empty();
+}
 
 std::uint8_t LoopbackLine::ReceiveByte() {
   if (input.empty()) return 0;
@@ -23,7 +27,9 @@ std::uint8_t LoopbackLine::ReceiveByte() {
   return byte;
 }
 
-bool LoopbackLine::CarrierPresent() { return carrier; }
+bool LoopbackLine::CarrierPresent() {
+  return carrier;
+}
 
 std::string LoopbackLine::TakeSent() {
   std::string out;

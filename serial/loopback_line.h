@@ -25,7 +25,9 @@ class LoopbackLine : public SerialBackEnd {
   std::string Identity() const override { return "Loopback test line"; }
 
   // Script.
-  void Feed(std::string_view bytes) { for (char c : bytes) input.push_back(static_cast<std::uint8_t>(c)); }
+  void Feed(std::string_view bytes) {
+    for (char c : bytes) input.push_back(static_cast<std::uint8_t>(c));
+  }
   void DropCarrier() { carrier = false; }
   void DropCarrierAfterSending(std::size_t bytes) { dropAfter = sent.size() + bytes; }
   // Returns and forgets what was sent so far.

@@ -14,7 +14,6 @@ namespace {
 
 using namespace std::string_literals;
 
-
 // The behaviour of the line, the same on a socket pair and on a real TCP
 // connection: the parameter says which.
 class TelnetLine : public ::testing::TestWithParam<bool> {

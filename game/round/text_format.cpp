@@ -1,6 +1,8 @@
 #include "game/round/text_format.h"
 
-std::string NumberText(std::int32_t n) { return std::to_string(n); }
+std::string NumberText(std::int32_t n) {
+  return std::to_string(n);
+}
 
 std::string PadLeft(std::string_view text, std::size_t width) {
   std::string out;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/door_files.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/door_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

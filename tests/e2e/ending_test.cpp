@@ -21,11 +21,11 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/door_files.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/record_reader.h"
 #include "tests/e2e/session_steps.h"
 #include "tests/e2e/telnet_client.h"
+#include "tests/support/door_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

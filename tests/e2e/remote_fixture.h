@@ -10,10 +10,10 @@
 
 #include "tests/e2e/caller_end.h"
 #include "tests/e2e/child_process.h"
-#include "tests/support/door_files.h"
 #include "tests/e2e/record_reader.h"
 #include "tests/e2e/screen_compare.h"
 #include "tests/e2e/tmux_driver.h"
+#include "tests/support/door_files.h"
 #include "tests/support/temp_dir.h"
 
 class RemoteSession : public ::testing::Test {

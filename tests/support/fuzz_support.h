@@ -17,7 +17,9 @@
 
 namespace fuzz_support {
 
-[[noreturn]] inline void ThrowEnded(int code) { throw ProgramEnded{code}; }
+[[noreturn]] inline void ThrowEnded(int code) {
+  throw ProgramEnded{code};
+}
 
 // Kept as plain characters, so that it outlives every static object.
 inline char directoryText[4096];
@@ -35,7 +37,8 @@ inline std::filesystem::path FuzzDirectory() {
   if (directoryText[0] == 0) {
     std::random_device random;
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("fen-fuzz-" + std::to_string(random()))).string();
+        (std::filesystem::temp_directory_path() / ("fen-fuzz-" + std::to_string(random())))
+            .string();
     std::filesystem::create_directories(path);
     path.copy(directoryText, sizeof directoryText - 1);
     std::atexit(RemoveDirectory);

@@ -10,7 +10,8 @@
 namespace {
 
 int settermprop(VTermProp prop, VTermValue* val, void* user) {
-  if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<CallerScreen*>(user)->cursorVisible_ = val->boolean;
+  if (prop == VTERM_PROP_CURSORVISIBLE)
+    static_cast<CallerScreen*>(user)->cursorVisible_ = val->boolean;
   return 1;
 }
 
@@ -60,7 +61,9 @@ CallerScreen::CallerScreen(int rows, int columns) : rows_(rows), columns_(column
   vterm_screen_reset(screen_, 1);
 }
 
-CallerScreen::~CallerScreen() { vterm_free(vt_); }
+CallerScreen::~CallerScreen() {
+  vterm_free(vt_);
+}
 
 void CallerScreen::Feed(std::string_view cp437Bytes) {
   std::string utf8;

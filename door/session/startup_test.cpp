@@ -13,6 +13,7 @@
 #include "door/record/door_log.h"
 #include "door/session/caller_line.h"
 #include "door/session/drop_file_test_helpers.h"
+#include "door/session/startup_test_state.h"
 #include "door/terminal/local_cursor.h"
 #include "platform/local_presenter.h"
 #include "platform/program_parameters.h"
@@ -50,21 +51,10 @@ class StartupTest : public DoorFixture {
  protected:
   void SetUp() override {
     DoorFixture::SetUp();
-    SetProgramParameters(std::vector<std::string>{});
-    keepPortOnExit = false;
-    portOpenOk = false;
-    utf8Output = false;
-    NoteEndReason("");
-    KeepSelectedLineForTests(true);
+    PrepareStartupRun();
   }
   void TearDown() override {
-    KeepSelectedLineForTests(false);
-    SetProgramParameters(std::vector<std::string>{});
-    keepPortOnExit = false;
-    portOpenOk = false;
-    utf8Output = false;
-    NoteEndReason("");
-    PresenterClose();
+    EndStartupRun();
     DoorFixture::TearDown();
   }
 

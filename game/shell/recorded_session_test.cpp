@@ -34,6 +34,7 @@
 
 #include "door/record/door_log.h"
 #include "door/session/startup.h"
+#include "door/session/startup_test_state.h"
 #include "door/terminal/multitasker.h"
 #include "game/shell/main_menu.h"
 #include "game/shell/shell_fixture.h"
@@ -160,20 +161,10 @@ class RecordedSession : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    keepPortOnExit = false;
-    portOpenOk = false;
-    utf8Output = false;
-    NoteEndReason("");
-    KeepSelectedLineForTests(true);
+    PrepareStartupRun();
   }
   void TearDown() override {
-    KeepSelectedLineForTests(false);
-    SetProgramParameters(std::vector<std::string>{});
-    keepPortOnExit = false;
-    portOpenOk = false;
-    utf8Output = false;
-    NoteEndReason("");
-    PresenterClose();
+    EndStartupRun();
     ShellFixture::TearDown();
   }
 

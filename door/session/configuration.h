@@ -8,6 +8,12 @@
 #include <vector>
 
 void ReadConfiguration(std::string_view configName);
+// For a command run without a session (from cron): the defaults and then the
+// file's keywords (DOOR.CTL when the named file is missing; neither there
+// leaves the defaults), and nothing else: no command line, no screen, no
+// pause. An invalid line prints one line on standard error and ends the
+// program with 2; a file that is there but cannot be read, with 1.
+void ReadConfigurationQuietly(std::string_view configName);
 // The framed error on the local console: two BELs, "ERROR: " + message, two
 // BELs, a 2000 ms pause. The door log gets "error: " + message, and then
 // ": " + logDetail when there is one (what the screen leaves out).

@@ -5,17 +5,18 @@
 #include <cstdint>
 #include <string>
 struct LeagueRow {
-  std::string name;     // the player, "FIRST LAST", CP437
+  std::string name;  // the player, "FIRST LAST", CP437
   int bbsNumber = 0;
   std::string bbsName;  // CP437
   std::int32_t score = 0;
-  std::string date;     // MM-DD-YYYY
+  std::string date;  // MM-DD-YYYY
 };
 constexpr int leagueTableRows = 10;
 struct LeagueTable {
   int entryCount = 0;
   std::array<LeagueRow, leagueTableRows> rows;
 };
-// Reads LEAGUE.DAT in the current directory: true with the table (empty when there is no LEAGUE.DAT);
-// false with problem set when the file is there but cannot be read or fails its checks.
+// Reads LEAGUE.DAT in the current directory: true with the table (empty when there is no
+// LEAGUE.DAT); false with problem set when the file is there but cannot be read or fails its
+// checks.
 bool LoadLeagueTable(LeagueTable& table, std::string& problem);

@@ -18,10 +18,13 @@ namespace {
 // "A.2.fen" ... (the number before the extension, so the kind stays seen).
 std::string NumberedName(std::string_view name, int attempt) {
   if (attempt == 0) return std::string(name);
-  const std::size_t dot = name.rfind('.');
-  const std::string number = "." + std::to_string(attempt);
-  if (dot == std::string_view::npos || dot == 0) return std::string(name) + number;
-  return std::string(name.substr(0, dot)) + number + std::string(name.substr(dot));
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) dot = name.size();
+  std::string numbered(name.substr(0, dot));
+  numbered += '.';
+  numbered += std::to_string(attempt);
+  numbered += name.substr(dot);
+  return numbered;
 }
 
 // Writes every byte, going on after a short write or a signal.

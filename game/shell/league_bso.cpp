@@ -16,9 +16,15 @@ std::string Hex4(int value) {
 }
 
 std::string AddressText(const LeagueOutbound& outbound) {
-  std::string text = std::to_string(outbound.zone) + ":" + std::to_string(outbound.net) + "/" +
-                     std::to_string(outbound.node);
-  if (outbound.point != 0) text += "." + std::to_string(outbound.point);
+  std::string text = std::to_string(outbound.zone);
+  text += ':';
+  text += std::to_string(outbound.net);
+  text += '/';
+  text += std::to_string(outbound.node);
+  if (outbound.point != 0) {
+    text += '.';
+    text += std::to_string(outbound.point);
+  }
   return text;
 }
 
@@ -40,7 +46,10 @@ FlowFileNames FlowFileNamesOf(const LeagueOutbound& outbound) {
 }
 
 std::string FlowLine(std::string_view absolutePath) {
-  return "^" + std::string(absolutePath) + "\r\n";
+  std::string line = "^";
+  line += absolutePath;
+  line += "\r\n";
+  return line;
 }
 
 bool QueueForMailer(const LeagueOutbound& outbound, std::string_view absolutePath,

@@ -33,15 +33,18 @@ std::string Printable(std::string_view text) {
 }
 
 // The next sequence number, written back to league/SEQUENCE before it is
-// used, so that no two packets ever share one; false with problem.
-bool TakeSequence(std::int64_t& sequence, std::string& problem) {
+// used, so that no two packets ever share one; false with problem. It is
+// above floor too (this BBS's section as LEAGUE.DAT holds it): a lost
+// league/SEQUENCE must not start the count again, since every other BBS
+// would keep the old section over the new one.
+bool TakeSequence(std::int64_t floor, std::int64_t& sequence, std::string& problem) {
   std::string line;
   int errorNumber = 0;
   const ReadStatus status = ReadFirstLine(leagueSequenceName, line, errorNumber);
   std::int64_t last = 0;
   if (status == ReadStatus::ok) {
     const std::optional<std::int64_t> number = ParseNumber(line);
-    if (!number || *number < 0 || *number == INT64_MAX) {
+    if (!number || *number < 0) {
       problem = std::string(leagueSequenceName) + " does not hold a sequence number";
       return false;
     }
@@ -51,7 +54,9 @@ bool TakeSequence(std::int64_t& sequence, std::string& problem) {
     if (status == ReadStatus::readFault) problem += std::string(": ") + std::strerror(errorNumber);
     return false;
   }
-  sequence = last + 1;
+  if (std::max(last, floor) == INT64_MAX)
+    return problem = "the sequence numbers are used up", false;
+  sequence = std::max(last, floor) + 1;
   const int code = ReplaceFileContents(leagueSequenceName, std::to_string(sequence) + "\n");
   if (code != 0) {
     problem = "cannot write " + std::string(leagueSequenceName) + ": " + std::strerror(code);
@@ -63,8 +68,14 @@ bool TakeSequence(std::int64_t& sequence, std::string& problem) {
 // The work done under the league lock: the sequence, LEAGUE.DAT, the packet.
 bool WritePacket(const std::vector<PlayerRecord>& records, std::string& packetPath,
                  std::string& problem) {
+  LeaguePacket league;
+  if (!ReadLeagueFile(doorSession.leagueName, league, problem)) return false;
+  std::int64_t floor = 0;
+  for (const LeagueSection& section : league.sections) {
+    if (section.bbsNumber == doorSession.leagueBbsNumber) floor = section.sequence;
+  }
   std::int64_t sequence = 0;
-  if (!TakeSequence(sequence, problem)) return false;
+  if (!TakeSequence(floor, sequence, problem)) return false;
   const std::string bbsName = Printable(doorSession.bbsName.View());
   if (bbsName.empty()) return problem = "BBSNAME must name this BBS for the league", false;
 
@@ -74,8 +85,6 @@ bool WritePacket(const std::vector<PlayerRecord>& records, std::string& packetPa
   for (const std::string& name : skipped) {
     LogEvent("league: " + name + " left out of the league: score or date out of range");
   }
-  LeaguePacket league;
-  if (!ReadLeagueFile(doorSession.leagueName, league, problem)) return false;
   PutOwnSection(league, own);
   if (!WriteLeagueFile(league, problem)) return false;
 

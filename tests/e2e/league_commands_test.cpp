@@ -254,6 +254,13 @@ TEST(LeagueCommands, AMemberAndTheHubExchangePacketsWithoutAMailer) {
   EXPECT_EQ(hub.Read("LEAGUE.DAT"), hubLeague);
   EXPECT_EQ(Names(hub.File("league/done")),
             (std::vector<std::string>{"FENNET-002-0000000001.1.fen", packetName}));
+
+  // A lost league/SEQUENCE does not start the count again: the hub would
+  // keep the old section over a new packet number 1.
+  std::filesystem::remove(member.File("league/SEQUENCE"));
+  ASSERT_EQ(Fen(member.Path(), {"--league-out"}).exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(member.File("league/FENNET-002-0000000003.fen")));
+  EXPECT_EQ(member.Read("league/SEQUENCE"), "3\n");
 }
 
 TEST(LeagueCommands, FaultsSayWhyOnOneLine) {

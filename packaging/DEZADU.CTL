@@ -56,6 +56,17 @@ BBSTYPE LOCAL
 ; default):
 ;LOGFILE /var/games/thefen/door.log
 
+; --- The league ----------------------------------------------------------
+; Play in a league of BBSes: its name (letters or digits) and this BBS's
+; number in it (1..999); BBSNAME names this BBS there. Run
+; "thefen --league-out" and "thefen --league-in INBOUND" from cron.
+;LEAGUE FENNET 2
+; This BBS gathers the league and sends it out to every member:
+;LEAGUEHUB
+; Queue every packet for this FTN address in the mailer's BSO outbound
+; (once per address):
+;LEAGUEBSO /var/spool/binkd/outbound 1:2/3
+
 ; --- The sysop's screen ------------------------------------------------
 ; The status line on row 25 of the local screen: ON or OFF, its colours
 ; (foreground 0..15, background 0..7).

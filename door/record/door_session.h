@@ -11,11 +11,23 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/bounded_string.h"
 
 // MAXTIME's default: no cap on the caller's minutes from the drop file.
 inline constexpr std::uint16_t noTimeLimit = 999;
+
+// A BinkleyTerm-style outbound and the FTN address (zone:net/node.point)
+// whose flow file in it gets every league packet written.
+struct LeagueOutbound {
+  std::string path;
+  int zone = 0;
+  int net = 0;
+  int node = 0;
+  int point = 0;  // 0: the node itself
+  friend bool operator==(const LeagueOutbound&, const LeagueOutbound&) = default;
+};
 
 struct DoorSession {
   // Caller and call: written by the drop-file readers (door/session's
@@ -70,6 +82,13 @@ struct DoorSession {
   // DOOR32.SYS: comm type (0 local, 1 serial, 2 telnet) and handle, -1 when none.
   int door32CommType = -1;
   int door32Handle = -1;
+
+  // The league (LEAGUE, LEAGUEHUB, LEAGUEBSO): written by the configuration
+  // reader; an empty leagueName: none.
+  std::string leagueName;  // upper case
+  int leagueBbsNumber = 0;
+  bool leagueHub = false;
+  std::vector<LeagueOutbound> leagueOutbounds;
 
   // Local screen, colours and status line. screenRows and savedVideoMode:
   // written by start-up. textFore, textBack, currentFore, currentBack:

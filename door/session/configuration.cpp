@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +90,23 @@ struct FileFacts {
 
 FileFacts fileFacts;
 
+// A command run without a session (from cron) reads the file quietly: an
+// error is one line on standard error, never the framed one on a screen.
+struct QuietRead {
+  bool on = false;
+  std::string fileName;  // the file being read, for the error line
+};
+
+QuietRead quietRead;
+
+// The quiet form of an error: one line on standard error (its bytes escaped,
+// as the log writes them, since a line may hold anything) and the exit code.
+[[noreturn]] void QuietFault(int code, const std::string& text) {
+  const std::string line = "thefen: " + EscapedForLog(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  EndProgram(code);
+}
+
 // STDIO, FOSSIL and XFOSSIL put the caller on standard input and output,
 // and a DOOR32.SYS may do so too: then that terminal is the caller's line
 // and the door must not draw on it. /F, /H and /L make the session local
@@ -111,6 +129,10 @@ FileFacts GatherFileFacts(const std::vector<ConfigLine>& lines, ForcedSession fo
 // log (wherever in the file LOGFILE stands) with the line that caused it;
 // the door then ends.
 [[noreturn]] void InvalidParameter(const ConfigLine& line) {
+  if (quietRead.on) {
+    QuietFault(2, quietRead.fileName + " line " + std::to_string(line.number) +
+                      ": Invalid parameter: " + line.asWritten);
+  }
   if (fileFacts.sysopTerminalFree) PresenterOpen(0, 1);
   if (!fileFacts.logFile.empty()) doorSession.logFilePath = fileFacts.logFile;
   ConfigError("Invalid parameter", "line " + std::to_string(line.number) + ": " + line.asWritten);
@@ -148,6 +170,57 @@ void SetComDevicePath(const ConfigLine& line) {
   const std::int64_t port = NumberOrZero(line.value);
   if (port < 1 || port > 4) InvalidParameter(line);
   doorSession.comDevices[static_cast<std::size_t>(port - 1)] = line.restAfterValue;
+}
+
+// A decimal number of at most six digits, nothing else, from low to high;
+// -1 otherwise. League numbers and FTN addresses are not cut to a width: a
+// number out of range is a mistake to point out.
+int DecimalInRange(std::string_view text, int low, int high) {
+  if (text.empty() || text.size() > 6) return -1;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value >= low && value <= high ? value : -1;
+}
+
+// LEAGUE name number: the league's name (1 to 16 letters or digits, kept in
+// upper case) and this BBS's number in it (1 to 999).
+void SetLeague(const ConfigLine& line) {
+  const bool nameFits =
+      !line.value.empty() && line.value.size() <= 16 &&
+      line.value.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") == std::string::npos;
+  const int number = DecimalInRange(line.third, 1, 999);
+  if (!nameFits || number < 0) InvalidParameter(line);
+  doorSession.leagueName = line.value;
+  doorSession.leagueBbsNumber = number;
+}
+
+// LEAGUEBSO outbound zone:net/node[.point]: one more outbound and address
+// that every league packet is queued for.
+void AddLeagueOutbound(const ConfigLine& line) {
+  LeagueOutbound outbound;
+  outbound.path = line.valueAsWritten;
+  const std::string& address = line.third;
+  const std::size_t colon = address.find(':');
+  const std::size_t slash = address.find('/');
+  const std::size_t dot = address.find('.');
+  // Exactly the two words: a path with a space in it is no outbound of ours.
+  bool valid = !outbound.path.empty() && line.restAfterValue.find(' ') == std::string::npos &&
+               colon != std::string::npos && slash != std::string::npos && colon < slash &&
+               (dot == std::string::npos || dot > slash);
+  if (valid) {
+    const std::size_t nodeEnd = dot == std::string::npos ? address.size() : dot;
+    outbound.zone = DecimalInRange(address.substr(0, colon), 1, 65535);
+    outbound.net = DecimalInRange(address.substr(colon + 1, slash - colon - 1), 0, 65535);
+    outbound.node = DecimalInRange(address.substr(slash + 1, nodeEnd - slash - 1), 0, 65535);
+    outbound.point =
+        dot == std::string::npos ? 0 : DecimalInRange(address.substr(dot + 1), 0, 65535);
+    valid = outbound.zone >= 0 && outbound.net >= 0 && outbound.node >= 0 && outbound.point >= 0;
+  }
+  if (!valid) InvalidParameter(line);
+  doorSession.leagueOutbounds.push_back(outbound);
 }
 
 struct KeywordAction {
@@ -194,6 +267,10 @@ const KeywordAction keywordActions[] = {
     {"CONNECT", [](const ConfigLine& l) { doorSession.connectTarget = l.valueAsWritten; }},
     {"UTF8", [](const ConfigLine&) { doorSession.utf8Line = true; }},
     {"LOGFILE", [](const ConfigLine& l) { doorSession.logFilePath = l.rest; }},
+    // The league this BBS plays in.
+    {"LEAGUE", SetLeague},
+    {"LEAGUEHUB", [](const ConfigLine&) { doorSession.leagueHub = true; }},
+    {"LEAGUEBSO", AddLeagueOutbound},
 };
 
 void ApplyLine(const ConfigLine& line) {
@@ -237,6 +314,10 @@ void SetDefaults() {
   doorSession.statusFore = defaults.statusFore;
   doorSession.statusBack = defaults.statusBack;
   doorSession.optionR = defaults.optionR;
+  doorSession.leagueName = defaults.leagueName;
+  doorSession.leagueBbsNumber = defaults.leagueBbsNumber;
+  doorSession.leagueHub = defaults.leagueHub;
+  doorSession.leagueOutbounds = defaults.leagueOutbounds;
 }
 
 // The file's lines: the named file, else, when there is no file of that
@@ -283,6 +364,22 @@ std::vector<std::string> ReadConfigurationLines(const std::string& fileName) {
   return lines;
 }
 
+// The lines that say something, taken apart, with their line numbers.
+std::vector<ConfigLine> TakeApartLines(const std::vector<std::string>& fileLines) {
+  std::vector<ConfigLine> lines;
+  std::size_t number = 0;
+  for (const std::string& line : fileLines) {
+    ++number;
+    if (IsComment(line)) continue;
+    ConfigLine taken = TakeApart(line);
+    // A line of spaces alone has no words and says nothing.
+    if (taken.keyword.empty()) continue;
+    taken.number = number;
+    lines.push_back(std::move(taken));
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::vector<std::string_view> ConfigurationKeywords() {
@@ -293,6 +390,7 @@ std::vector<std::string_view> ConfigurationKeywords() {
 
 void ReadConfiguration(std::string_view configName) {
   SetDefaults();
+  quietRead.on = false;
 
   const CommandLine commandLine = ReadCommandLine(ProgramParameters());
   // Asked for the usage or the version, or given a long option it does not
@@ -315,17 +413,7 @@ void ReadConfiguration(std::string_view configName) {
   const std::string fileName = ConfigFileName(configName, commandLine.configSuffix);
   // Every line is taken apart before the first is acted on, so that an
   // error on one of them knows what the others say.
-  std::vector<ConfigLine> lines;
-  std::size_t number = 0;
-  for (const std::string& line : ReadConfigurationLines(fileName)) {
-    ++number;
-    if (IsComment(line)) continue;
-    ConfigLine taken = TakeApart(line);
-    // A line of spaces alone has no words and says nothing.
-    if (taken.keyword.empty()) continue;
-    taken.number = number;
-    lines.push_back(std::move(taken));
-  }
+  const std::vector<ConfigLine> lines = TakeApartLines(ReadConfigurationLines(fileName));
   fileFacts = GatherFileFacts(lines, commandLine.forcedSession);
   for (const ConfigLine& line : lines) ApplyLine(line);
 
@@ -339,4 +427,32 @@ void ReadConfiguration(std::string_view configName) {
     case ForcedSession::none:
       break;
   }
+}
+
+void ReadConfigurationQuietly(std::string_view configName) {
+  SetDefaults();
+  quietRead.on = true;
+  quietRead.fileName = std::string(configName);
+  std::vector<std::string> fileLines;
+  int errorNumber = 0;
+  ReadStatus status = ReadTextLines(configName, fileLines, errorNumber);
+  if (status == ReadStatus::missing) {
+    quietRead.fileName = defaultConfigName;
+    status = ReadTextLines(defaultConfigName, fileLines, errorNumber);
+  }
+  switch (status) {
+    case ReadStatus::ok:
+      break;
+    case ReadStatus::missing:
+      // Nothing configured: the defaults stand.
+      quietRead.fileName = std::string(configName);
+      return;
+    case ReadStatus::cannotOpen:
+      QuietFault(1, "cannot read " + quietRead.fileName + ": not a readable regular file");
+    case ReadStatus::readFault:
+      QuietFault(1, "cannot read " + quietRead.fileName + ": " + std::strerror(errorNumber));
+    case ReadStatus::hungUp:
+      QuietFault(1, "cannot read " + quietRead.fileName + ": hung up");
+  }
+  for (const ConfigLine& line : TakeApartLines(fileLines)) ApplyLine(line);
 }

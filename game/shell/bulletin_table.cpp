@@ -21,9 +21,8 @@ std::string Problem(int code) {
   return name + ": " + std::strerror(code);
 }
 
-// Every whole record of the open file, in order, into the table: 0 or the
-// fault's code.
-int ScanRecords(RecordFile& file, TopScoreTable& table) {
+// Every whole record of the open file, in order: 0 or the fault's code.
+int ScanRecords(RecordFile& file, std::vector<PlayerRecord>& records) {
   std::int64_t bytes = 0;
   if (const int code = RecordFileSize(file, bytes); code != 0) return code;
   const auto size = static_cast<std::int64_t>(playerRecordSize);
@@ -35,7 +34,7 @@ int ScanRecords(RecordFile& file, TopScoreTable& table) {
         RecordFileRead(file, start * size, block.data(), static_cast<std::size_t>(n * size));
     if (code != 0) return code;
     for (std::int64_t i = 0; i < n; ++i) {
-      AddToTopScores(table, DecodePlayerRecord(block.data() + i * size));
+      records.push_back(DecodePlayerRecord(block.data() + i * size));
     }
   }
   return 0;
@@ -45,6 +44,14 @@ int ScanRecords(RecordFile& file, TopScoreTable& table) {
 
 bool LoadBulletinTable(TopScoreTable& table, std::string& problem) {
   table.entryCount = 0;
+  std::vector<PlayerRecord> records;
+  if (!ReadPlayerRecordsShared(records, problem)) return false;
+  for (const PlayerRecord& record : records) AddToTopScores(table, record);
+  return true;
+}
+
+bool ReadPlayerRecordsShared(std::vector<PlayerRecord>& records, std::string& problem) {
+  records.clear();
   RecordFile file;
   const int opened = RecordFileOpenForReading(file, playerFileName);
   if (opened == ENOENT) return true;  // no player has a record yet
@@ -56,12 +63,12 @@ bool LoadBulletinTable(TopScoreTable& table, std::string& problem) {
   // leaves the nodes' own saves; the scan still counts whole records only.
   int code = RecordFileLockShared(file);
   if (code == ENOLCK) code = 0;
-  if (code == 0) code = ScanRecords(file, table);
+  if (code == 0) code = ScanRecords(file, records);
   // Closing releases the lock.
   const int closed = RecordFileClose(file);
   if (code == 0) code = closed;
   if (code != 0) {
-    table.entryCount = 0;
+    records.clear();
     problem = Problem(code);
     return false;
   }

@@ -9,9 +9,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "game/shell/player_record.h"
 #include "game/shell/top_scores.h"
 
 // Fills the table; false on a fault, with problem saying what went wrong in
 // one line ("DEZADU.DAT: Permission denied").
 bool LoadBulletinTable(TopScoreTable& table, std::string& problem);
+// Every whole record in file order, read the same way (for the league's own
+// ranking); false on a fault, with problem.
+bool ReadPlayerRecordsShared(std::vector<PlayerRecord>& records, std::string& problem);

@@ -1,0 +1,312 @@
+// The league's commands from the built thefen as cron runs them, in the
+// door's directory with no terminal: hostile packets through --league-in
+// (each moved to league/bad/ or skipped, with its log line, LEAGUE.DAT left
+// byte for byte, within bounded time), a member and a hub that exchange
+// packets by copying them (no mailer), and the commands' faults.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/crc32.h"
+#include "tests/e2e/child_process.h"
+#include "tests/e2e/harness.h"
+#include "tests/support/door_files.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Finished {
+  int exitCode = -1;
+  std::string err;
+  long long ms = 0;
+};
+
+// thefen with these arguments in workdir; standard output must stay empty.
+Finished Fen(const std::string& workdir, const std::vector<std::string>& args,
+             int timeoutMs = 20000) {
+  TempDir streams;
+  const int out = open(streams.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int err = open(streams.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  LaunchSpec launch;
+  launch.program = FenBinary();
+  launch.args = args;
+  launch.workdir = workdir;
+  const long long start = MonotonicMs();
+  ChildProcess child = ChildProcess::Spawn(launch, -1, out, err);
+  close(out);
+  close(err);
+  Finished finished;
+  const auto code = child.WaitExit(timeoutMs);
+  EXPECT_TRUE(code.has_value()) << "thefen did not end within " << timeoutMs << " ms";
+  finished.ms = MonotonicMs() - start;
+  finished.exitCode = code.value_or(-1);
+  finished.err = streams.Read("err");
+  EXPECT_EQ(streams.Read("out"), "");
+  return finished;
+}
+
+std::string Dos(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// One 83-byte player record.
+std::string Record(const std::string& first, const std::string& last, std::int32_t score,
+                   const std::string& date) {
+  std::string bytes(83, '\0');
+  bytes[0] = static_cast<char>(first.size());
+  bytes.replace(1, first.size(), first);
+  bytes[31] = static_cast<char>(last.size());
+  bytes.replace(32, last.size(), last);
+  bytes[62] = 1;
+  std::memcpy(&bytes[64], &score, 4);
+  bytes[72] = static_cast<char>(date.size());
+  bytes.replace(73, date.size(), date);
+  return bytes;
+}
+
+std::string Signed(const std::string& body) {
+  char line[32];
+  std::snprintf(line, sizeof line, "CRC32 %08X\r\n", static_cast<unsigned>(Crc32(body)));
+  return body + line;
+}
+
+// A packet of BBS 2 of FENNET with one section, as a member writes it.
+std::string MemberPacket(const std::string& league, int sequence, const std::string& player) {
+  const std::string seq = std::to_string(sequence);
+  return Signed("FENLEAGUE 1\r\nLEAGUE " + league + "\r\nFROM 2 " + seq + "\r\nBBS 2 " + seq +
+                " Second Swamp\r\nENTRY 150 05-06-2025 " + player + "\r\n");
+}
+
+std::vector<std::string> Names(const std::string& path) {
+  std::vector<std::string> names;
+  if (!std::filesystem::exists(path)) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string LogLineFor(const std::vector<std::string>& log, const std::string& name) {
+  std::string found;
+  for (const std::string& line : log) {
+    if (line.find(" " + name + ":") != std::string::npos ||
+        line.find(" " + name + " ") != std::string::npos) {
+      found += line;
+    }
+  }
+  return found;
+}
+
+TEST(LeagueCommands, HostilePacketsGoToBadOrAreSkippedAndLeagueDatStays) {
+  TempDir door;
+  door.Write("DEZADU.CTL", Dos({"BBSNAME First Fen", "LEAGUE FENNET 1", "LOGFILE door.log"}));
+  ASSERT_EQ(mkdir(door.File("inbound").c_str(), 0755), 0);
+  door.Write("inbound/FENNET-002-0000000005.fen", MemberPacket("FENNET", 5, "ANN LEE"));
+  ASSERT_EQ(Fen(door.Path(), {"--league-in", "inbound"}).exitCode, 0);
+  const std::string league = door.Read("LEAGUE.DAT");
+  ASSERT_NE(league.find("BBS 2 5 Second Swamp\r\nENTRY 150 05-06-2025 ANN LEE\r\n"),
+            std::string::npos)
+      << league;
+
+  std::mt19937 random(7);
+  std::string noise(5000, '\0');
+  for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+  std::string badChecksum = MemberPacket("FENNET", 6, "ANN LEE");
+  badChecksum[badChecksum.find("ANN")] = 'X';
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* logged;
+  } badPackets[] = {
+      {"random.fen", noise, "bad packet random.fen: does not end in CR LF"},
+      {"huge.FEN", std::string(10 * 1024 * 1024, 'F'), "bad packet huge.FEN: larger than 64 KiB"},
+      {"toad.fen", MemberPacket("TOADNET", 6, "ANN LEE"),
+       "bad packet toad.fen: league TOADNET is not ours"},
+      {"checksum.fen", badChecksum, "bad packet checksum.fen: checksum does not match"},
+      {"escape.fen", MemberPacket("FENNET", 6, "\x1b[2J\x1b]0;owned\x07"),
+       "bad packet escape.fen: line 5: bad player name"},
+  };
+  for (const auto& packet : badPackets)
+    door.Write(std::string("inbound/") + packet.name, packet.bytes);
+  door.Write("inbound/older.fen", MemberPacket("FENNET", 4, "OLD TIMER"));
+  ASSERT_EQ(mkfifo(door.File("inbound/fifo.fen").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir(door.File("inbound/directory.fen").c_str(), 0755), 0);
+  door.Write("inbound/notes.txt", "not a packet");
+
+  const Finished run = Fen(door.Path(), {"--league-in", "inbound"}, 20000);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_LT(run.ms, 10000) << "a FIFO or a large file held the import up";
+  EXPECT_EQ(door.Read("LEAGUE.DAT"), league) << "LEAGUE.DAT changed";
+
+  EXPECT_EQ(Names(door.File("league/bad")),
+            (std::vector<std::string>{"checksum.fen", "escape.fen", "huge.FEN", "random.fen",
+                                      "toad.fen"}));
+  EXPECT_EQ(Names(door.File("league/done")),
+            (std::vector<std::string>{"FENNET-002-0000000005.fen", "older.fen"}));
+  EXPECT_EQ(Names(door.File("inbound")),
+            (std::vector<std::string>{"directory.fen", "fifo.fen", "notes.txt"}));
+  const std::vector<std::string> log = ReadLines(door.File("door.log"));
+  for (const auto& packet : badPackets) {
+    EXPECT_NE(LogLineFor(log, packet.name).find(packet.logged), std::string::npos)
+        << packet.name << ": " << LogLineFor(log, packet.name);
+  }
+  EXPECT_NE(LogLineFor(log, "older.fen").find("1 not newer than ours kept out"), std::string::npos)
+      << LogLineFor(log, "older.fen");
+  EXPECT_NE(LogLineFor(log, "fifo.fen").find("skipped fifo.fen: not a regular file"),
+            std::string::npos);
+  EXPECT_NE(LogLineFor(log, "directory.fen").find("skipped directory.fen: not a regular file"),
+            std::string::npos);
+  EXPECT_EQ(LogLineFor(log, "notes.txt"), "");
+  // The escape bytes reached the log escaped, never raw.
+  for (const std::string& line : log) EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+
+  // Bad packets of the same names again: numbered beside the first ones.
+  door.Write("inbound/toad.fen", MemberPacket("TOADNET", 7, "ANN LEE"));
+  EXPECT_EQ(Fen(door.Path(), {"--league-in", "inbound"}).exitCode, 0);
+  EXPECT_EQ(door.Read("league/bad/toad.1.fen"), MemberPacket("TOADNET", 7, "ANN LEE"));
+  EXPECT_EQ(door.Read("LEAGUE.DAT"), league);
+}
+
+// The lines of LEAGUE.DAT from FROM on, without the CRC32 line.
+std::vector<std::string> Sections(const std::string& leagueFile) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = leagueFile.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    lines.push_back(leagueFile.substr(start, end - start));
+  }
+  if (lines.size() < 4) return {};
+  return std::vector<std::string>(lines.begin() + 2, lines.end() - 1);
+}
+
+TEST(LeagueCommands, AMemberAndTheHubExchangePacketsWithoutAMailer) {
+  TempDir member;
+  TempDir hub;
+  TempDir outbound;
+  member.Write("DEZADU.CTL", Dos({"BBSNAME Member Marsh", "league fennet 2", "LOGFILE door.log",
+                                  "LEAGUEBSO " + outbound.Path() + " 2:250/1"}));
+  member.Write("DEZADU.DAT", Record("ANN", "LEE", 120, "03-07-1996") +
+                                 Record("NEW", "CALLER", 0, "") +
+                                 Record("BOB", "MARSH", 300, "12-24-2026"));
+  hub.Write("DEZADU.CTL",
+            Dos({"BBSNAME Hub Hollow", "LEAGUE FENNET 1", "LEAGUEHUB", "LOGFILE door.log"}));
+  hub.Write("DEZADU.DAT", Record("HUB", "HERON", 200, "01-01-2020"));
+  const std::string memberRecords = member.Read("DEZADU.DAT");
+
+  // The member's packet: its own section, queued for its hub.
+  Finished run = Fen(member.Path(), {"--league-out"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string packetName = "FENNET-002-0000000001.fen";
+  const std::string packet = member.Read("league/" + packetName);
+  EXPECT_EQ(Sections(packet), (std::vector<std::string>{"FROM 2 1", "BBS 2 1 Member Marsh",
+                                                        "ENTRY 300 12-24-2026 BOB MARSH",
+                                                        "ENTRY 120 03-07-1996 ANN LEE"}));
+  EXPECT_EQ(outbound.Read("00fa0001.flo"), "^" + member.File("league/" + packetName) + "\r\n");
+  EXPECT_EQ(member.Read("league/SEQUENCE"), "1\n");
+  EXPECT_EQ(member.Read("DEZADU.DAT"), memberRecords);
+
+  // The hub takes it in and sends out the whole league.
+  ASSERT_EQ(mkdir(hub.File("inbound").c_str(), 0755), 0);
+  hub.Write("inbound/" + packetName, packet);
+  run = Fen(hub.Path(), {"--league-in", "inbound"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  run = Fen(hub.Path(), {"--league-out"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string consolidated = hub.Read("league/FENNET-001-0000000001.fen");
+  EXPECT_EQ(
+      Sections(consolidated),
+      (std::vector<std::string>{"FROM 1 1", "BBS 1 1 Hub Hollow", "ENTRY 200 01-01-2020 HUB HERON",
+                                "BBS 2 1 Member Marsh", "ENTRY 300 12-24-2026 BOB MARSH",
+                                "ENTRY 120 03-07-1996 ANN LEE"}));
+
+  // Back at the member: both BBSes, the same league file as the hub's.
+  ASSERT_EQ(mkdir(member.File("inbound").c_str(), 0755), 0);
+  member.Write("inbound/FENNET-001-0000000001.fen", consolidated);
+  run = Fen(member.Path(), {"--league-in", "inbound"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(member.Read("LEAGUE.DAT"), hub.Read("LEAGUE.DAT"));
+  EXPECT_EQ(Sections(member.Read("LEAGUE.DAT"))[0], "FROM 0 0");
+  const std::vector<std::string> log = ReadLines(member.File("door.log"));
+  EXPECT_NE(LogLineFor(log, "FENNET-001-0000000001.fen")
+                .find("1 BBS section(s) taken, our own section ignored"),
+            std::string::npos);
+
+  // The member's next packet takes the next number; the hub ignores the
+  // first one sent again.
+  ASSERT_EQ(Fen(member.Path(), {"--league-out"}).exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(member.File("league/FENNET-002-0000000002.fen")));
+  const std::string hubLeague = hub.Read("LEAGUE.DAT");
+  hub.Write("inbound/" + packetName, packet);
+  ASSERT_EQ(Fen(hub.Path(), {"--league-in", "inbound"}).exitCode, 0);
+  EXPECT_EQ(hub.Read("LEAGUE.DAT"), hubLeague);
+  EXPECT_EQ(Names(hub.File("league/done")),
+            (std::vector<std::string>{"FENNET-002-0000000001.1.fen", packetName}));
+
+  // A lost league/SEQUENCE does not start the count again: the hub would
+  // keep the old section over a new packet number 1.
+  std::filesystem::remove(member.File("league/SEQUENCE"));
+  ASSERT_EQ(Fen(member.Path(), {"--league-out"}).exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(member.File("league/FENNET-002-0000000003.fen")));
+  EXPECT_EQ(member.Read("league/SEQUENCE"), "3\n");
+}
+
+TEST(LeagueCommands, FaultsSayWhyOnOneLine) {
+  const struct {
+    const char* what;
+    std::string config;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* err;
+  } cases[] = {
+      {"no LEAGUE", Dos({"BBSNAME X"}), {"--league-out"}, 2, "thefen: no LEAGUE in DEZADU.CTL\n"},
+      {"no configuration at all",
+       "",
+       {"--league-in", "inbound"},
+       2,
+       "thefen: no LEAGUE in DEZADU.CTL\n"},
+      {"an invalid line",
+       Dos({"LEAGUE FENNET 1000"}),
+       {"--league-out"},
+       2,
+       "thefen: DEZADU.CTL line 1: Invalid parameter: LEAGUE FENNET 1000\n"},
+      {"--league-in without a directory",
+       Dos({"LEAGUE FENNET 1"}),
+       {"--league-in"},
+       2,
+       "thefen: --league-in takes one directory; usage: thefen --league-out | thefen "
+       "--league-in DIR\n"},
+      {"a directory that is not there",
+       Dos({"LEAGUE FENNET 1"}),
+       {"--LEAGUE-IN=nowhere"},
+       1,
+       "thefen: cannot read the directory nowhere: No such file or directory\n"},
+      {"an outbound that is not there",
+       Dos({"LEAGUE FENNET 1", "LEAGUEBSO /nonexistent/outbound 1:2/3"}),
+       {"--league-out"},
+       1,
+       "thefen: cannot queue for 1:2/3 in /nonexistent/outbound: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir door;
+    if (!c.config.empty()) door.Write("DEZADU.CTL", c.config);
+    const Finished run = Fen(door.Path(), c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+}  // namespace

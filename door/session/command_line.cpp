@@ -145,6 +145,7 @@ std::string UsageText(std::string_view configName) {
          "Options:\n"
          "  --scores FORM [FILE] write the high-score bulletin (ansi, text, html or json)\n"
          "                       to FILE or standard output, and end; must come first\n"
+         "                       (--league after it: the league's standings)\n"
          "  --utf8               send characters above 127 as UTF-8\n"
          "  --connect HOST:PORT  reach the caller by connecting to this telnet address\n"
          "  --help               show this text\n"

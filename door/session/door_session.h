@@ -52,6 +52,10 @@ struct DoorSession {
   // DOOR32.SYS: comm type (0 local, 1 serial, 2 telnet) and handle, -1 when none.
   int door32CommType = -1;
   int door32Handle = -1;
+  // LEAGUE name number: the league's name (upper case; empty: in no league)
+  // and this BBS's number in it.
+  BoundedString<16> leagueName;
+  std::uint16_t leagueBbsNumber = 0;
 
   // Local screen, colours and status line.
   std::uint8_t screenRows = 25;

@@ -143,7 +143,7 @@ TEST(ScoreBulletin, FaultsSayWhyOnOneLineAndLeaveTheFileAsItWas) {
     int exitCode;
     std::string message;  // standard error, after "thefen: "
   };
-  const std::string usage = "; usage: thefen --scores ansi|text|html|json [FILE]\n";
+  const std::string usage = "; usage: thefen --scores ansi|text|html|json [FILE] [--league]\n";
   const Case cases[] = {
       {"no form", {}, false, 2, "--scores needs a form" + usage},
       {"unknown form", {"pdf", "old.txt"}, false, 2, "unknown bulletin form \"pdf\"" + usage},

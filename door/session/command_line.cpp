@@ -146,6 +146,7 @@ std::string UsageText(std::string_view configName) {
          "Options:\n"
          "  --scores FORM [FILE] write the high-score bulletin (ansi, text, html or json)\n"
          "                       to FILE or standard output, and end; must come first\n"
+         "                       (--league after it: the league's standings)\n"
          "  --league-out         write and queue this BBS's league packet, and end\n"
          "  --league-in DIR      import the league packets in DIR, and end\n"
          "  --utf8               send characters above 127 as UTF-8\n"

@@ -5,6 +5,7 @@
 #include "door/terminal/output.h"
 #include "door/terminal/output_capture.h"
 #include "game/round/text_format.h"
+#include "game/shell/bulletin_markup.h"
 #include "game/shell/high_scores.h"
 #include "platform/colours.h"
 #include "platform/cp437.h"
@@ -34,55 +35,6 @@ bool SameWord(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return LowerLetter(x) == LowerLetter(y);
          });
-}
-
-// CP437 text as UTF-8, each byte its glyph: control bytes become the PC's
-// pictures, so no control character is left in the result.
-std::string Utf8Text(std::string_view cp437) {
-  std::string out;
-  for (char c : cp437) out += Cp437ToUtf8(static_cast<std::uint8_t>(c));
-  return out;
-}
-
-std::string HtmlEscaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-// A JSON string of UTF-8 text without control characters (see Utf8Text).
-std::string JsonString(std::string_view utf8) {
-  std::string out = "\"";
-  for (char c : utf8) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
-std::string WithoutTrailingBlanks(std::string line) {
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
 }
 
 }  // namespace
@@ -140,35 +92,9 @@ std::string TextBulletin(const TopScoreTable& table) {
 }
 
 std::string HtmlBulletin(const TopScoreTable& table) {
-  // The high-score screen's colours: yellow title, light green heads between
-  // dark grey lines, light grey rows, all on black. Nothing is loaded from
-  // elsewhere.
-  std::string out =
-      "<!DOCTYPE html>\n"
-      "<html lang=\"en\">\n"
-      "<head>\n"
-      "<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      "<title>The Fen - High Scores</title>\n"
-      "<style>\n"
-      "body { background: #000; color: #aaa; font-family: monospace; margin: 2em; }\n"
-      "h1 { color: #ff5; font-size: 1.3em; font-weight: normal; white-space: pre; }\n"
-      "table { border-collapse: collapse; }\n"
-      "th { color: #5f5; font-weight: normal; text-align: left; border-top: 1px solid #555;"
-      " border-bottom: 1px solid #555; }\n"
-      "th, td { padding: 0.2em 1.5em 0.2em 0; }\n"
-      "td { white-space: pre; }\n"
-      ".number { text-align: right; }\n"
-      ".empty { color: #555; }\n"
-      "</style>\n"
-      "</head>\n"
-      "<body>\n";
-  out += "<h1>" + std::string(title) + "</h1>\n";
-  out +=
-      "<table>\n"
-      "<thead><tr><th class=\"number\">Rank</th><th>Name</th><th class=\"number\">Best Score</th>"
-      "<th>Date</th></tr></thead>\n"
-      "<tbody>\n";
+  std::string out = HtmlPageStart("The Fen - High Scores", title,
+                                  "<th class=\"number\">Rank</th><th>Name</th>"
+                                  "<th class=\"number\">Best Score</th><th>Date</th>");
   for (int i = 1; i <= table.entryCount; ++i) {
     out += "<tr><td class=\"number\">" + NumberText(i) + "</td><td>" +
            HtmlEscaped(Utf8Text(table.entryNames[i].View())) + "</td><td class=\"number\">" +
@@ -178,12 +104,7 @@ std::string HtmlBulletin(const TopScoreTable& table) {
   if (table.entryCount == 0) {
     out += "<tr><td class=\"empty\" colspan=\"4\">" + std::string(noScores) + "</td></tr>\n";
   }
-  out +=
-      "</tbody>\n"
-      "</table>\n"
-      "</body>\n"
-      "</html>\n";
-  return out;
+  return out + HtmlPageEnd();
 }
 
 std::string JsonBulletin(const TopScoreTable& table) {

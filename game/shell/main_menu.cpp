@@ -14,6 +14,7 @@
 #include "game/round/round_result.h"
 #include "game/shell/high_scores.h"
 #include "game/shell/instructions.h"
+#include "game/shell/league_page.h"
 #include "game/shell/player_record.h"
 #include "game/shell/shutdown_screen.h"
 #include "game/shell/title_screens.h"
@@ -120,6 +121,7 @@ void MainMenu() {
         break;
       case 'H':
         ShowHighScores();
+        if (InLeague()) ShowLeagueStandings();
         break;
       case 'Q':
         ShowShutdown();

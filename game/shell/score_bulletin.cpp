@@ -8,6 +8,8 @@
 #include "door/session/drop_file_text.h"
 #include "game/shell/bulletin_forms.h"
 #include "game/shell/bulletin_table.h"
+#include "game/shell/league_bulletin.h"
+#include "game/shell/league_table.h"
 #include "game/shell/player_file.h"
 #include "platform/file_output.h"
 #include "platform/files.h"
@@ -16,7 +18,8 @@ namespace {
 
 constexpr int usageFault = 2;
 constexpr int fileFault = 1;
-constexpr std::string_view usage = "usage: thefen --scores ansi|text|html|json [FILE]";
+constexpr std::string_view usage = "usage: thefen --scores ansi|text|html|json [FILE] [--league]";
+constexpr std::string_view leagueFileName = "LEAGUE.DAT";
 
 // The option's name in upper case, without a "=FORM" after it.
 std::string OptionName(std::string_view parameter) {
@@ -35,8 +38,17 @@ bool IsScoreBulletinCommand(const std::vector<std::string>& parameters) {
 }
 
 int RunScoreBulletin(const std::vector<std::string>& parameters) {
-  // --scores FORM [FILE] or --scores=FORM [FILE]
-  std::vector<std::string> words(parameters.begin() + 1, parameters.end());
+  // --scores FORM [FILE] or --scores=FORM [FILE], and --league anywhere after
+  // it for the league's standings.
+  std::vector<std::string> words;
+  bool league = false;
+  for (auto word = parameters.begin() + 1; word != parameters.end(); ++word) {
+    if (UpperCased(*word) == "--LEAGUE") {
+      league = true;
+    } else {
+      words.push_back(*word);
+    }
+  }
   const std::size_t equals = parameters[0].find('=');
   if (equals != std::string::npos) words.insert(words.begin(), parameters[0].substr(equals + 1));
   if (words.empty()) return Fault(usageFault, "--scores needs a form; " + std::string(usage));
@@ -48,15 +60,27 @@ int RunScoreBulletin(const std::vector<std::string>& parameters) {
     return Fault(usageFault, "unknown bulletin form \"" + words[0] + "\"; " + std::string(usage));
   }
   const std::string target = words.size() == 2 ? words[1] : "-";
-  // A bulletin renamed over the record file would lose every player's record.
-  if (target != "-" && SameFile(target, FindFile(playerFileName))) {
-    return Fault(usageFault, "will not write the bulletin over " + std::string(playerFileName));
+  // A bulletin renamed over the record file would lose every player's
+  // record, over the league file the league's standings.
+  for (std::string_view kept : {playerFileName, leagueFileName}) {
+    if (target != "-" && SameFile(target, FindFile(kept))) {
+      return Fault(usageFault, "will not write the bulletin over " + std::string(kept));
+    }
   }
 
-  TopScoreTable table;
+  std::string document;
   std::string problem;
-  if (!LoadBulletinTable(table, problem)) return Fault(fileFault, "cannot read " + problem);
-  const std::string document = BulletinDocument(*form, table);
+  if (league) {
+    LeagueTable table;
+    if (!LoadLeagueTable(table, problem)) {
+      return Fault(fileFault, "cannot read the league standings: " + problem);
+    }
+    document = LeagueBulletinDocument(*form, table);
+  } else {
+    TopScoreTable table;
+    if (!LoadBulletinTable(table, problem)) return Fault(fileFault, "cannot read " + problem);
+    document = BulletinDocument(*form, table);
+  }
 
   if (target == "-") {
     if (const int code = WriteStandardOutput(document); code != 0) {

@@ -143,7 +143,7 @@ TEST(ScoreBulletin, FaultsSayWhyOnOneLineAndLeaveTheFileAsItWas) {
     int exitCode;
     std::string message;  // standard error, after "thefen: "
   };
-  const std::string usage = "; usage: thefen --scores ansi|text|html|json [FILE]\n";
+  const std::string usage = "; usage: thefen --scores ansi|text|html|json [FILE] [--league]\n";
   const Case cases[] = {
       {"no form", {}, false, 2, "--scores needs a form" + usage},
       {"unknown form", {"pdf", "old.txt"}, false, 2, "unknown bulletin form \"pdf\"" + usage},
@@ -269,6 +269,120 @@ TEST(ScoreBulletin, HtmlPageShowsTheTableInABrowser) {
   };
   EXPECT_EQ(number(16), 800);
   EXPECT_EQ(number(20), 400);
+}
+
+}  // namespace
+
+namespace {
+
+// The league's bulletin (--league) from the hand-written LEAGUE.DAT of
+// tests/fixtures/league: three BBSes, twelve entries, ties within and across
+// BBSes and at the tenth place. The door's directory is a league member's,
+// with LEAGUE in its DEZADU.CTL.
+void LayLeagueDirectory(const TempDir& dir, const std::string& leagueFile) {
+  dir.Write("DEZADU.CTL", "BBSTYPE DOORSYS\r\nBBSNAME The Lantern Room\r\nLEAGUE FENNET 2\r\n");
+  dir.Write("DEZADU.DAT", FixtureRecords("six_players_50_40_40_30_20_40.dat"));
+  if (!leagueFile.empty()) {
+    dir.Write("LEAGUE.DAT", ReadWhole(FenSourceDir() + "/tests/fixtures/league/" + leagueFile));
+  }
+}
+
+TEST(ScoreBulletin, LeagueFormsShowTheTenBestAcrossTheLeague) {
+  TempDir dir;
+  LayLeagueDirectory(dir, "three_bbses.dat");
+  const std::string league = dir.Read("LEAGUE.DAT");
+  // Best first; equal scores in the file's order, BBS by BBS; the second 100
+  // of the third BBS and the 90 stay out.
+  const std::string json =
+      "[\n"
+      "  {\"rank\": 1, \"name\": \"GUS HERON\", \"bbs\": \"Reed Bank\", \"score\": 999, "
+      "\"date\": \"12-31-2099\"},\n"
+      "  {\"rank\": 2, \"name\": \"ADA BARROW\", \"bbs\": \"Heron Vale BBS\", \"score\": 980, "
+      "\"date\": \"01-05-1996\"},\n"
+      "  {\"rank\": 3, \"name\": \"MARSH WADER\", \"bbs\": \"The Lantern Room\", \"score\": 980, "
+      "\"date\": \"02-29-1996\"},\n"
+      "  {\"rank\": 4, \"name\": \"BEN CRANE\", \"bbs\": \"Heron Vale BBS\", \"score\": 600, "
+      "\"date\": \"02-06-1996\"},\n"
+      "  {\"rank\": 5, \"name\": \"\\\"QUOTE\\\" \\\\BACK\\\\\", \"bbs\": \"The Lantern Room\", "
+      "\"score\": 600, \"date\": \"05-09-1996\"},\n"
+      "  {\"rank\": 6, \"name\": \"ZO\xC3\xAB <B&B>\", \"bbs\": \"Heron Vale BBS\", \"score\": "
+      "450, "
+      "\"date\": \"03-07-1996\"},\n"
+      "  {\"rank\": 7, \"name\": \"HAL IBIS\", \"bbs\": \"Reed Bank\", \"score\": 450, "
+      "\"date\": \"01-01-1980\"},\n"
+      "  {\"rank\": 8, \"name\": \"CORA DUNN\", \"bbs\": \"Heron Vale BBS\", \"score\": 100, "
+      "\"date\": \"04-08-1996\"},\n"
+      "  {\"rank\": 9, \"name\": \"DAN EGRET\", \"bbs\": \"The Lantern Room\", \"score\": 100, "
+      "\"date\": \"06-10-1996\"},\n"
+      "  {\"rank\": 10, \"name\": \"IDA JAY\", \"bbs\": \"Reed Bank\", \"score\": 100, "
+      "\"date\": \"08-12-1996\"}\n"
+      "]\n";
+  const Finished run = Bulletin(dir, {"json", "--league"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, json);
+  // --league anywhere after --scores, in any case; to a file as well.
+  EXPECT_EQ(Bulletin(dir, {"--LEAGUE", "json"}).out, json);
+  ASSERT_EQ(Bulletin(dir, {"json", "league.json", "--league"}).exitCode, 0);
+  EXPECT_EQ(dir.Read("league.json"), json);
+
+  // Python's parser reads the same list: the keys and their order.
+  const std::string check =
+      "import json, sys\n"
+      "data = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+      "keys = [list(entry) for entry in data]\n"
+      "ok = len(data) == 10 and all(k == ['rank', 'name', 'bbs', 'score', 'date'] for k in keys)\n"
+      "ok = ok and [e['rank'] for e in data] == list(range(1, 11))\n"
+      "ok = ok and data[5]['name'] == 'ZO\\u00eb <B&B>'\n"
+      "sys.exit(0 if ok else 1)\n";
+  const Finished parsed =
+      RunProgram("/usr/bin/python3", {"-c", check, dir.File("league.json")}, "");
+  EXPECT_EQ(parsed.exitCode, 0) << parsed.out << parsed.err;
+
+  // The text form: CP437 as stored, a BBS column; the ANSI form is CP437 too.
+  const std::string text = Bulletin(dir, {"text", "--league"}).out;
+  EXPECT_NE(text.find("   1  GUS HERON       Reed Bank           999  12-31-2099\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("   6  ZO\x89 <B&B>       Heron Vale BBS      450  03-07-1996\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(Bulletin(dir, {"ansi", "--league"}).out.find("ZO\x89 <B&B>"), std::string::npos);
+  EXPECT_EQ(dir.Read("LEAGUE.DAT"), league);
+}
+
+TEST(ScoreBulletin, ALeagueFileThatFailsItsChecksIsAFault) {
+  TempDir dir;
+  LayLeagueDirectory(dir, "three_bbses_bad_checksum.dat");
+  dir.Write("old.json", "the old bulletin");
+  const Finished run = Bulletin(dir, {"json", "old.json", "--league"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.rfind("thefen: cannot read the league standings: ", 0), 0u) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(dir.Read("old.json"), "the old bulletin");
+}
+
+TEST(ScoreBulletin, LeagueBulletinWithoutALeagueFileAndNeverOverIt) {
+  TempDir dir;
+  LayLeagueDirectory(dir, "");
+  // No league file yet: an empty table, and no file is made.
+  const Finished none = Bulletin(dir, {"json", "--league"});
+  EXPECT_EQ(none.exitCode, 0);
+  EXPECT_EQ(none.out, "[]\n");
+  EXPECT_NE(Bulletin(dir, {"text", "--league"}).out.find("(no league standings yet)\r\n"),
+            std::string::npos);
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"DEZADU.CTL", "DEZADU.DAT"}));
+
+  // A bulletin renamed over LEAGUE.DAT would lose the league's standings,
+  // with --league or without.
+  dir.Write("LEAGUE.DAT", "standings");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"json", "./LEAGUE.DAT", "--league"}, {"text", "LEAGUE.DAT"}}) {
+    const Finished over = Bulletin(dir, args);
+    EXPECT_EQ(over.exitCode, 2);
+    EXPECT_EQ(over.err, "thefen: will not write the bulletin over LEAGUE.DAT\n");
+  }
+  EXPECT_EQ(dir.Read("LEAGUE.DAT"), "standings");
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+#include "game/shell/league_bulletin.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "door/terminal/output.h"
+#include "door/terminal/output_capture.h"
+#include "game/round/text_format.h"
+#include "game/shell/bulletin_markup.h"
+#include "game/shell/league_page.h"
+#include "platform/colours.h"
+
+namespace {
+
+constexpr std::string_view title = "T H E   F E N   L E A G U E   S T A N D I N G S";
+constexpr std::string_view noStandings = "(no league standings yet)";
+
+// The rows the table holds (entryCount is never trusted past the array).
+int RowCount(const LeagueTable& table) {
+  return std::clamp(table.entryCount, 0, leagueTableRows);
+}
+
+const LeagueRow& Row(const LeagueTable& table, int i) {
+  return table.rows[static_cast<std::size_t>(i)];
+}
+
+}  // namespace
+
+std::string LeagueBulletinDocument(BulletinForm form, const LeagueTable& table) {
+  switch (form) {
+    case BulletinForm::ansi:
+      return AnsiLeagueBulletin(table);
+    case BulletinForm::text:
+      return TextLeagueBulletin(table);
+    case BulletinForm::html:
+      return HtmlLeagueBulletin(table);
+    case BulletinForm::json:
+      return JsonLeagueBulletin(table);
+  }
+  return {};
+}
+
+std::string AnsiLeagueBulletin(const LeagueTable& table) {
+  StartOutputCapture();
+  // No caller is looking, so no entry is the caller's.
+  DrawLeagueTable(table, std::nullopt);
+  SetColours(colour::lightGrey, colour::black);
+  MoveCursor(1, 17);
+  return FinishOutputCapture();
+}
+
+std::string TextLeagueBulletin(const LeagueTable& table) {
+  const int count = RowCount(table);
+  std::size_t nameWidth = 4;   // "Name"
+  std::size_t bbsWidth = 3;    // "BBS"
+  std::size_t scoreWidth = 5;  // "Score"
+  for (int i = 0; i < count; ++i) {
+    nameWidth = std::max(nameWidth, Row(table, i).name.size());
+    bbsWidth = std::max(bbsWidth, Row(table, i).bbsName.size());
+    scoreWidth = std::max(scoreWidth, NumberText(Row(table, i).score).size());
+  }
+  auto line = [&](std::string_view rank, std::string_view name, std::string_view bbs,
+                  std::string_view score, std::string_view date) {
+    return WithoutTrailingBlanks(PadLeft(rank, 4) + "  " + PadRight(name, nameWidth) + "  " +
+                                 PadRight(bbs, bbsWidth) + "  " + PadLeft(score, scoreWidth) +
+                                 "  " + std::string(date)) +
+           "\r\n";
+  };
+  std::string out = std::string(title) + "\r\n\r\n";
+  out += line("Rank", "Name", "BBS", "Score", "Date");
+  out += line("----", std::string(nameWidth, '-'), std::string(bbsWidth, '-'),
+              std::string(scoreWidth, '-'), std::string(10, '-'));
+  for (int i = 0; i < count; ++i) {
+    const LeagueRow& row = Row(table, i);
+    out += line(NumberText(i + 1), row.name, row.bbsName, NumberText(row.score), row.date);
+  }
+  if (count == 0) out += std::string(noStandings) + "\r\n";
+  return out;
+}
+
+std::string HtmlLeagueBulletin(const LeagueTable& table) {
+  const int count = RowCount(table);
+  std::string out = HtmlPageStart("The Fen - League Standings", title,
+                                  "<th class=\"number\">Rank</th><th>Name</th><th>BBS</th>"
+                                  "<th class=\"number\">Score</th><th>Date</th>");
+  for (int i = 0; i < count; ++i) {
+    const LeagueRow& row = Row(table, i);
+    out += "<tr><td class=\"number\">" + NumberText(i + 1) + "</td><td>" +
+           HtmlEscaped(Utf8Text(row.name)) + "</td><td>" + HtmlEscaped(Utf8Text(row.bbsName)) +
+           "</td><td class=\"number\">" + NumberText(row.score) + "</td><td>" +
+           HtmlEscaped(Utf8Text(row.date)) + "</td></tr>\n";
+  }
+  if (count == 0) {
+    out += "<tr><td class=\"empty\" colspan=\"5\">" + std::string(noStandings) + "</td></tr>\n";
+  }
+  return out + HtmlPageEnd();
+}
+
+std::string JsonLeagueBulletin(const LeagueTable& table) {
+  const int count = RowCount(table);
+  if (count == 0) return "[]\n";
+  std::string out = "[\n";
+  for (int i = 0; i < count; ++i) {
+    const LeagueRow& row = Row(table, i);
+    out += "  {\"rank\": " + NumberText(i + 1) + ", \"name\": " + JsonString(Utf8Text(row.name)) +
+           ", \"bbs\": " + JsonString(Utf8Text(row.bbsName)) +
+           ", \"score\": " + NumberText(row.score) +
+           ", \"date\": " + JsonString(Utf8Text(row.date)) + "}";
+    out += i + 1 < count ? ",\n" : "\n";
+  }
+  return out + "]\n";
+}

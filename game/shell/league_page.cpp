@@ -1,0 +1,111 @@
+#include "game/shell/league_page.h"
+
+#include "door/record/door_log.h"
+#include "door/record/door_session.h"
+#include "door/terminal/output.h"
+#include "game/round/enter_prompt.h"
+#include "game/round/text_format.h"
+#include "platform/colours.h"
+
+namespace {
+
+constexpr std::string_view title = "T H E   F E N   L E A G U E   S T A N D I N G S";
+
+// The columns of a row, and how many cells a name may take before the next
+// column starts.
+constexpr int rankColumn = 7;
+constexpr int nameColumn = 13;
+constexpr int bbsColumn = 35;
+constexpr int scoreColumn = 57;
+constexpr int dateColumn = 65;
+constexpr std::size_t nameWidth = bbsColumn - nameColumn - 1;
+constexpr std::size_t bbsWidth = scoreColumn - bbsColumn - 1;
+constexpr std::size_t scoreWidth = dateColumn - scoreColumn - 2;
+constexpr std::size_t dateWidth = 10;
+constexpr int firstRow = 6;
+
+void DashLine(int y) {
+  SetForeground(colour::darkGrey);
+  MoveCursor(7, y);
+  WriteText(std::string(68, '-'));
+}
+
+void DrawTitleAndHeads() {
+  SetBackground(colour::black);
+  SetForeground(colour::lightGrey);
+  ClearScreen();
+  SetForeground(colour::yellow);
+  MoveCursor(static_cast<int>(80 - title.size()) / 2 + 1, 1);
+  WriteText(title);
+  DashLine(3);
+  SetForeground(colour::lightGreen);
+  MoveCursor(rankColumn, 4);
+  WriteText("Rank");
+  MoveCursor(nameColumn, 4);
+  WriteText("Name");
+  MoveCursor(bbsColumn, 4);
+  WriteText("BBS");
+  MoveCursor(scoreColumn, 4);
+  WriteText(PadLeft("Score", scoreWidth));
+  MoveCursor(dateColumn, 4);
+  WriteText("Date");
+  DashLine(5);
+}
+
+// In place of the rows: no standings, or none that could be read.
+void DrawNote(std::string_view note) {
+  SetForeground(colour::darkGrey);
+  MoveCursor(rankColumn, firstRow);
+  WriteText(note);
+}
+
+bool IsCallers(const LeagueRow& row, const std::optional<LeagueCaller>& caller) {
+  return caller && row.name == caller->name && row.bbsNumber == caller->bbsNumber;
+}
+
+}  // namespace
+
+bool InLeague() {
+  return !doorSession.leagueName.empty();
+}
+
+void ShowLeagueStandings() {
+  LeagueTable table;
+  std::string problem;
+  const bool readable = LoadLeagueTable(table, problem);
+  ShowLeaguePage(readable, table, problem);
+}
+
+void ShowLeaguePage(bool readable, const LeagueTable& table, std::string_view problem) {
+  if (readable) {
+    const std::string callersName =
+        doorSession.callerFirstName.Str() + " " + doorSession.callerLastName.Str();
+    DrawLeagueTable(table, LeagueCaller{callersName, doorSession.leagueBbsNumber});
+  } else {
+    LogEvent("league: the standings cannot be read: " + std::string(problem));
+    DrawTitleAndHeads();
+    DrawNote("(league standings cannot be read)");
+  }
+  EnterPrompt(35, 24);
+  WaitForEnter();
+}
+
+void DrawLeagueTable(const LeagueTable& table, std::optional<LeagueCaller> caller) {
+  DrawTitleAndHeads();
+  for (int i = 0; i < table.entryCount && i < leagueTableRows; ++i) {
+    const LeagueRow& row = table.rows[static_cast<std::size_t>(i)];
+    const int y = firstRow + i;
+    MoveCursor(rankColumn, y);
+    SetForeground(IsCallers(row, caller) ? colour::lightCyan : colour::lightGrey);
+    WriteText(PadLeft(NumberText(i + 1), 2));
+    MoveCursor(nameColumn, y);
+    WriteText(std::string_view(row.name).substr(0, nameWidth));
+    MoveCursor(bbsColumn, y);
+    WriteText(std::string_view(row.bbsName).substr(0, bbsWidth));
+    MoveCursor(scoreColumn, y);
+    WriteText(PadLeft(NumberText(row.score), scoreWidth));
+    MoveCursor(dateColumn, y);
+    WriteText(std::string_view(row.date).substr(0, dateWidth));
+  }
+  if (table.entryCount <= 0) DrawNote("(no league standings yet)");
+}

@@ -334,6 +334,8 @@ TEST_F(League, ThreeBbsesShareOneTableOverBinkd) {
     EXPECT_TRUE(FileNames(member->node->Inbound()).empty()) << member->name;
     EXPECT_EQ(FileNames(member->door + "/league/done").size(), 1u) << member->name;
   }
+  // Everything the hub queued has gone out.
+  EXPECT_TRUE(FileNames(hub.node->Outbound()).empty());
   for (const Bbs& bbs : bbses) {
     EXPECT_TRUE(fs::is_regular_file(bbs.door + "/LEAGUE.DAT")) << bbs.name;
     EXPECT_TRUE(FileNames(bbs.door + "/league/bad").empty()) << bbs.name;

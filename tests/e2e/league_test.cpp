@@ -19,7 +19,6 @@
 #include <map>
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -395,12 +394,12 @@ TEST_F(League, ThreeBbsesShareOneTableOverBinkd) {
       }
     }
     EXPECT_NE(squeezed.find("LEAGUESTANDINGS"), std::string::npos) << tmux.ScreenText();
-    // Each standing on a row of its own, in order: name, BBS, score.
+    // Each standing on a row of its own, in order: name, BBS, score, date.
     const std::vector<std::string> rows = tmux.Rows();
     int lastRow = -1;
     for (const Standing& s : expectedStandings) {
-      const std::regex shown(".*" + s.name + " +" + s.bbs + " +" + std::to_string(s.score) +
-                             "\\b.*");
+      const std::regex shown(".* " + s.name + " +" + s.bbs + " +" + std::to_string(s.score) + " +" +
+                             s.date + ".*");
       int at = -1;
       for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         if (std::regex_match(rows[r], shown)) at = r;

@@ -135,6 +135,18 @@ int MoveIntoDirectory(std::string_view path, std::string_view directory, std::st
   return EEXIST;
 }
 
+int LinkOrCopyFile(std::string_view path, std::string_view to) {
+  const std::string from(path);
+  const std::string target(to);
+  if (link(from.c_str(), target.c_str()) == 0) return 0;
+  if (errno != EXDEV && errno != EPERM && errno != EMLINK) return errno;
+  return CopyToNewFile(from, target);
+}
+
+int RemoveFile(std::string_view path) {
+  return unlink(std::string(path).c_str()) == 0 ? 0 : errno;
+}
+
 std::string AbsolutePath(std::string_view path) {
   if (!path.empty() && path[0] == '/') return std::string(path);
   char* here = getcwd(nullptr, 0);

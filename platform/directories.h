@@ -27,6 +27,14 @@ int ListDirectory(std::string_view path, std::vector<DirectoryEntry>& entries);
 // movedTo set, or the error number with the file left where it was.
 int MoveIntoDirectory(std::string_view path, std::string_view directory, std::string& movedTo);
 
+// A second name for the file at path (a hard link; a copy where the file
+// system has no links or to is on another one), never replacing what is at
+// to: 0 or the error number (EEXIST: to is taken), nothing left at to.
+int LinkOrCopyFile(std::string_view path, std::string_view to);
+
+// Removes the file at path: 0 or the error number.
+int RemoveFile(std::string_view path);
+
 // path made absolute against the current directory (not resolved further);
 // empty when the current directory cannot be found.
 std::string AbsolutePath(std::string_view path);

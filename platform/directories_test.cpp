@@ -57,6 +57,22 @@ TEST(Directories, AMoveToAnotherFileSystemCopiesAndUnlinks) {
   std::filesystem::remove_all(pattern);
 }
 
+// A second name for a packet, one per mailer destination: the file stays
+// whole under both names when one is removed (as a mailer removes what it
+// sent), and a taken name is never replaced.
+TEST(Directories, ASecondNameKeepsTheFileAndNeverReplaces) {
+  TempDir dir;
+  dir.Write("P.fen", "packet");
+  ASSERT_EQ(MakeDirectory(dir.File("1.1.2")), 0);
+  ASSERT_EQ(LinkOrCopyFile(dir.File("P.fen"), dir.File("1.1.2/P.fen")), 0);
+  dir.Write("taken.fen", "other");
+  EXPECT_EQ(LinkOrCopyFile(dir.File("P.fen"), dir.File("taken.fen")), EEXIST);
+  EXPECT_EQ(dir.Read("taken.fen"), "other");
+  ASSERT_EQ(RemoveFile(dir.File("P.fen")), 0);
+  EXPECT_EQ(dir.Read("1.1.2/P.fen"), "packet");
+  EXPECT_EQ(RemoveFile(dir.File("P.fen")), ENOENT);
+}
+
 TEST(Directories, TheListingTellsRegularFilesFromTheRest) {
   TempDir dir;
   dir.Write("b.fen", "x");

@@ -105,6 +105,26 @@ bool WritePacket(const std::vector<PlayerRecord>& records, std::string& packetPa
   return true;
 }
 
+// The packet at packetPath under a name of its own for outbound, in
+// league/<zone>.<net>.<node>[.<point>]/; false with problem.
+bool PlacePacketFor(const LeagueOutbound& outbound, const std::string& packetPath,
+                    std::string& placed, std::string& problem) {
+  std::string address = std::to_string(outbound.zone) + "." + std::to_string(outbound.net) + "." +
+                        std::to_string(outbound.node);
+  if (outbound.point != 0) address += "." + std::to_string(outbound.point);
+  const std::string directory = std::string(leagueDirectory) + "/" + address;
+  if (const int code = MakeDirectory(directory); code != 0) {
+    problem = "cannot make " + directory + "/: " + std::strerror(code);
+    return false;
+  }
+  placed = directory + packetPath.substr(packetPath.rfind('/'));
+  if (const int code = LinkOrCopyFile(packetPath, placed); code != 0) {
+    problem = "cannot place the packet as " + placed + ": " + std::strerror(code);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 LeagueSection OwnSection(const std::vector<PlayerRecord>& records, int bbsNumber,
@@ -148,12 +168,29 @@ int RunLeagueOut() {
   UnlockFile(lock);
   if (!written) return Fault(problem);
 
-  // Every outbound is tried, whatever another one did.
-  const std::string absolutePath = AbsolutePath(packetPath);
-  if (absolutePath.empty()) return Fault("cannot find the door's directory");
+  // The mailer deletes a file once it has sent it ("^"), so where there are
+  // several destinations each gets the packet under a name of its own, in
+  // league/<zone>.<net>.<node>[.<point>]/; a lone destination sends the
+  // packet itself. Every outbound is tried, whatever another one did.
+  const std::vector<LeagueOutbound>& outbounds = doorSession.leagueOutbounds;
+  const bool namePerDestination = outbounds.size() > 1;
   int exitCode = 0;
-  for (const LeagueOutbound& outbound : doorSession.leagueOutbounds) {
+  for (const LeagueOutbound& outbound : outbounds) {
+    std::string queued = packetPath;
+    if (namePerDestination) {
+      if (!PlacePacketFor(outbound, packetPath, queued, problem)) {
+        exitCode = Fault(problem);
+        continue;
+      }
+    }
+    const std::string absolutePath = AbsolutePath(queued);
+    if (absolutePath.empty()) return Fault("cannot find the door's directory");
     if (!QueueForMailer(outbound, absolutePath, problem)) exitCode = Fault(problem);
+  }
+  if (namePerDestination) {
+    if (const int code = RemoveFile(packetPath); code != 0) {
+      exitCode = Fault("cannot remove " + packetPath + ": " + std::strerror(code));
+    }
   }
   return exitCode;
 }

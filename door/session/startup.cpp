@@ -19,6 +19,7 @@
 #include "door/terminal/multitasker.h"
 #include "door/terminal/output.h"
 #include "platform/clock.h"
+#include "platform/colours.h"
 #include "platform/local_console.h"
 #include "platform/local_keyboard.h"
 #include "platform/local_presenter.h"
@@ -135,8 +136,8 @@ void StartDoor(std::string_view configName) {
   // standard input and output; otherwise it waits for the drop file.
   if (SysopTerminalFreeBeforeDropFile()) OpenSysopScreen();
   ClearLocalScreen();
-  SetLocalForeground(7);
-  SetLocalBackground(0);
+  SetLocalForeground(colour::lightGrey);
+  SetLocalBackground(colour::black);
 
   const TimeOfDay now = TheClock().Now();
   doorSession.entryHour = static_cast<std::uint16_t>(now.hour);
@@ -178,9 +179,9 @@ void StartDoor(std::string_view configName) {
   // usable socket: its identity is shown as a FOSSIL driver's would be.
   const bool identityShown = doorSession.useFossil || doorSession.useDigi;
   if (callerLine == CallerLine::standardIo && !identityShown && !keepSelectedLine) {
-    SetLocalForeground(10);
+    SetLocalForeground(colour::lightGreen);
     ConsoleWriteLine(driverInfo.View());
-    SetLocalForeground(7);
+    SetLocalForeground(colour::lightGrey);
   }
 
   std::string event = "session start: drop file ";

@@ -19,38 +19,17 @@
 #include "platform/crc32.h"
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/program_run.h"
 #include "tests/support/door_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct Finished {
-  int exitCode = -1;
-  std::string err;
-  long long ms = 0;
-};
-
 // thefen with these arguments in workdir; standard output must stay empty.
 Finished Fen(const std::string& workdir, const std::vector<std::string>& args,
              int timeoutMs = 20000) {
-  TempDir streams;
-  const int out = open(streams.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int err = open(streams.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  LaunchSpec launch;
-  launch.program = FenBinary();
-  launch.args = args;
-  launch.workdir = workdir;
-  const long long start = MonotonicMs();
-  ChildProcess child = ChildProcess::Spawn(launch, -1, out, err);
-  close(out);
-  close(err);
-  Finished finished;
-  const auto code = child.WaitExit(timeoutMs);
-  EXPECT_TRUE(code.has_value()) << "thefen did not end within " << timeoutMs << " ms";
-  finished.ms = MonotonicMs() - start;
-  finished.exitCode = code.value_or(-1);
-  finished.err = streams.Read("err");
-  EXPECT_EQ(streams.Read("out"), "");
+  Finished finished = RunFen(workdir, args, timeoutMs);
+  EXPECT_EQ(finished.out, "");
   return finished;
 }
 

@@ -26,6 +26,7 @@
 #include "tests/e2e/binkd_node.h"
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/program_run.h"
 #include "tests/e2e/session_steps.h"
 #include "tests/e2e/tmux_driver.h"
 #include "tests/support/door_files.h"
@@ -38,31 +39,6 @@ namespace fs = std::filesystem;
 constexpr int serverStartMs = 5000;
 constexpr int pollMs = 15000;
 constexpr int commandMs = 10000;
-
-struct Finished {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// thefen with args in workdir, no terminal; standard output and error kept.
-Finished RunFen(const std::string& workdir, const std::vector<std::string>& args) {
-  TempDir streams;
-  const int out = open(streams.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int err = open(streams.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  LaunchSpec launch;
-  launch.program = FenBinary();
-  launch.args = args;
-  launch.workdir = workdir;
-  ChildProcess child = ChildProcess::Spawn(launch, -1, out, err);
-  close(out);
-  close(err);
-  Finished finished;
-  finished.exitCode = child.WaitExit(commandMs).value_or(-1);
-  finished.out = streams.Read("out");
-  finished.err = streams.Read("err");
-  return finished;
-}
 
 // The names of the files in dir, sorted (none when it is missing).
 std::vector<std::string> FileNames(const std::string& dir) {
@@ -268,7 +244,7 @@ class League : public LeagueNetwork {
 
   // thefen in bbs's door directory: it ends with 0 and says nothing.
   void RunCommand(const Bbs& bbs, const std::vector<std::string>& args) {
-    const Finished run = RunFen(bbs.door, args);
+    const Finished run = RunFen(bbs.door, args, commandMs);
     ASSERT_EQ(run.exitCode, 0) << bbs.name << ": thefen " << args[0] << ": " << run.err;
     EXPECT_EQ(run.err, "") << bbs.name;
   }
@@ -345,7 +321,7 @@ TEST_F(League, ThreeBbsesShareOneTableOverBinkd) {
   // reads the expected table from them.
   std::vector<std::string> tables;
   for (const Bbs& bbs : bbses) {
-    const Finished json = RunFen(bbs.door, {"--scores", "json", "--league"});
+    const Finished json = RunFen(bbs.door, {"--scores", "json", "--league"}, commandMs);
     EXPECT_EQ(json.exitCode, 0) << bbs.name << ": " << json.err;
     tables.push_back(json.out);
   }

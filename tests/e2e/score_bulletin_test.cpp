@@ -18,6 +18,7 @@
 
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/program_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -29,35 +30,6 @@ std::string ReadWhole(const std::string& path) {
 
 std::string FixtureRecords(const std::string& name) {
   return ReadWhole(FenSourceDir() + "/tests/fixtures/records/" + name);
-}
-
-struct Finished {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs a program in workdir with standard output and error kept in files
-// of their own directory; standard input is /dev/null.
-Finished RunProgram(const std::string& program, const std::vector<std::string>& args,
-                    const std::string& workdir, int timeoutMs = 20000) {
-  TempDir streams;
-  const int out = open(streams.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int err = open(streams.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  LaunchSpec launch;
-  launch.program = program;
-  launch.args = args;
-  launch.workdir = workdir;
-  ChildProcess child = ChildProcess::Spawn(launch, -1, out, err);
-  close(out);
-  close(err);
-  Finished finished;
-  const auto code = child.WaitExit(timeoutMs);
-  EXPECT_TRUE(code.has_value()) << program << " did not end";
-  finished.exitCode = code.value_or(-1);
-  finished.out = streams.Read("out");
-  finished.err = streams.Read("err");
-  return finished;
 }
 
 Finished Bulletin(const TempDir& dir, const std::vector<std::string>& args) {

@@ -8,24 +8,16 @@
 #include "platform/local_console.h"
 #include "platform/local_keyboard.h"
 #include "platform/program_end.h"
+#include "platform/scripted_keyboard_fixture.h"
 #include "tests/support/program_end_hook.h"
 
 namespace {
 
-class LocalLineInputTest : public ::testing::Test {
+class LocalLineInputTest : public ScriptedKeyboardTest {
  protected:
   void SetUp() override {
     ConsoleReset();
-    LocalKeyboardClear();
-    ResetProgramEnd();
-    LocalKeyboardScripted(true);
-    UseClock(&clock);
-  }
-  void TearDown() override {
-    UseClock(nullptr);
-    LocalKeyboardClear();
-    LocalKeyboardScripted(false);
-    ResetProgramEnd();
+    ScriptedKeyboardTest::SetUp();
   }
 
   // Keys typed one at a time, 100 ms apart.
@@ -36,8 +28,6 @@ class LocalLineInputTest : public ::testing::Test {
       clock.At(at, [key] { LocalKeyboardFeed(std::string(1, key)); });
     }
   }
-
-  FakeClock clock;
 };
 
 TEST_F(LocalLineInputTest, ReadLineEchoesAndEdits) {

@@ -8,26 +8,11 @@
 #include "platform/local_keyboard.h"
 #include "platform/local_presenter.h"
 #include "platform/program_end.h"
+#include "platform/scripted_keyboard_fixture.h"
 
 namespace {
 
-class WaitingTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    LocalKeyboardClear();
-    ResetProgramEnd();
-    LocalKeyboardScripted(true);
-    UseClock(&clock);
-  }
-  void TearDown() override {
-    UseClock(nullptr);
-    LocalKeyboardClear();
-    LocalKeyboardScripted(false);
-    ResetProgramEnd();
-  }
-
-  FakeClock clock;
-};
+using WaitingTest = ScriptedKeyboardTest;
 
 TEST_F(WaitingTest, CodesComeInOrderAndTheReadWaitsForThem) {
   EXPECT_FALSE(LocalKeyPressed());

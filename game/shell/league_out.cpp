@@ -109,17 +109,32 @@ bool WritePacket(const std::vector<PlayerRecord>& records, std::string& packetPa
 // league/<zone>.<net>.<node>[.<point>]/; false with problem.
 bool PlacePacketFor(const LeagueOutbound& outbound, const std::string& packetPath,
                     std::string& placed, std::string& problem) {
-  std::string address = std::to_string(outbound.zone) + "." + std::to_string(outbound.net) + "." +
-                        std::to_string(outbound.node);
-  if (outbound.point != 0) address += "." + std::to_string(outbound.point);
-  const std::string directory = std::string(leagueDirectory) + "/" + address;
+  // Built by appending: GCC 12 at -O3 warns of overlapping copies in
+  // "literal" + std::string.
+  std::string directory(leagueDirectory);
+  directory += '/';
+  directory += std::to_string(outbound.zone);
+  for (const int number : {outbound.net, outbound.node}) {
+    directory += '.';
+    directory += std::to_string(number);
+  }
+  if (outbound.point != 0) {
+    directory += '.';
+    directory += std::to_string(outbound.point);
+  }
   if (const int code = MakeDirectory(directory); code != 0) {
-    problem = "cannot make " + directory + "/: " + std::strerror(code);
+    problem = "cannot make ";
+    problem += directory;
+    problem += "/: ";
+    problem += std::strerror(code);
     return false;
   }
   placed = directory + packetPath.substr(packetPath.rfind('/'));
   if (const int code = LinkOrCopyFile(packetPath, placed); code != 0) {
-    problem = "cannot place the packet as " + placed + ": " + std::strerror(code);
+    problem = "cannot place the packet as ";
+    problem += placed;
+    problem += ": ";
+    problem += std::strerror(code);
     return false;
   }
   return true;
@@ -189,7 +204,11 @@ int RunLeagueOut() {
   }
   if (namePerDestination) {
     if (const int code = RemoveFile(packetPath); code != 0) {
-      exitCode = Fault("cannot remove " + packetPath + ": " + std::strerror(code));
+      std::string line = "cannot remove ";
+      line += packetPath;
+      line += ": ";
+      line += std::strerror(code);
+      exitCode = Fault(line);
     }
   }
   return exitCode;

@@ -9,6 +9,7 @@
 #include "game/shell/bulletin_forms.h"
 #include "game/shell/bulletin_table.h"
 #include "game/shell/league_bulletin.h"
+#include "game/shell/league_file.h"
 #include "game/shell/league_table.h"
 #include "game/shell/player_file.h"
 #include "platform/file_output.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr int usageFault = 2;
 constexpr int fileFault = 1;
 constexpr std::string_view usage = "usage: thefen --scores ansi|text|html|json [FILE] [--league]";
-constexpr std::string_view leagueFileName = "LEAGUE.DAT";
 
 // The option's name in upper case, without a "=FORM" after it.
 std::string OptionName(std::string_view parameter) {

@@ -26,8 +26,7 @@ int Fault(const std::string& line) {
 std::string Printable(std::string_view text) {
   std::string printable(text);
   for (char& c : printable) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || byte == 0xFF) c = '?';
+    if (!IsLeagueTextByte(c)) c = '?';
   }
   return printable;
 }

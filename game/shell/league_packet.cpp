@@ -1,5 +1,6 @@
 #include "game/shell/league_packet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <set>
@@ -95,13 +96,14 @@ bool ParseSections(const std::vector<std::string_view>& lines, LeaguePacket& pac
 
 }  // namespace
 
+bool IsLeagueTextByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x20 && byte != 0x7F && byte != 0xFF;
+}
+
 bool IsLeagueText(std::string_view text, std::size_t longest) {
-  if (text.empty() || text.size() > longest) return false;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || byte == 0xFF) return false;
-  }
-  return true;
+  return !text.empty() && text.size() <= longest &&
+         std::all_of(text.begin(), text.end(), IsLeagueTextByte);
 }
 
 bool IsLeagueDate(std::string_view text) {

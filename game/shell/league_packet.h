@@ -60,7 +60,10 @@ bool ParseLeaguePacket(std::string_view bytes, LeagueText kind, std::string_view
 // The packet's text, CRC32 line included.
 std::string LeaguePacketText(const LeaguePacket& packet);
 
-// Whether text is 1..longest printable CP437 bytes (0x20..0x7E, 0x80..0xFE).
+// Whether c is a byte the league's text may hold: printable CP437
+// (0x20..0x7E, 0x80..0xFE).
+bool IsLeagueTextByte(char c);
+// Whether text is 1..longest such bytes.
 bool IsLeagueText(std::string_view text, std::size_t longest);
 // Whether text is a real calendar date MM-DD-YYYY of 1980..2099.
 bool IsLeagueDate(std::string_view text);

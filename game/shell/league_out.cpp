@@ -186,6 +186,10 @@ int RunLeagueOut() {
   // several destinations each gets the packet under a name of its own, in
   // league/<zone>.<net>.<node>[.<point>]/; a lone destination sends the
   // packet itself. Every outbound is tried, whatever another one did.
+  // The mailer is given absolute paths; the door's directory is found once,
+  // before any copy is placed, since without it no outbound can be queued.
+  const std::string absoluteLeague = AbsolutePath(leagueDirectory);
+  if (absoluteLeague.empty()) return Fault("cannot find the door's directory");
   const std::vector<LeagueOutbound>& outbounds = doorSession.leagueOutbounds;
   const bool namePerDestination = outbounds.size() > 1;
   int exitCode = 0;
@@ -197,8 +201,8 @@ int RunLeagueOut() {
         continue;
       }
     }
-    const std::string absolutePath = AbsolutePath(queued);
-    if (absolutePath.empty()) return Fault("cannot find the door's directory");
+    // queued is league/..., so its absolute path is the league's and the rest.
+    const std::string absolutePath = absoluteLeague + queued.substr(leagueDirectory.size());
     if (!QueueForMailer(outbound, absolutePath, problem)) exitCode = Fault(problem);
   }
   if (namePerDestination) {

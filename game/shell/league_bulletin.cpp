@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr std::string_view title = "T H E   F E N   L E A G U E   S T A N D I N G S";
-constexpr std::string_view noStandings = "(no league standings yet)";
-
 // The rows the table holds (entryCount is never trusted past the array).
 int RowCount(const LeagueTable& table) {
   return std::clamp(table.entryCount, 0, leagueTableRows);
@@ -67,7 +64,7 @@ std::string TextLeagueBulletin(const LeagueTable& table) {
                                  "  " + std::string(date)) +
            "\r\n";
   };
-  std::string out = std::string(title) + "\r\n\r\n";
+  std::string out = std::string(leagueTitle) + "\r\n\r\n";
   out += line("Rank", "Name", "BBS", "Score", "Date");
   out += line("----", std::string(nameWidth, '-'), std::string(bbsWidth, '-'),
               std::string(scoreWidth, '-'), std::string(10, '-'));
@@ -75,13 +72,13 @@ std::string TextLeagueBulletin(const LeagueTable& table) {
     const LeagueRow& row = Row(table, i);
     out += line(NumberText(i + 1), row.name, row.bbsName, NumberText(row.score), row.date);
   }
-  if (count == 0) out += std::string(noStandings) + "\r\n";
+  if (count == 0) out += std::string(noLeagueStandings) + "\r\n";
   return out;
 }
 
 std::string HtmlLeagueBulletin(const LeagueTable& table) {
   const int count = RowCount(table);
-  std::string out = HtmlPageStart("The Fen - League Standings", title,
+  std::string out = HtmlPageStart("The Fen - League Standings", leagueTitle,
                                   "<th class=\"number\">Rank</th><th>Name</th><th>BBS</th>"
                                   "<th class=\"number\">Score</th><th>Date</th>");
   for (int i = 0; i < count; ++i) {
@@ -92,7 +89,8 @@ std::string HtmlLeagueBulletin(const LeagueTable& table) {
            HtmlEscaped(Utf8Text(row.date)) + "</td></tr>\n";
   }
   if (count == 0) {
-    out += "<tr><td class=\"empty\" colspan=\"5\">" + std::string(noStandings) + "</td></tr>\n";
+    out +=
+        "<tr><td class=\"empty\" colspan=\"5\">" + std::string(noLeagueStandings) + "</td></tr>\n";
   }
   return out + HtmlPageEnd();
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::string_view title = "T H E   F E N   L E A G U E   S T A N D I N G S";
-
 // The columns of a row, and how many cells a name may take before the next
 // column starts.
 constexpr int rankColumn = 7;
@@ -35,8 +33,8 @@ void DrawTitleAndHeads() {
   SetForeground(colour::lightGrey);
   ClearScreen();
   SetForeground(colour::yellow);
-  MoveCursor(static_cast<int>(80 - title.size()) / 2 + 1, 1);
-  WriteText(title);
+  MoveCursor(static_cast<int>(80 - leagueTitle.size()) / 2 + 1, 1);
+  WriteText(leagueTitle);
   DashLine(3);
   SetForeground(colour::lightGreen);
   MoveCursor(rankColumn, 4);
@@ -107,5 +105,5 @@ void DrawLeagueTable(const LeagueTable& table, std::optional<LeagueCaller> calle
     MoveCursor(dateColumn, y);
     WriteText(std::string_view(row.date).substr(0, dateWidth));
   }
-  if (table.entryCount <= 0) DrawNote("(no league standings yet)");
+  if (table.entryCount <= 0) DrawNote(noLeagueStandings);
 }

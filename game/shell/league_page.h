@@ -11,6 +11,11 @@
 
 #include "game/shell/league_table.h"
 
+// The page's title and its note when there are no standings; the league
+// bulletin's text forms carry the same.
+constexpr std::string_view leagueTitle = "T H E   F E N   L E A G U E   S T A N D I N G S";
+constexpr std::string_view noLeagueStandings = "(no league standings yet)";
+
 // Whose entries are picked out: a player's name ("FIRST LAST") on one BBS of
 // the league. The same name on another BBS is another player.
 struct LeagueCaller {

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr std::string_view title = "T H E   F E N   H I G H   S C O R E S";
-constexpr std::string_view noScores = "(no scores yet)";
-
 struct NamedForm {
   std::string_view name;
   BulletinForm form;
@@ -80,7 +77,7 @@ std::string TextBulletin(const TopScoreTable& table) {
                                  PadLeft(score, 10) + "  " + std::string(date)) +
            "\r\n";
   };
-  std::string out = std::string(title) + "\r\n\r\n";
+  std::string out = std::string(highScoresTitle) + "\r\n\r\n";
   out += row("Rank", "Name", "Best Score", "Date");
   out += row("----", std::string(nameWidth, '-'), std::string(10, '-'), std::string(10, '-'));
   for (int i = 1; i <= table.entryCount; ++i) {
@@ -92,7 +89,7 @@ std::string TextBulletin(const TopScoreTable& table) {
 }
 
 std::string HtmlBulletin(const TopScoreTable& table) {
-  std::string out = HtmlPageStart("The Fen - High Scores", title,
+  std::string out = HtmlPageStart("The Fen - High Scores", highScoresTitle,
                                   "<th class=\"number\">Rank</th><th>Name</th>"
                                   "<th class=\"number\">Best Score</th><th>Date</th>");
   for (int i = 1; i <= table.entryCount; ++i) {

@@ -34,7 +34,7 @@ void DrawHighScoreTable(const TopScoreTable& table, std::optional<std::string_vi
   ClearPlainScreen();
   SetForeground(colour::yellow);
   MoveCursor(24, 1);
-  WriteText("T H E   F E N   H I G H   S C O R E S");
+  WriteText(highScoresTitle);
   DashLine(3);
   SetForeground(colour::lightGreen);
   MoveCursor(14, 4);
@@ -59,6 +59,6 @@ void DrawHighScoreTable(const TopScoreTable& table, std::optional<std::string_vi
   if (table.entryCount == 0) {
     SetForeground(colour::darkGrey);
     MoveCursor(14, 6);
-    WriteText("(no scores yet)");
+    WriteText(noScores);
   }
 }

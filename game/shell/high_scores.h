@@ -10,6 +10,11 @@
 
 #include "game/shell/top_scores.h"
 
+// The screen's title and its note when no one has scored; the score
+// bulletin's text forms carry the same.
+constexpr std::string_view highScoresTitle = "T H E   F E N   H I G H   S C O R E S";
+constexpr std::string_view noScores = "(no scores yet)";
+
 void ShowHighScores();
 
 // Rows 1 to 10 of the screen: the title, the column heads between dash

@@ -38,8 +38,9 @@ int RunLeagueCommand(const std::vector<std::string>& parameters) {
   const std::size_t equals = parameters[0].find('=');
   if (equals != std::string::npos) words.insert(words.begin(), parameters[0].substr(equals + 1));
   if (out && !words.empty()) return UsageFault("--league-out takes no parameters");
-  if (!out && words.size() != 1) return UsageFault("--league-in takes one directory");
-  if (!out && words[0].empty()) return UsageFault("--league-in takes one directory");
+  if (!out && (words.size() != 1 || words[0].empty())) {
+    return UsageFault("--league-in takes one directory");
+  }
 
   ReadConfigurationQuietly(configName);
   if (doorSession.leagueName.empty()) {

@@ -4,6 +4,7 @@
 #include "door/record/door_session.h"
 #include "door/terminal/output.h"
 #include "game/round/enter_prompt.h"
+#include "game/round/plain_screen.h"
 #include "game/round/text_format.h"
 #include "platform/colours.h"
 
@@ -29,9 +30,7 @@ void DashLine(int y) {
 }
 
 void DrawTitleAndHeads() {
-  SetBackground(colour::black);
-  SetForeground(colour::lightGrey);
-  ClearScreen();
+  ClearPlainScreen();
   SetForeground(colour::yellow);
   MoveCursor(static_cast<int>(80 - leagueTitle.size()) / 2 + 1, 1);
   WriteText(leagueTitle);

@@ -6,6 +6,7 @@
 #include "game/round/enter_prompt.h"
 #include "game/round/plain_screen.h"
 #include "game/round/text_format.h"
+#include "platform/centred_column.h"
 #include "platform/colours.h"
 
 namespace {
@@ -32,7 +33,7 @@ void DashLine(int y) {
 void DrawTitleAndHeads() {
   ClearPlainScreen();
   SetForeground(colour::yellow);
-  MoveCursor(static_cast<int>(80 - leagueTitle.size()) / 2 + 1, 1);
+  MoveCursor(CentredColumn(static_cast<int>(leagueTitle.size()), OddWidth::leanRight), 1);
   WriteText(leagueTitle);
   DashLine(3);
   SetForeground(colour::lightGreen);

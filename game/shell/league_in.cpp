@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 #include "door/record/door_log.h"
@@ -33,8 +34,11 @@ std::string MergeText(const LeagueMerge& merge) {
 }
 
 // One packet, under the league lock: checked, merged into LEAGUE.DAT, moved.
-// false with problem on a fault of our own files.
-bool ImportPacket(const std::string& path, const std::string& name, std::string& problem) {
+// false with problem on a fault of our own files. league is LEAGUE.DAT as
+// this run last wrote it, read on the first good packet: nobody else writes
+// it while the lock is held.
+bool ImportPacket(const std::string& path, const std::string& name,
+                  std::optional<LeaguePacket>& league, std::string& problem) {
   std::string bytes;
   bool missing = false;
   std::string reason;
@@ -49,11 +53,13 @@ bool ImportPacket(const std::string& path, const std::string& name, std::string&
   if (!ParseLeaguePacket(bytes, LeagueText::packet, doorSession.leagueName, packet, reason)) {
     event = "league: bad packet " + name + ": " + reason;
   } else {
-    LeaguePacket league;
-    if (!ReadLeagueFile(doorSession.leagueName, league, problem)) return false;
-    const LeagueMerge merge = MergeSections(league, packet.sections, doorSession.leagueBbsNumber);
+    if (!league) {
+      league.emplace();
+      if (!ReadLeagueFile(doorSession.leagueName, *league, problem)) return false;
+    }
+    const LeagueMerge merge = MergeSections(*league, packet.sections, doorSession.leagueBbsNumber);
     // A packet that changes nothing leaves LEAGUE.DAT as it was, byte for byte.
-    if (merge.taken > 0 && !WriteLeagueFile(league, problem)) return false;
+    if (merge.taken > 0 && !WriteLeagueFile(*league, problem)) return false;
     target = doneDirectory;
     event = "league: packet " + name + " from BBS " + std::to_string(packet.fromBbs) + ": " +
             MergeText(merge);
@@ -84,13 +90,14 @@ int RunLeagueIn(const std::string& directory) {
   std::string problem;
   if (!LockLeague(lock, problem)) return Fault(problem);
   bool faultless = true;
+  std::optional<LeaguePacket> league;
   for (const DirectoryEntry& entry : entries) {
     if (!IsPacketName(entry.name)) continue;
     if (!entry.regular) {
       LogEvent("league: skipped " + entry.name + ": not a regular file");
       continue;
     }
-    if (!ImportPacket(directory + "/" + entry.name, entry.name, problem)) {
+    if (!ImportPacket(directory + "/" + entry.name, entry.name, league, problem)) {
       faultless = false;
       break;
     }

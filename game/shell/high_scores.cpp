@@ -10,16 +10,6 @@
 #include "game/shell/top_scores.h"
 #include "platform/colours.h"
 
-namespace {
-
-void DashLine(int y) {
-  SetForeground(colour::darkGrey);
-  MoveCursor(7, y);
-  WriteText(std::string(68, '-'));
-}
-
-}  // namespace
-
 void ShowHighScores() {
   TopScoreTable table;
   LoadTopScores(table);
@@ -30,18 +20,24 @@ void ShowHighScores() {
   WaitForEnter();
 }
 
+void DrawScoreRule(int y) {
+  SetForeground(colour::darkGrey);
+  MoveCursor(7, y);
+  WriteText(std::string(68, '-'));
+}
+
 void DrawHighScoreTable(const TopScoreTable& table, std::optional<std::string_view> callersName) {
   ClearPlainScreen();
   SetForeground(colour::yellow);
   MoveCursor(24, 1);
   WriteText(highScoresTitle);
-  DashLine(3);
+  DrawScoreRule(3);
   SetForeground(colour::lightGreen);
   MoveCursor(14, 4);
   WriteText("Rank  Name");
   MoveCursor(46, 4);
   WriteText("Best Score      Date");
-  DashLine(5);
+  DrawScoreRule(5);
 
   for (int i = 1; i <= table.entryCount; ++i) {
     const int y = 5 + i;

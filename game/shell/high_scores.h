@@ -17,6 +17,10 @@ constexpr std::string_view noScores = "(no scores yet)";
 
 void ShowHighScores();
 
+// The dark grey rule of the score screens, columns 7 to 74 of row y: under
+// the title and under the column heads (the league page has the same).
+void DrawScoreRule(int y);
+
 // Rows 1 to 10 of the screen: the title, the column heads between dash
 // lines and the table (or "(no scores yet)"), on black. The row whose name
 // equals callersName is light cyan, every other light grey; without a name

@@ -6,6 +6,7 @@
 #include "game/round/enter_prompt.h"
 #include "game/round/plain_screen.h"
 #include "game/round/text_format.h"
+#include "game/shell/high_scores.h"
 #include "platform/centred_column.h"
 #include "platform/colours.h"
 
@@ -24,18 +25,12 @@ constexpr std::size_t scoreWidth = dateColumn - scoreColumn - 2;
 constexpr std::size_t dateWidth = 10;
 constexpr int firstRow = 6;
 
-void DashLine(int y) {
-  SetForeground(colour::darkGrey);
-  MoveCursor(7, y);
-  WriteText(std::string(68, '-'));
-}
-
 void DrawTitleAndHeads() {
   ClearPlainScreen();
   SetForeground(colour::yellow);
   MoveCursor(CentredColumn(static_cast<int>(leagueTitle.size()), OddWidth::leanRight), 1);
   WriteText(leagueTitle);
-  DashLine(3);
+  DrawScoreRule(3);
   SetForeground(colour::lightGreen);
   MoveCursor(rankColumn, 4);
   WriteText("Rank");
@@ -47,7 +42,7 @@ void DrawTitleAndHeads() {
   WriteText(PadLeft("Score", scoreWidth));
   MoveCursor(dateColumn, 4);
   WriteText("Date");
-  DashLine(5);
+  DrawScoreRule(5);
 }
 
 // In place of the rows: no standings, or none that could be read.

@@ -27,20 +27,6 @@ std::string NumberedName(std::string_view name, int attempt) {
   return numbered;
 }
 
-// Writes every byte, going on after a short write or a signal.
-int WriteAll(int fd, const char* bytes, std::size_t n) {
-  while (n > 0) {
-    const ssize_t written = write(fd, bytes, n);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes += written;
-    n -= static_cast<std::size_t>(written);
-  }
-  return 0;
-}
-
 // Copies the regular file from into a new file to (which must not exist):
 // 0, EEXIST when to is taken, or the error number with no copy left.
 int CopyToNewFile(const std::string& from, const std::string& to) {
@@ -59,7 +45,7 @@ int CopyToNewFile(const std::string& from, const std::string& to) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) code = errno;
     if (got <= 0) break;
-    code = WriteAll(out, chunk, static_cast<std::size_t>(got));
+    code = WriteAll(out, std::string_view(chunk, static_cast<std::size_t>(got)));
     if (code != 0) break;
   }
   if (code == 0 && fsync(out) != 0) code = errno;

@@ -1,27 +1,20 @@
 #include "platform/file_lock.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-
-#include "platform/files.h"
+#include "platform/record_file.h"
 
 int LockFile(FileLock& lock, std::string_view path) {
-  const int fd = OpenRegularFile(path, O_RDWR | O_CREAT, 0666);
-  if (fd < 0) return errno;
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-  whole.l_start = 0;
-  whole.l_len = 0;
-  while (fcntl(fd, F_SETLKW, &whole) != 0) {
-    if (errno == EINTR) continue;
-    const int code = errno;
-    close(fd);
+  // A lock file is a record file of no records: created when missing and
+  // locked whole.
+  RecordFile file;
+  if (!RecordFileCreate(file, path)) return file.openError;
+  if (const int code = RecordFileLock(file); code != 0) {
+    // The lock has failed already; what closing says adds nothing to that.
+    (void)RecordFileClose(file);
     return code;
   }
-  lock.fd = fd;
+  lock.fd = file.fd;
   return 0;
 }
 

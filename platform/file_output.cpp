@@ -7,20 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+#include "platform/files.h"
 
-// Writes every byte, going on after a short write or a signal.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
+namespace {
 
 // The mode a file created now would get: 0666 less the umask (umask can
 // only be read by setting it, so it is put back at once).

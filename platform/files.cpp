@@ -193,6 +193,18 @@ int OpenRegularFile(std::string_view path, int flags, unsigned mode) {
   return fd;
 }
 
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
 PathParts SplitPath(std::string_view path) {
   PathParts parts;
   const std::size_t slash = path.rfind('/');

@@ -53,6 +53,10 @@ ReadStatus ReadFileStart(std::string_view path, std::size_t maxBytes, std::strin
 // file, open's own error otherwise.
 int OpenRegularFile(std::string_view path, int flags, unsigned mode = 0);
 
+// Writes every byte to fd, going on after a short write or a signal: 0 or
+// the error number.
+int WriteAll(int fd, std::string_view bytes);
+
 // Splits a path into directory (with its trailing "/"), base name and
 // extension (with its dot).
 struct PathParts {

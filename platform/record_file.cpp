@@ -54,6 +54,10 @@ int RecordFileLock(RecordFile& file) {
   return SetLock(file, F_WRLCK);
 }
 
+int RecordFileLockShared(RecordFile& file) {
+  return SetLock(file, F_RDLCK);
+}
+
 int RecordFileUnlock(RecordFile& file) {
   return SetLock(file, F_UNLCK);
 }

@@ -23,6 +23,10 @@ bool RecordFileOpen(RecordFile& file, std::string_view path);
 bool RecordFileCreate(RecordFile& file, std::string_view path);
 // Exclusive lock over the whole file, waiting for other nodes.
 int RecordFileLock(RecordFile& file);
+// Shared lock over the whole file for a reader, waiting while a node holds
+// its exclusive lock: 0 or the error number (ENOLCK where the file system
+// has no record locks).
+int RecordFileLockShared(RecordFile& file);
 int RecordFileUnlock(RecordFile& file);
 int RecordFileSize(RecordFile& file, std::int64_t& bytes);
 // Reads n bytes at offset; 100 when the file ends first.

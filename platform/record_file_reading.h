@@ -2,8 +2,8 @@
 // reads it (the score bulletin): opened read-only, without blocking on a
 // FIFO or device of that name, only when it is a regular file, and locked
 // with a shared POSIX record lock, which waits while a node holds its
-// exclusive lock and lets other readers go on. Size, reads and close are
-// record_file.h's.
+// exclusive lock and lets other readers go on. The shared lock, size, reads
+// and close are record_file.h's.
 #pragma once
 
 #include <string_view>
@@ -17,6 +17,3 @@ constexpr int notARegularFile = -1;
 // Opens an existing file (found case-insensitively) for reading only: 0, the
 // error number (ENOENT when there is no such file), or notARegularFile.
 int RecordFileOpenForReading(RecordFile& file, std::string_view path);
-// Shared lock over the whole file, waiting for a writer's lock: 0 or the
-// error number (ENOLCK where the file system has no record locks).
-int RecordFileLockShared(RecordFile& file);

@@ -29,10 +29,6 @@ constexpr std::array<BbsTypeEntry, 15> bbsTypes = {{
 
 }  // namespace
 
-std::span<const BbsTypeEntry> BbsTypes() {
-  return bbsTypes;
-}
-
 const BbsTypeEntry* BbsTypeOfCode(std::uint8_t code) {
   for (const BbsTypeEntry& entry : bbsTypes) {
     if (CodeOf(entry.type) == code) return &entry;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "door/record/bbs_type.h"
@@ -17,7 +16,6 @@ struct BbsTypeEntry {
   void (*read)();             // reads the drop file or runs the local session
 };
 
-std::span<const BbsTypeEntry> BbsTypes();
 // The entry of a stored code, nullptr when no type has it.
 const BbsTypeEntry* BbsTypeOfCode(std::uint8_t code);
 // The entry BBSTYPE's value (upper case) selects, nullptr when none does.

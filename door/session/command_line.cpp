@@ -9,10 +9,6 @@
 
 namespace {
 
-char UpperLetter(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // The drop-file directory as given, made to end in "/" so that a file name
 // can follow it: a trailing "\" (a DOS habit of BBS set-ups) becomes "/".
 // An empty value stays empty, which names the current directory.
@@ -28,7 +24,7 @@ std::string DropDirectory(std::string_view value) {
 }
 
 void ReadSwitch(char letter, std::string_view value, CommandLine& commandLine) {
-  switch (UpperLetter(letter)) {
+  switch (UpperCased(letter)) {
     case 'B':
       doorSession.lockedBaud = NumberAs<std::int32_t>(value);
       break;

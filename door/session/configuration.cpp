@@ -320,6 +320,18 @@ void SetDefaults() {
   doorSession.leagueOutbounds = defaults.leagueOutbounds;
 }
 
+// Reads the named file's lines, else, when there is no file of that name,
+// the door's own default file's; nameRead gets the name of the file the
+// status is about.
+ReadStatus ReadFileOrDefault(std::string_view fileName, std::vector<std::string>& lines,
+                             int& errorNumber, std::string& nameRead) {
+  nameRead = std::string(fileName);
+  const ReadStatus status = ReadTextLines(fileName, lines, errorNumber);
+  if (status != ReadStatus::missing) return status;
+  nameRead = defaultConfigName;
+  return ReadTextLines(defaultConfigName, lines, errorNumber);
+}
+
 // The file's lines: the named file, else, when there is no file of that
 // name, the door's own default file. Neither there: the missing-file
 // message, and the door goes on with the defaults and the command line (a
@@ -331,13 +343,8 @@ void SetDefaults() {
 std::vector<std::string> ReadConfigurationLines(const std::string& fileName) {
   std::vector<std::string> lines;
   int errorNumber = 0;
-  std::string nameRead = fileName;
-  ReadStatus status = ReadTextLines(fileName, lines, errorNumber);
-  if (status == ReadStatus::missing) {
-    nameRead = defaultConfigName;
-    status = ReadTextLines(defaultConfigName, lines, errorNumber);
-  }
-  switch (status) {
+  std::string nameRead;
+  switch (ReadFileOrDefault(fileName, lines, errorNumber, nameRead)) {
     case ReadStatus::ok:
       break;
     case ReadStatus::missing:
@@ -432,20 +439,13 @@ void ReadConfiguration(std::string_view configName) {
 void ReadConfigurationQuietly(std::string_view configName) {
   SetDefaults();
   quietRead.on = true;
-  quietRead.fileName = std::string(configName);
   std::vector<std::string> fileLines;
   int errorNumber = 0;
-  ReadStatus status = ReadTextLines(configName, fileLines, errorNumber);
-  if (status == ReadStatus::missing) {
-    quietRead.fileName = defaultConfigName;
-    status = ReadTextLines(defaultConfigName, fileLines, errorNumber);
-  }
-  switch (status) {
+  switch (ReadFileOrDefault(configName, fileLines, errorNumber, quietRead.fileName)) {
     case ReadStatus::ok:
       break;
     case ReadStatus::missing:
       // Nothing configured: the defaults stand.
-      quietRead.fileName = std::string(configName);
       return;
     case ReadStatus::cannotOpen:
       QuietFault(1, "cannot read " + quietRead.fileName + ": not a readable regular file");

@@ -15,6 +15,7 @@
 #include "door/session/configuration.h"
 #include "door/session/drop_file_text.h"
 #include "door/session/drop_files.h"
+#include "door/session/text_drop_files.h"
 #include "door/terminal/local_cursor.h"
 #include "door/terminal/multitasker.h"
 #include "door/terminal/output.h"
@@ -65,20 +66,9 @@ void ClearLocalScreen() {
 std::string DropFileName() {
   const BbsTypeEntry* type = BbsTypeOfCode(doorSession.bbsType);
   if (type == nullptr) return "type " + std::to_string(doorSession.bbsType);
-  std::string name(type->dropFile);
-  if (name == "DORINFO") {
-    // The node's file: 1..9 as the digit, 10..35 as a letter, else the number.
-    const unsigned node = doorSession.nodeNumber;
-    if (node >= 1 && node <= 9) {
-      name += static_cast<char>('0' + node);
-    } else if (node >= 10 && node <= 35) {
-      name += static_cast<char>('A' + (node - 10));
-    } else {
-      name += std::to_string(node);
-    }
-    name += ".DEF";
-  }
-  return name;
+  // DORINFO stands for the node's own file.
+  if (type->dropFile == "DORINFO") return DorinfoFileName(doorSession.nodeNumber);
+  return std::string(type->dropFile);
 }
 
 // A local session needs someone at the local keyboard. With no terminal

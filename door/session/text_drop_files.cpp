@@ -15,14 +15,6 @@
 
 namespace {
 
-// The node's part of a DORINFO file name: 1 to 9 as the digit, 10 to 35 as
-// one letter (A to Z), and 0 or 36 and up as the decimal number.
-std::string DorinfoNodeText(unsigned node) {
-  if (node >= 1 && node <= 9) return std::string(1, static_cast<char>('0' + node));
-  if (node >= 10 && node <= 35) return std::string(1, static_cast<char>('A' + (node - 10)));
-  return std::to_string(node);
-}
-
 // DORINFO line 5, "19200 BAUD,N,8,1" or "LOCAL": the text before the blank
 // in front of "BAUD", less one leading blank. A line without "BAUD" is taken
 // whole.
@@ -182,12 +174,25 @@ DropFileCaller ParseTribbsSys(const DropFileLines& lines) {
   return caller;
 }
 
+std::string DorinfoFileName(unsigned node) {
+  std::string name = "DORINFO";
+  if (node >= 1 && node <= 9) {
+    name += static_cast<char>('0' + node);
+  } else if (node >= 10 && node <= 35) {
+    name += static_cast<char>('A' + (node - 10));
+  } else {
+    name += std::to_string(node);
+  }
+  name += ".DEF";
+  return name;
+}
+
 void ReadDorinfo() {
   const BbsType type = SessionBbsType();
   const bool colourBoost =
       doorSession.dorinfoColourBoost || type == BbsType::quick || type == BbsType::dorinfo1;
   const unsigned node = type == BbsType::dorinfo1 ? 1 : doorSession.nodeNumber;
-  const std::string fileName = "DORINFO" + DorinfoNodeText(node) + ".DEF";
+  const std::string fileName = DorinfoFileName(node);
   ApplyDropFileCaller(
       ParseDorinfo(ReadDropFileLines(fileName, "Can't open " + fileName), colourBoost));
 }

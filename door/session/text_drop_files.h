@@ -22,3 +22,7 @@ DropFileCaller ParseSfdoorsDat(const DropFileLines& lines);
 DropFileCaller ParseJumperDat(const DropFileLines& lines);
 DropFileCaller ParseTribbsSys(const DropFileLines& lines);
 DropFileCaller ParseDoor32Sys(const DropFileLines& lines);
+
+// The DORINFO file of a node: 1 to 9 as the digit, 10 to 35 as one letter
+// (A to Z), and 0 or 36 and up as the decimal number ("DORINFOA.DEF").
+std::string DorinfoFileName(unsigned node);

@@ -100,23 +100,16 @@ class PipeCaller : public CallerEnd {
   int toDoor_;
 };
 
-// Processor time a process has used, in clock ticks (user + system), read
-// from /proc/PID/stat; a zombie keeps its figures until it is reaped.
-long CpuTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t afterName = text.rfind(')');
-  if (afterName == std::string::npos) return -1;
-  std::istringstream fields(text.substr(afterName + 2));
-  std::string field;
-  long utime = 0;
-  long stime = 0;
-  // Fields from the third on: state is 3, utime 14, stime 15.
-  for (int number = 3; number <= 15 && fields >> field; ++number) {
-    if (number == 14) utime = std::stol(field);
-    if (number == 15) stime = std::stol(field);
-  }
-  return utime + stime;
+// Processor time a process has used, in nanoseconds: the first figure of
+// /proc/PID/schedstat (the door has one thread), exact where the tick counts
+// of /proc/PID/stat are 10 ms apart and a tick is charged to whichever
+// process runs when it falls. A zombie keeps it until it is reaped; -1 when
+// it cannot be read.
+long long CpuNanoseconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  long long onCpu = -1;
+  if (!(in >> onCpu)) return -1;
+  return onCpu;
 }
 
 // One door under test: its directory and files, the process, its terminal
@@ -326,22 +319,21 @@ class DoorUnderTest {
 // The checks of one ending, on a door that is in its state.
 void ExpectEnds(DoorUnderTest& door, Ending ending) {
   const pid_t pid = door.Pid();
-  const long ticksBefore = CpuTicks(pid);
+  const long long cpuBefore = CpuNanoseconds(pid);
   const long long start = MonotonicMs();
   door.End(ending);
   const bool ended = EndsWithin(pid, 1000);
   const long long took = MonotonicMs() - start;
   EXPECT_TRUE(ended) << "still running after " << took << " ms";
-  // Its last second (the wait in its state, then the shutdown): at most one
-  // tick of processor time, the resolution of the figures. A loop that polls
-  // a hung-up descriptor over and over shows as tens of ticks here.
+  // Its last second (the wait in its state, then the shutdown): under 1 % of
+  // a core, 10 ms of processor time. A loop that polls a hung-up descriptor
+  // over and over shows as hundreds of milliseconds here.
   if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1000 - took));
-  const long ticksAfter = CpuTicks(pid);
-  ASSERT_GE(ticksBefore, 0) << "no /proc/" << pid << "/stat";
-  ASSERT_GE(ticksAfter, 0) << "no /proc/" << pid << "/stat after the end";
-  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-  EXPECT_LE(ticksAfter - ticksBefore, std::max(1L, ticksPerSecond / 100))
-      << "processor ticks in the last second";
+  const long long cpuAfter = CpuNanoseconds(pid);
+  ASSERT_GE(cpuBefore, 0) << "no /proc/" << pid << "/schedstat";
+  ASSERT_GE(cpuAfter, 0) << "no /proc/" << pid << "/schedstat after the end";
+  EXPECT_LT(cpuAfter - cpuBefore, 10'000'000LL)
+      << "processor time in the last second, in nanoseconds";
   EXPECT_EQ(door.Process().WaitExit(2000), 0);
   EXPECT_TRUE(ProcessesUnder(door.Dir().Path()).empty()) << "a process was left behind";
   const StoredRecords records = ReadStoredRecords(door.Dir().File("DEZADU.DAT"));

@@ -11,10 +11,10 @@
 
 namespace {
 
-long long MonotonicMs() {
+std::int64_t SystemMonotonicMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
 // poll with the ending signals (SIGHUP, SIGTERM, SIGINT) held back except
@@ -65,12 +65,14 @@ class SystemClock : public Clock {
     return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
   }
 
+  std::int64_t MonotonicMs() override { return SystemMonotonicMs(); }
+
   bool Sleep(int ms, std::span<const int> watched) override {
     // Only hang-ups and errors are asked for (POLLRDHUP: a socket closed at
     // the far end), so input waiting on a descriptor leaves the sleep alone.
     std::vector<pollfd> polled = Polled(watched, POLLRDHUP);
-    const long long deadline = MonotonicMs() + ms;
-    for (long long left = ms; left > 0; left = deadline - MonotonicMs()) {
+    const std::int64_t deadline = SystemMonotonicMs() + ms;
+    for (std::int64_t left = ms; left > 0; left = deadline - SystemMonotonicMs()) {
       for (pollfd& p : polled) p.revents = 0;
       if (!PollUnlessEnding(polled, static_cast<int>(left))) return false;
       for (const pollfd& p : polled) {

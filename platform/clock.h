@@ -1,9 +1,13 @@
-// The clock: time of day, date, delays and input waits. A hang-up or a
-// termination signal ends the system clock's waits at once, also when it
-// came just before the wait began. Two implementations:
-// the system clock, and a fake one for tests whose delays and waits advance
-// fake time, so time limits, idle time-outs, midnight and frame pacing are
-// tested without waiting.
+// The clock: time of day, date, a monotonic millisecond count, delays and
+// input waits. Intervals (the idle time-out, the time limit, pauses, frame
+// pacing) are reckoned on the monotonic count, which never steps when the
+// wall clock is set; the time of day and the date are for what callers see
+// (dates, the log) and for the round's seed. A hang-up or a termination
+// signal ends the system clock's waits at once, also when it came just
+// before the wait began. Two implementations: the system clock, and a fake
+// one for tests whose delays and waits advance fake time, so time limits,
+// idle time-outs, wall-clock steps and frame pacing are tested without
+// waiting.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +31,9 @@ class Clock {
   virtual ~Clock() = default;
   virtual TimeOfDay Now() = 0;
   virtual CalendarDate Today() = 0;
+  // Milliseconds on a clock that only runs forward at the pace of real time,
+  // from an arbitrary origin: differences of two readings are intervals.
+  virtual std::int64_t MonotonicMs() = 0;
   // Sleeps for ms milliseconds, or until one of watched (-1: none) hangs up
   // or reports an error; input arriving on them does not end the sleep.
   // False when it was cut short (a hang-up, or an ending signal).

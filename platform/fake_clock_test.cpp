@@ -54,15 +54,18 @@ TEST(FakeClockTest, MidnightWrapsTheTimeAndMovesTheDateOn) {
 TEST(FakeClockTest, SetTimeOfDayJumpsTheClockAndKeepsTheDate) {
   FakeClock clock({10, 0, 0, 0}, {1996, 3, 7});
   clock.Advance(5000);
+  const std::int64_t before = clock.MonotonicMs();
   clock.SetTimeOfDay({8, 0, 0, 0});  // set back
   EXPECT_EQ(clock.Now().hour, 8);
   EXPECT_EQ(clock.Now().second, 0);
   EXPECT_EQ(clock.Today().day, 7);
   EXPECT_EQ(clock.Elapsed(), 5000);
+  EXPECT_EQ(clock.MonotonicMs(), before) << "the monotonic count does not step";
   clock.SetTimeOfDay({23, 59, 59, 90});
   clock.Advance(100);
   EXPECT_EQ(clock.Now().hour, 0);
   EXPECT_EQ(clock.Today().day, 8);
+  EXPECT_EQ(clock.MonotonicMs(), before + 100);
 }
 
 TEST(FakeClockTest, EventsRunInOrderWhenTimeReachesThem) {

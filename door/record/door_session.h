@@ -114,12 +114,12 @@ struct DoorSession {
   bool helpLineShown = false;
   std::uint8_t multitasker = 0;
 
-  // Time: the entry time written by start-up; timeAdjust by door/terminal's
-  // sysop controls (F7/F8), put back to 0 by start-up after the drop file or
-  // the local logon, whose key waits may have moved it.
-  std::uint16_t entryHour = 0;
-  std::uint16_t entryMinute = 0;
-  std::uint16_t entrySecond = 0;
+  // Time: entryMs, the clock's monotonic count at entry, written by
+  // start-up (the session's minutes are reckoned from it, so a step of the
+  // wall clock never moves them); timeAdjust by door/terminal's sysop
+  // controls (F7/F8), put back to 0 by start-up after the drop file or the
+  // local logon, whose key waits may have moved it.
+  std::int64_t entryMs = 0;
   std::int16_t timeAdjust = 0;
 
   // Input: running state written by door/terminal's key input and sysop

@@ -129,10 +129,7 @@ void StartDoor(std::string_view configName) {
   SetLocalForeground(colour::lightGrey);
   SetLocalBackground(colour::black);
 
-  const TimeOfDay now = TheClock().Now();
-  doorSession.entryHour = static_cast<std::uint16_t>(now.hour);
-  doorSession.entryMinute = static_cast<std::uint16_t>(now.minute);
-  doorSession.entrySecond = static_cast<std::uint16_t>(now.second);
+  doorSession.entryMs = TheClock().MonotonicMs();
 
   if (SessionBbsType() == BbsType::localLogon) EndWithoutLocalKeyboard();
   ReadDropFile();

@@ -87,9 +87,7 @@ TEST_F(StartupTest, ALocalLogonCountsTheTypingTimeAndOpensNothing) {
   // The name is typed five minutes after the door was started.
   clock.At(5 * minute, [] { LocalKeyboardFeed("wren halloway\r"); });
   Start();
-  EXPECT_EQ(doorSession.entryHour, 12);
-  EXPECT_EQ(doorSession.entryMinute, 0);
-  EXPECT_EQ(doorSession.entrySecond, 0);
+  EXPECT_EQ(doorSession.entryMs, FakeClock::monotonicOrigin) << "entry is before the typing";
   EXPECT_GE(clock.Elapsed(), 5 * minute);
   EXPECT_EQ(doorSession.callerFirstName.Str(), "WREN");
   EXPECT_EQ(doorSession.callerLastName.Str(), "HALLOWAY");

@@ -1,5 +1,6 @@
 #include "door/terminal/guards.h"
 
+#include <cstdint>
 #include <string>
 
 #include "door/record/door_log.h"
@@ -9,6 +10,7 @@
 #include "door/terminal/output.h"
 #include "door/terminal/status_row.h"
 #include "platform/centred_column.h"
+#include "platform/clamped.h"
 #include "platform/clock.h"
 #include "platform/colours.h"
 #include "platform/local_console.h"
@@ -18,9 +20,8 @@ namespace {
 
 constexpr int clockColumn = 74;
 
-ElapsedParts ElapsedNow() {
-  const TimeOfDay now = TheClock().Now();
-  return ElapsedTime(now.hour, now.minute, now.second);
+std::int64_t MsSinceEntry() {
+  return TheClock().MonotonicMs() - doorSession.entryMs;
 }
 
 std::string CentreText() {
@@ -50,33 +51,34 @@ void DrawClock(std::int32_t remainingSeconds, int shown) {
 
 }  // namespace
 
-ElapsedParts ElapsedTime(int hour, int minute, int second) {
-  const DoorSession& s = doorSession;
-  // A reading before the entry hour means the session crossed midnight.
-  if (hour < s.entryHour) hour += 24;
-  std::int32_t d = (hour * 3600 + minute * 60 + second) -
-                   (s.entryHour * 3600 + s.entryMinute * 60 + s.entrySecond);
+ElapsedParts ElapsedTime() {
+  std::int64_t d = MsSinceEntry() / 1000;
   ElapsedParts parts;
-  parts.hours = static_cast<std::int16_t>(d >= 3600 ? d / 3600 : 0);
-  d -= (d / 3600) * 3600;
-  parts.minutes = static_cast<std::int16_t>(d >= 60 ? d / 60 : 0);
-  d -= (d / 60) * 60;
-  parts.seconds = static_cast<std::int16_t>(d);
+  parts.hours = ClampedTo<std::int16_t>(d / 3600);
+  d %= 3600;
+  parts.minutes = static_cast<std::int16_t>(d / 60);
+  parts.seconds = static_cast<std::int16_t>(d % 60);
   return parts;
 }
 
+int MsToNextSecond() {
+  return 1000 - static_cast<int>(MsSinceEntry() % 1000);
+}
+
 std::int16_t MinutesUsed() {
-  const ElapsedParts e = ElapsedNow();
-  return static_cast<std::int16_t>(e.hours * 60 + e.minutes);
+  const ElapsedParts e = ElapsedTime();
+  return ClampedTo<std::int16_t>(e.hours * 60 + e.minutes);
 }
 
 std::int16_t MinutesRemaining() {
   // Local sessions give up the processor on every call.
   if (doorSession.localMode) GiveTimeSlice();
-  const ElapsedParts e = ElapsedNow();
+  const ElapsedParts e = ElapsedTime();
   const std::int32_t remaining = static_cast<std::int32_t>(doorSession.minutesLeft) -
                                  (e.hours * 60 + e.minutes) + doorSession.timeAdjust;
-  return static_cast<std::int16_t>(remaining);
+  // Clamped, so that the most minutes a drop file can give plus the sysop's
+  // extra minutes stay the most, not a negative count that ends the session.
+  return ClampedTo<std::int16_t>(remaining);
 }
 
 void RefreshStatusLine() {
@@ -90,7 +92,7 @@ void RefreshStatusLine() {
     s.statusSeconds = 999;
   }
 
-  const ElapsedParts e = ElapsedNow();
+  const ElapsedParts e = ElapsedTime();
   // time used up?
   if (MinutesRemaining() < 1) {
     // The line break goes to the game's window, as the caller's does, so the
@@ -118,8 +120,8 @@ void RefreshStatusLine() {
 
 void CheckIdle(std::int16_t waitStart) {
   const std::int16_t now = MinutesRemaining();
-  // Unsigned, so that remaining time that went up (the clock set back) ends
-  // the session too.
+  // Unsigned, so that remaining time that went up during the wait ends the
+  // session too.
   if (static_cast<std::uint16_t>(waitStart - now) < idleMinutes) return;
   NoteEndReason("idle time-out");
   ClearScreen();

@@ -18,28 +18,22 @@ namespace {
 
 using GuardsTest = TerminalFixture;
 
-void SetEntry(int hour, int minute, int second) {
-  doorSession.entryHour = static_cast<std::uint16_t>(hour);
-  doorSession.entryMinute = static_cast<std::uint16_t>(minute);
-  doorSession.entrySecond = static_cast<std::uint16_t>(second);
-}
-
-TEST_F(GuardsTest, ElapsedTime) {
+TEST_F(GuardsTest, ElapsedTimeSinceEntry) {
   struct Case {
-    TimeOfDay entry, reading;
+    std::int64_t sinceEntryMs;
     int hours, minutes, seconds;
     const char* probe;
   } cases[] = {
-      {{23, 58, 30}, {0, 1, 10}, 0, 2, 40, "across midnight"},
-      {{12, 30, 0}, {12, 29, 59}, 0, 0, -1, "one second before entry"},
-      {{12, 0, 0}, {13, 2, 3}, 1, 2, 3, "hours, minutes and seconds"},
-      {{9, 15, 20}, {9, 15, 20}, 0, 0, 0, "at entry"},
-      {{22, 0, 0}, {1, 0, 0}, 3, 0, 0, "three hours across midnight"},
+      {0, 0, 0, 0, "at entry"},
+      {999, 0, 0, 0, "a second not yet full"},
+      {160'000, 0, 2, 40, "minutes and seconds"},
+      {3'723'000, 1, 2, 3, "hours, minutes and seconds"},
+      {10'800'000, 3, 0, 0, "three hours"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.probe);
-    SetEntry(c.entry.hour, c.entry.minute, c.entry.second);
-    const ElapsedParts e = ElapsedTime(c.reading.hour, c.reading.minute, c.reading.second);
+    doorSession.entryMs = clock.MonotonicMs() - c.sinceEntryMs;
+    const ElapsedParts e = ElapsedTime();
     EXPECT_EQ(e.hours, c.hours);
     EXPECT_EQ(e.minutes, c.minutes);
     EXPECT_EQ(e.seconds, c.seconds);
@@ -52,10 +46,13 @@ TEST_F(GuardsTest, MinutesRemainingAndUsed) {
   clock.Advance(61'000);
   EXPECT_EQ(MinutesRemaining(), 34);
   EXPECT_EQ(MinutesUsed(), 1);
-  // One second before the entry time: nothing counts as used.
-  SetEntry(12, 1, 2);
-  EXPECT_EQ(MinutesRemaining(), 35);
-  EXPECT_EQ(MinutesUsed(), 0);
+  // The most minutes a session keeps, plus the sysop's five, stay the most:
+  // clamped, not wrapped into a negative count that ends the session.
+  doorSession.minutesLeft = INT16_MAX;
+  EXPECT_EQ(MinutesRemaining(), INT16_MAX);
+  doorSession.minutesLeft = INT16_MIN;
+  doorSession.timeAdjust = -5;
+  EXPECT_EQ(MinutesRemaining(), INT16_MIN);
 }
 
 TEST_F(GuardsTest, StatusLineTextColumnsAndColours) {
@@ -196,14 +193,40 @@ TEST_F(GuardsTest, KeyBeforeTheIdleLimitKeepsTheSession) {
   EXPECT_EQ(ReadKey(), 'y') << "each key wait has its own idle limit";
 }
 
-TEST_F(GuardsTest, ClockSetBackEndsTheWaitAtOnce) {
-  // Ten minutes used; then the system clock goes back two minutes, so the
-  // minutes remaining go up.
-  SetEntry(11, 50, 0);
-  clock.At(5000, [this] { clock.SetTimeOfDay({11, 58, 5, 0}); });
-  EXPECT_EQ(ExitCodeOf([] { ReadKey(); }), 0);
-  EXPECT_EQ(RowPart(1, 1, 43), "*** Idle key input time limit exceeded! ***");
-  EXPECT_LE(clock.Elapsed(), 5000 + 2000);
+// The wall clock set forward or back (NTP, daylight saving, the sysop)
+// during a key wait: the idle limit, the time limit and the status clock go
+// on as if nothing happened, since they count from the monotonic count.
+TEST_F(GuardsTest, WallClockStepsNeitherEndNorStretchAWait) {
+  struct Case {
+    TimeOfDay steppedTo;
+    const char* probe;
+  } cases[] = {
+      {{11, 58, 5, 0}, "set back two minutes"},
+      {{12, 4, 5, 0}, "set forward four minutes"},
+      {{13, 0, 5, 0}, "set forward an hour"},
+      {{11, 0, 5, 0}, "set back an hour, before the entry hour"},
+      {{0, 0, 5, 0}, "set to just after midnight"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.probe);
+    // Idle: the wait still ends 180 s after it began, not at the step.
+    Restart();
+    clock.At(5000, [this, &c] { clock.SetTimeOfDay(c.steppedTo); });
+    std::string clockAfterStep;
+    clock.At(10'500, [&] { clockAfterStep = RowPart(25, 74, 5); });
+    EXPECT_EQ(ExitCodeOf([] { ReadKey(); }), 0);
+    EXPECT_EQ(clock.Elapsed(), 180'000 + 2000);
+    EXPECT_EQ(EndReason(), "idle time-out");
+    EXPECT_EQ(clockAfterStep, "29:50");
+
+    // Time limit: one minute still lasts a minute.
+    Restart();
+    doorSession.minutesLeft = 1;
+    clock.At(5000, [this, &c] { clock.SetTimeOfDay(c.steppedTo); });
+    EXPECT_EQ(ExitCodeOf([] { ReadKey(); }), 0);
+    EXPECT_EQ(clock.Elapsed(), 60'000);
+    EXPECT_EQ(EndReason(), "time used up");
+  }
 }
 
 TEST_F(GuardsTest, CarrierLostAtASend) {

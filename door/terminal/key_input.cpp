@@ -5,7 +5,6 @@
 #include "door/terminal/guards.h"
 #include "door/terminal/multitasker.h"
 #include "door/terminal/sysop_controls.h"
-#include "platform/clock.h"
 #include "platform/local_keyboard.h"
 #include "platform/program_end.h"
 #include "platform/waiting.h"
@@ -41,9 +40,9 @@ bool InputWaiting() {
 }
 
 // The block of an empty pass: until input arrives or the next whole second
-// of the clock, so the status clock and the idle check keep their pace.
+// since entry, so the status clock and the idle check keep their pace.
 void BlockUntilNextSecond() {
-  int ms = 1000 - TheClock().Now().hundredths * 10;
+  int ms = MsToNextSecond();
   if (ms > 1000) ms = 1000;
   if (ms < 10) ms = 10;
   WaitForKeyOrTimeout(ms);

@@ -31,9 +31,7 @@ class TerminalFixture : public DoorFixture {
     doorSession.callerLastName = "DOE";
     doorSession.nodeNumber = 1;
     doorSession.minutesLeft = 30;
-    doorSession.entryHour = 12;
-    doorSession.entryMinute = 0;
-    doorSession.entrySecond = 0;
+    doorSession.entryMs = clock.MonotonicMs();
   }
 
   // Starts the test afresh inside a table of cases: a new clock, line and

@@ -1,4 +1,7 @@
-// The frame delay (DELAY.TXT) and the wait for the next frame time.
+// The frame delay (DELAY.TXT) and the wait for the next frame time. Frames
+// are paced on the clock's monotonic count, on a schedule: each frame's
+// target is the last target plus the delay, so a late wake-up or a slow
+// frame is made up by the frames after it instead of adding up.
 #include <cmath>
 #include <string>
 
@@ -9,12 +12,15 @@
 #include "platform/files.h"
 #include "platform/parse_number.h"
 
-std::int32_t lastFrameMs = 0;
+std::int64_t lastFrameMs = 0;
 
 namespace {
 
 constexpr std::int16_t defaultFrameDelayMs = 80;
-constexpr std::int32_t msPerDay = 86'400'000;
+// A frame later than this (a stall: a sysop key waiting for the next key, a
+// stopped process) restarts the schedule from now rather than racing
+// through the missed frames.
+constexpr std::int64_t stallLimitMs = 1000;
 
 }  // namespace
 
@@ -41,14 +47,13 @@ std::int32_t ClockMs() {
 }
 
 void WaitNextFrame() {
-  const std::int32_t target = lastFrameMs + roundState.frameDelayMs;
-  for (;;) {
-    std::int32_t now = ClockMs();
-    // A reading below the last one means midnight has passed.
-    if (now < lastFrameMs) now += msPerDay;
-    if (now >= target) break;
+  const std::int64_t target = lastFrameMs + roundState.frameDelayMs;
+  std::int64_t now = TheClock().MonotonicMs();
+  while (now < target) {
     // Sleeps until the target; queued output goes to the line first.
-    DoorPause(target - now);
+    DoorPause(static_cast<int>(target - now));
+    now = TheClock().MonotonicMs();
   }
-  lastFrameMs = ClockMs();
+  // stalled, in the frame's work or in this wait? the schedule restarts now
+  lastFrameMs = now - target > stallLimitMs ? now : target;
 }

@@ -18,6 +18,7 @@
 #include "game/round/scene.h"
 #include "game/round/text_format.h"
 #include "platform/centred_column.h"
+#include "platform/clock.h"
 #include "platform/colours.h"
 #include "platform/program_end.h"
 #include "platform/text_case.h"
@@ -122,7 +123,7 @@ void RunRound() {
   HideCursor();
   BeginRound();
   DrawRoundScreen();
-  lastFrameMs = ClockMs();
+  lastFrameMs = TheClock().MonotonicMs();
   while (!roundOver) {
     ReadRoundKeys();
     // Q leaves at once: nothing more is updated or drawn.

@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-extern std::int32_t lastFrameMs;
+// The monotonic count at the last frame's scheduled start.
+extern std::int64_t lastFrameMs;
 extern bool roundOver;
 extern std::int16_t lastKeyMinute;
 
@@ -16,6 +17,7 @@ void RunRound();
 void BeginRound();
 void ReadRoundKeys();
 void ShowTimeUp();
+// Milliseconds since midnight by the time of day: the round's seed.
 std::int32_t ClockMs();
 void WaitNextFrame();
 void HideCursor();

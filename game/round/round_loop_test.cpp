@@ -142,16 +142,16 @@ TEST_F(RoundLoop, QuitLeavesBeforeTheRulesRun) {
 }
 
 TEST_F(RoundLoop, IdleTimeOutEndsTheProgram) {
-  // Three minutes pass without a key (the clock jumps, as it does for a
-  // round that stalls).
-  clock.At(AfterFrame(14), [this] { clock.SetTimeOfDay({12, 3, 0, 0}); });
+  // Three minutes pass without a key: the round stalls inside frame 14 (a
+  // sysop key waiting for the next key) until three minutes after entry.
+  clock.At(AfterFrame(14), [this] { clock.Advance(180'000 - clock.Elapsed()); });
   EXPECT_EQ(ExitCodeOf([] { RunRound(); }), 0);
   EXPECT_EQ(frameCount, 14);
   EXPECT_EQ(ConsoleRowText(1).substr(0, 21), "*** Idle timeout. ***");
   EXPECT_EQ(Fore(1, 1), 12);
   EXPECT_EQ(ConsoleRowText(20), std::string(80, ' '));
   // The 2-second farewell pause of a remote session.
-  EXPECT_EQ(clock.Elapsed(), 80 * 14 + 2000);
+  EXPECT_EQ(clock.Elapsed(), 180'000 + 2000);
   EXPECT_EQ(EndReason(), "idle time-out");
   EXPECT_TRUE(ScreensAgree());
   EXPECT_TRUE(callerScreen.CursorVisible());
@@ -159,14 +159,21 @@ TEST_F(RoundLoop, IdleTimeOutEndsTheProgram) {
 
 TEST_F(RoundLoop, EveryKeyRestartsTheIdleCountLocalSessionWithoutPause) {
   doorSession.localMode = true;
-  clock.At(AfterFrame(14), [this] { clock.SetTimeOfDay({12, 2, 30, 0}); });
-  clock.At(AfterFrame(16), [] { LocalKeyboardFeed("x"); });
-  // Four minutes since the round began but two since the key: no time-out.
-  clock.At(AfterFrame(24), [this] { clock.SetTimeOfDay({12, 4, 50, 0}); });
-  clock.At(AfterFrame(34), [this] { clock.SetTimeOfDay({12, 5, 10, 0}); });
+  // Each stall puts the clock at the time given; the frame after it starts
+  // then, the ones after that 80 ms apart.
+  const auto stallUntil = [this](std::int64_t ms) {
+    return [this, ms] { clock.Advance(ms - clock.Elapsed()); };
+  };
+  // 2:30 after entry; a key in the next frame's wait.
+  clock.At(AfterFrame(14), stallUntil(150'000));
+  clock.At(150'040, [] { LocalKeyboardFeed("x"); });
+  // 4:50: four minutes since the round began but two since the key: no
+  // time-out. 5:10: three minutes since the key.
+  clock.At(150'440, stallUntil(290'000));
+  clock.At(290'040, stallUntil(310'000));
   EXPECT_EQ(ExitCodeOf([] { RunRound(); }), 0);
-  EXPECT_EQ(frameCount, 34);
-  EXPECT_EQ(clock.Elapsed(), 80 * 34);
+  EXPECT_EQ(frameCount, 21);
+  EXPECT_EQ(clock.Elapsed(), 310'000);
   EXPECT_EQ(line.sent, "");
 }
 
@@ -183,11 +190,71 @@ TEST_F(RoundLoop, LocalCursorHiddenAgainAfterAStatusRefresh) {
   EXPECT_EQ(line.sent, "");
 }
 
+// The wall clock stepped mid-round (NTP, daylight saving, the sysop setting
+// it; midnight passing): the round plays to its end at its pace, and no step
+// reads as three idle minutes.
+TEST_F(RoundLoop, WallClockStepsNeitherEndNorStretchTheRound) {
+  struct Step {
+    int frame;
+    TimeOfDay to;
+  } steps[] = {
+      {50, {12, 4, 4, 0}},     // forward four minutes
+      {150, {12, 0, 12, 0}},   // back four minutes
+      {250, {13, 0, 20, 0}},   // forward an hour
+      {350, {12, 0, 28, 0}},   // back an hour
+      {450, {23, 59, 59, 0}},  // to just before midnight, which then passes
+      {550, {11, 0, 44, 0}},   // back a day and more than the entry hour
+  };
+  for (const Step& step : steps) {
+    clock.At(AfterFrame(step.frame), [this, &step] { clock.SetTimeOfDay(step.to); });
+  }
+  std::vector<int> seen;
+  const std::vector<int> frames{49, 51, 451, 500, 779};
+  for (int frame : frames) clock.At(AfterFrame(frame), [&] { seen.push_back(frameCount); });
+  PressEnterAfterTheRound();
+  RunRound();
+  EXPECT_EQ(seen, frames);
+  EXPECT_EQ(frameCount, 780);
+  EXPECT_TRUE(roundState.timeUp);
+  EXPECT_GE(clock.Elapsed(), AfterFrame(780) + 500);
+  EXPECT_LT(clock.Elapsed(), AfterFrame(780) + 580);
+}
+
+// A frame that starts late (a slow wake-up, a long draw) is made up by the
+// frames after it: lateness does not add up over the round.
+TEST_F(RoundLoop, LateFramesAreMadeUpNotAddedUp) {
+  // Every tenth frame from 100 to 590 wakes up 50 ms late.
+  for (int frame = 100; frame < 600; frame += 10) {
+    clock.At(AfterFrame(frame) + 39, [this] { clock.Advance(51); });
+  }
+  std::vector<int> seen;
+  const std::vector<int> frames{200, 400, 650, 779};
+  for (int frame : frames) clock.At(AfterFrame(frame), [&] { seen.push_back(frameCount); });
+  PressEnterAfterTheRound();
+  RunRound();
+  EXPECT_EQ(seen, frames) << "50 late wake-ups of 50 ms would be 31 frames behind";
+  EXPECT_EQ(frameCount, 780);
+}
+
+// After a stall of more than a second the schedule starts again from its
+// end: the frames after it keep their 80 ms, none run in a burst to catch up.
+TEST_F(RoundLoop, AStallRestartsTheScheduleFromItsEnd) {
+  const std::int64_t stallEnd = AfterFrame(100) + 5000;
+  clock.At(AfterFrame(100), [this, stallEnd] { clock.Advance(stallEnd - clock.Elapsed()); });
+  // Frame 101 runs when the stall ends, the next ones 80 ms apart.
+  std::vector<int> seen;
+  for (int k = 0; k < 5; ++k) {
+    clock.At(stallEnd + 40 + 80 * k, [&] { seen.push_back(frameCount); });
+  }
+  // ENTER once the round, five seconds behind, has shown its end.
+  clock.At(AfterFrame(780) + 5500, [this] { line.Feed("\r"); });
+  RunRound();
+  EXPECT_EQ(seen, (std::vector<int>{101, 102, 103, 104, 105}));
+  EXPECT_EQ(frameCount, 780);
+}
+
 TEST_F(RoundLoop, PaceHoldsAcrossMidnight) {
   clock.SetTimeOfDay({23, 59, 59, 0});
-  doorSession.entryHour = 23;
-  doorSession.entryMinute = 59;
-  doorSession.entrySecond = 0;
   std::vector<int> seen;
   const std::vector<int> frames{11, 12, 13, 14, 100, 779};
   for (int frame : frames) clock.At(AfterFrame(frame), [&] { seen.push_back(frameCount); });

@@ -33,9 +33,7 @@ class RoundFixture : public DoorFixture {
  protected:
   void SetUp() override {
     DoorFixture::SetUp();
-    doorSession.entryHour = 12;
-    doorSession.entryMinute = 0;
-    doorSession.entrySecond = 0;
+    doorSession.entryMs = clock.MonotonicMs();
     doorSession.minutesLeft = 120;
     roundState.frameDelayMs = 80;
     ClearBackdrop();

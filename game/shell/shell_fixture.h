@@ -59,9 +59,7 @@ class ShellFixture : public DoorFixture {
     doorSession.graphicsLevel = 3;
     doorSession.ansiCapable = true;
     doorSession.minutesLeft = 30;
-    doorSession.entryHour = 12;
-    doorSession.entryMinute = 0;
-    doorSession.entrySecond = 0;
+    doorSession.entryMs = clock.MonotonicMs();
     frogs[1].score = 0;
     frogs[2].score = 0;
   }

@@ -53,13 +53,13 @@ DropFileCaller ParseDoor32Sys(const DropFileLines& lines) {
   // Only a serial or telnet line has a caller on the far end.
   caller.local = commType != commTypeSerial && commType != commTypeTelnet;
 
-  caller.baud = NumberAs<std::int32_t>(LineAt(lines, 3));
+  caller.baud = CountAs<std::int32_t>(LineAt(lines, 3));
   caller.bbsName = std::string(LineAt(lines, 4));
   const NameParts name = SplitName(UpperCased(LineAt(lines, 6)));
   caller.firstName = name.first;
   caller.lastName = name.last;
-  caller.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 8));
-  caller.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 9));
+  caller.securityLevel = CountAs<std::uint16_t>(LineAt(lines, 8));
+  caller.minutesLeft = CountAs<std::int16_t>(LineAt(lines, 9));
   caller.graphicsLevel = EmulationLevel(NumberOrZero(LineAt(lines, 10)));
   const std::uint8_t node = NumberAs<std::uint8_t>(LineAt(lines, 11));
   if (node > 0) caller.nodeNumber = node;

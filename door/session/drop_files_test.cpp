@@ -9,6 +9,7 @@
 
 #include "door/record/door_log.h"
 #include "door/session/drop_file_test_helpers.h"
+#include "door/terminal/guards.h"
 
 namespace {
 
@@ -243,17 +244,84 @@ TEST_F(DropFileTest, MinutesAreCappedAtMaxTime) {
   }
 }
 
+// Minutes beyond what the session keeps (BBS packages write such values for
+// unlimited time) are the most it keeps, then the MAXTIME cap: the caller
+// plays with the capped time. Negative and zero minutes still leave no time.
+TEST_F(DropFileTest, LargeMinutesAreClampedNeverWrapped) {
+  const struct {
+    std::uint8_t bbsType;
+    const char* fileName;
+    int minutesLine;
+  } formats[] = {
+      {9, "DORINFO1.DEF", 12}, {8, "INFO.BBS", 7},    {11, "DOOR.SYS", 19},  {12, "SFDOORS.DAT", 7},
+      {13, "JUMPER.DAT", 8},   {14, "TRIBBS.SYS", 7}, {15, "DOOR32.SYS", 9},
+  };
+  const struct {
+    const char* minutesLine;
+    int underDefaultMaxTime;  // MAXTIME 999
+    int underLargestMaxTime;  // MAXTIME 65535: the session's own limit
+  } values[] = {
+      {"32767", 999, 32767},
+      {"32768", 999, 32767},  // cut to 16 bits: -32768
+      {"65535", 999, 32767},  // cut: -1
+      {"99999", 999, 32767},  // cut: -31073
+      {"2147483648", 999, 32767},
+      {"18446744073709551616", 999, 32767},  // 2^64: its low bits are 0
+      {"0", 0, 0},
+      {"-5", -5, -5},
+      {"-99999", -32768, -32768},  // cut: 31073 minutes
+  };
+  for (const auto& format : formats) {
+    for (const auto& value : values) {
+      for (const int maxTime : {999, 65535}) {
+        SCOPED_TRACE(::testing::Message()
+                     << format.fileName << " " << value.minutesLine << " MAXTIME " << maxTime);
+        FreshSession();
+        doorSession.entryMs = clock.MonotonicMs();
+        doorSession.maxTime = static_cast<std::uint16_t>(maxTime);
+        ReadWritten(format.bbsType, format.fileName,
+                    NumberedLines({{format.minutesLine, value.minutesLine}}));
+        const int expected = maxTime == 999 ? value.underDefaultMaxTime : value.underLargestMaxTime;
+        EXPECT_EQ(doorSession.minutesLeft, expected);
+        // What the time limit then sees.
+        EXPECT_EQ(MinutesRemaining(), expected);
+      }
+    }
+  }
+}
+
+// Counts other than minutes are clamped too; identifiers (node, port) keep
+// the width of their member, as the formats' byte values expect.
+TEST_F(DropFileTest, CountsAreClampedAndIdentifiersCut) {
+  ReadWritten(11, "DOOR.SYS",
+              NumberedLines({{1, "COM1:"}, {5, "4294967296"}, {15, "70000"}, {19, "60"}}));
+  EXPECT_EQ(doorSession.callerBaud, INT32_MAX) << "not 0 (its low 32 bits)";
+  EXPECT_EQ(doorSession.securityLevel, 65535) << "not 4464";
+  FreshSession();
+  ReadWritten(11, "DOOR.SYS", NumberedLines({{1, "COM1:"}, {5, "-9600"}, {15, "-1"}, {19, "60"}}));
+  EXPECT_EQ(doorSession.securityLevel, 0) << "not the highest level";
+  FreshSession();
+  ReadWritten(14, "TRIBBS.SYS",
+              NumberedLines({{11, "257"}, {12, "258"}, {13, "4294967296"}, {14, "4294967296"}}));
+  EXPECT_EQ(doorSession.nodeNumber, 1);
+  EXPECT_EQ(doorSession.commPort, 2);
+  EXPECT_EQ(doorSession.callerBaud, INT32_MAX);
+  EXPECT_FALSE(doorSession.localMode) << "a huge speed is no speed of 0";
+}
+
 TEST_F(DropFileTest, ChainTxtSecondsLeftBecomeMinutes) {
   const struct {
     const char* secondsLine;
     int minutes;
   } cases[] = {
-      {"   5400.00", 90},  // as WWIV writes it
-      {"7260.50", 121},    // the three characters before the last one go: 7260
-      {"3599.99", 59},     // whole minutes, the rest dropped
-      {"5400.0 ", 0},      // the last character stays: "540 " is no number
-      {"70000.00", 74},    // 70000 cut to 16 bits is 4464
-      {"123", 0},          // too short to hold seconds
+      {"   5400.00", 90},   // as WWIV writes it
+      {"7260.50", 121},     // the three characters before the last one go: 7260
+      {"3599.99", 59},      // whole minutes, the rest dropped
+      {"5400.0 ", 0},       // the last character stays: "540 " is no number
+      {"70000.00", 999},    // 1166 minutes, capped at MAXTIME
+      {"5999940.00", 999},  // 99999 minutes: the most, then the cap
+      {"-60.00", -1},       // negative seconds are no time left
+      {"123", 0},           // too short to hold seconds
       {"", 0},
   };
   for (const auto& c : cases) {

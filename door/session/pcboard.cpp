@@ -132,7 +132,7 @@ std::optional<DropFileCaller> ParsePcboardNew(std::string_view bytes, bool ripFl
   std::uint8_t port = NumberAs<std::uint8_t>(record.substr(125, 1));
   std::string speedText = record.substr(13, 5);
   speedText.erase(speedText.find_last_not_of(' ') + 1);
-  std::int32_t speed = NumberAs<std::int32_t>(speedText);
+  std::int32_t speed = CountAs<std::int32_t>(speedText);
   if (record.compare(18, 5, "Local") == 0) speed = 0;
   if (speed == 0) port = 0;
 

@@ -28,13 +28,15 @@ std::string DorinfoSpeedText(std::string_view line) {
 
 // CHAIN.TXT line 16 holds the seconds left as WWIV writes them ("5400.00"):
 // leading blanks dropped, then the three characters in front of the last one
-// deleted. A shorter line gives no seconds.
-std::uint16_t ChainSeconds(std::string_view line) {
+// deleted; whole minutes of the rest, clamped to what the session keeps (so
+// a package's "unlimited" stays the most minutes, and negative seconds are
+// no time at all). A shorter line gives no seconds.
+std::int16_t ChainMinutes(std::string_view line) {
   const std::size_t start = line.find_first_not_of(' ');
   std::string text = start == std::string_view::npos ? "" : std::string(line.substr(start));
   if (text.size() < 4) return 0;
   text.erase(text.size() - 4, 3);
-  return NumberAs<std::uint16_t>(text);
+  return ClampedTo<std::int16_t>(ParseNumberSaturated(text).value_or(0) / 60);
 }
 
 // DOOR.SYS line 1, "COM1:": the first three characters and then the second
@@ -63,7 +65,7 @@ DropFileCaller ParseDorinfo(const DropFileLines& lines, bool colourBoost) {
   caller.local = port == 0;
 
   const std::string speedText = DorinfoSpeedText(LineAt(lines, 5));
-  caller.baud = NumberAs<std::int32_t>(speedText);
+  caller.baud = CountAs<std::int32_t>(speedText);
   if (speedText == "LOCA" || speedText == "LOCAL" || caller.baud == 0) caller.local = true;
 
   caller.firstName = LineAt(lines, 7);
@@ -75,8 +77,8 @@ DropFileCaller ParseDorinfo(const DropFileLines& lines, bool colourBoost) {
   caller.graphicsLevel =
       static_cast<std::uint8_t>(NumberAs<std::uint8_t>(graphics) + 1 + (colourBoost ? 1 : 0));
 
-  caller.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 11));
-  caller.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 12));
+  caller.securityLevel = CountAs<std::uint16_t>(LineAt(lines, 11));
+  caller.minutesLeft = CountAs<std::int16_t>(LineAt(lines, 12));
   return caller;
 }
 
@@ -88,11 +90,11 @@ DropFileCaller ParseInfoBbs(const DropFileLines& lines) {
     if (c == '\0') c = ' ';
   }
   SetCallerName(caller, name);
-  caller.baud = NumberAs<std::int32_t>(LineAt(lines, 2));
+  caller.baud = CountAs<std::int32_t>(LineAt(lines, 2));
   caller.commPort = NumberAs<std::uint8_t>(LineAt(lines, 3));
-  caller.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 4));
+  caller.securityLevel = CountAs<std::uint16_t>(LineAt(lines, 4));
   caller.local = UpperCased(LineAt(lines, 5)) == "TRUE";
-  caller.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 7));
+  caller.minutesLeft = CountAs<std::int16_t>(LineAt(lines, 7));
   caller.graphicsLevel = LineAt(lines, 8) == "TRUE" ? 3 : 1;
   return caller;
 }
@@ -100,11 +102,11 @@ DropFileCaller ParseInfoBbs(const DropFileLines& lines) {
 DropFileCaller ParseChainTxt(const DropFileLines& lines) {
   DropFileCaller caller;
   SetCallerName(caller, LineAt(lines, 2));
-  caller.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 11));
+  caller.securityLevel = CountAs<std::uint16_t>(LineAt(lines, 11));
   caller.graphicsLevel = LineAt(lines, 14) == "0" ? 1 : 3;
   caller.local = LineAt(lines, 15) == "0";
-  caller.minutesLeft = static_cast<std::int16_t>(ChainSeconds(LineAt(lines, 16)) / 60);
-  caller.baud = NumberAs<std::int32_t>(LineAt(lines, 20));
+  caller.minutesLeft = ChainMinutes(LineAt(lines, 16));
+  caller.baud = CountAs<std::int32_t>(LineAt(lines, 20));
   caller.commPort = NumberAs<std::uint8_t>(LineAt(lines, 21));
   caller.bbsName = std::string(LineAt(lines, 22));
   const NameParts sysop = SplitName(LineAt(lines, 23));
@@ -118,10 +120,10 @@ DropFileCaller ParseDoorSys(const DropFileLines& lines) {
   const auto port = NumberAs<std::uint8_t>(DoorSysPortText(LineAt(lines, 1)));
   caller.commPort = port;
   caller.local = port == 0;
-  caller.baud = NumberAs<std::int32_t>(LineAt(lines, 5));
+  caller.baud = CountAs<std::int32_t>(LineAt(lines, 5));
   SetCallerName(caller, UpperCased(LineAt(lines, 10)));
-  caller.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 15));
-  caller.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 19));
+  caller.securityLevel = CountAs<std::uint16_t>(LineAt(lines, 15));
+  caller.minutesLeft = CountAs<std::int16_t>(LineAt(lines, 19));
   const std::string_view graphics = LineAt(lines, 20);
   caller.graphicsLevel = graphics == "GR" ? 3 : graphics == "RIP" ? 5 : 1;
   return caller;
@@ -130,14 +132,14 @@ DropFileCaller ParseDoorSys(const DropFileLines& lines) {
 DropFileCaller ParseSfdoorsDat(const DropFileLines& lines) {
   DropFileCaller caller;
   SetCallerName(caller, UpperCased(LineAt(lines, 2)));
-  caller.baud = NumberAs<std::int32_t>(LineAt(lines, 5));
+  caller.baud = CountAs<std::int32_t>(LineAt(lines, 5));
   // The port decides over the speed.
   const auto port = NumberAs<std::uint8_t>(LineAt(lines, 6));
   caller.commPort = port;
   caller.local = port == 0;
-  caller.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 7));
+  caller.minutesLeft = CountAs<std::int16_t>(LineAt(lines, 7));
   caller.graphicsLevel = UpperCased(LineAt(lines, 10)) == "TRUE" ? 3 : 1;
-  caller.securityLevel = NumberAs<std::uint16_t>(LineAt(lines, 11));
+  caller.securityLevel = CountAs<std::uint16_t>(LineAt(lines, 11));
   return caller;
 }
 
@@ -145,10 +147,10 @@ DropFileCaller ParseJumperDat(const DropFileLines& lines) {
   DropFileCaller caller;
   caller.firstName = LineAt(lines, 5);
   caller.lastName = LineAt(lines, 6);
-  caller.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 8));
+  caller.minutesLeft = CountAs<std::int16_t>(LineAt(lines, 8));
   const auto port = NumberAs<std::uint8_t>(LineAt(lines, 9));
   caller.commPort = port;
-  caller.baud = NumberAs<std::int32_t>(LineAt(lines, 10));
+  caller.baud = CountAs<std::int32_t>(LineAt(lines, 10));
   caller.local = port == 0 || caller.baud == 0;
 
   // Line 15 says the caller has colour, line 16 that it is ANSI colour.
@@ -162,13 +164,13 @@ DropFileCaller ParseTribbsSys(const DropFileLines& lines) {
   DropFileCaller caller;
   SetCallerName(caller, UpperCased(LineAt(lines, 2)));
   caller.graphicsLevel = LineAt(lines, 6) == "Y" ? 3 : 1;
-  caller.minutesLeft = NumberAs<std::int16_t>(LineAt(lines, 7));
+  caller.minutesLeft = CountAs<std::int16_t>(LineAt(lines, 7));
   caller.nodeNumber = NumberAs<std::uint8_t>(LineAt(lines, 11));
   const auto port = NumberAs<std::uint8_t>(LineAt(lines, 12));
   caller.commPort = port;
-  const auto speed = NumberAs<std::int32_t>(LineAt(lines, 13));
+  const auto speed = CountAs<std::int32_t>(LineAt(lines, 13));
   // Line 14 is the speed the BBS locked the port at; the door keeps it.
-  caller.baud = NumberAs<std::int32_t>(LineAt(lines, 14));
+  caller.baud = CountAs<std::int32_t>(LineAt(lines, 14));
   caller.lockedBaud = caller.baud;
   caller.local = port == 0 || speed == 0 || caller.baud == 0;
   return caller;

@@ -21,6 +21,7 @@
 #include "door/terminal/output.h"
 #include "platform/clock.h"
 #include "platform/colours.h"
+#include "platform/inherited_descriptors.h"
 #include "platform/local_console.h"
 #include "platform/local_keyboard.h"
 #include "platform/local_presenter.h"
@@ -135,6 +136,8 @@ void StartDoor(std::string_view configName) {
   ReadDropFile();
   if (LineForcedRemote()) doorSession.localMode = false;
   const CallerLine callerLine = ChooseCallerLine();
+  // The line is known: what the BBS left open goes, but the caller's socket.
+  CloseInheritedDescriptors(callerLine == CallerLine::telnetSocket ? doorSession.door32Handle : -1);
   if (callerLine != CallerLine::standardIo) OpenSysopScreen();
   if (doorSession.localMode) EndWithoutLocalKeyboard();
 

@@ -2,18 +2,28 @@
 // configuration reader, signals are routed to the door's shutdown, and the
 // multitasker is detected before the game's first statement. A score
 // bulletin (--scores) or a league command (--league-out, --league-in) runs
-// and the program ends, without a session.
+// and the program ends, without a session. Descriptors inherited from the
+// BBS are closed: at once for those commands, once the caller's line is
+// known for a session.
 #include "door/terminal/multitasker.h"
 #include "game/shell/league_commands.h"
 #include "game/shell/main_menu.h"
 #include "game/shell/score_bulletin.h"
+#include "platform/inherited_descriptors.h"
 #include "platform/program_end.h"
 #include "platform/program_parameters.h"
 
 int main(int argc, char** argv) {
+  // What the BBS left open is noted before the door opens anything itself;
+  // a session closes it once its line is known, a quiet command at once.
+  NoteInheritedDescriptors();
   SetProgramParameters(argc, argv);
-  if (IsScoreBulletinCommand(ProgramParameters())) return RunScoreBulletin(ProgramParameters());
-  if (IsLeagueCommand(ProgramParameters())) return RunLeagueCommand(ProgramParameters());
+  const auto& parameters = ProgramParameters();
+  const bool scores = IsScoreBulletinCommand(parameters);
+  const bool league = IsLeagueCommand(parameters);
+  if (scores || league) CloseInheritedDescriptors(-1);
+  if (scores) return RunScoreBulletin(parameters);
+  if (league) return RunLeagueCommand(parameters);
   InstallSignalHandlers();
   DetectMultitasker();
   RunFen();

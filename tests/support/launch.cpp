@@ -8,7 +8,10 @@
 extern char** environ;
 
 ExecImage::ExecImage(const LaunchSpec& launch)
-    : program(launch.program), workdir(launch.workdir), keepFds(launch.keepFds) {
+    : program(launch.program),
+      workdir(launch.workdir),
+      keepFds(launch.keepFds),
+      placedFds(launch.placedFds) {
   argStrings.push_back(launch.program);
   argStrings.insert(argStrings.end(), launch.args.begin(), launch.args.end());
   auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
@@ -29,6 +32,14 @@ ExecImage::ExecImage(const LaunchSpec& launch)
 }
 
 void ExecImage::Exec() const {
+  for (const auto& [fd, number] : placedFds) {
+    // dup2 onto itself would leave close-on-exec set.
+    if (fd == number) {
+      fcntl(fd, F_SETFD, 0);
+    } else {
+      dup2(fd, number);
+    }
+  }
   for (int fd : keepFds) fcntl(fd, F_SETFD, 0);
   if (!workdir.empty() && chdir(workdir.c_str()) != 0) _exit(127);
   execve(program.c_str(), argv.data(), envp.data());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct LaunchSpec {
@@ -13,6 +14,9 @@ struct LaunchSpec {
   std::vector<std::string> env;       // NAME=value, added to or replacing the test's own
   std::vector<std::string> unsetEnv;  // names removed from the environment
   std::vector<int> keepFds;           // descriptors the program inherits at their numbers
+  // Descriptors the program inherits at another number: {descriptor, number}.
+  // The numbers must not be among keepFds.
+  std::vector<std::pair<int, int>> placedFds;
 };
 
 // argv and envp built before fork, so the child only calls exec.
@@ -25,6 +29,7 @@ struct ExecImage {
   std::string program;
   std::string workdir;
   std::vector<int> keepFds;
+  std::vector<std::pair<int, int>> placedFds;
   // In the child: chdir and exec; _exit(127) when either fails.
   [[noreturn]] void Exec() const;
 };

@@ -2,7 +2,7 @@
 # make test:    install what is missing, build, and run every test (plain build,
 #               sanitizer build, bounded fuzzing, the minimal builds, the package).
 # make quick:   build and run the unit and whole-program tests but those that
-#               wait out a whole real-time round (ctest -LE realtime).
+#               wait out a whole real-time round or limit (ctest -LE realtime).
 # make install: build the door alone (Release) and install it under PREFIX
 #               (default /usr/local), below DESTDIR when that is set.
 # make deb:     build the Debian package, build/deb/thefen_<version>_<arch>.deb.
@@ -82,8 +82,9 @@ test: layers format release asan fuzz check-builds check-install check-deb
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 300 -LE e2e
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-# Everything of the plain build but the tests that wait out a whole round
-# (their names say WholeRound; CTest labels them realtime).
+# Everything of the plain build but the tests that wait out a whole round or
+# another real-time limit (their names say WholeRound or RealTime; CTest
+# labels them realtime).
 quick: release
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 300 -LE realtime
 

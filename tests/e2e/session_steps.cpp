@@ -83,9 +83,10 @@ std::optional<RoundOutcome> PlayRound(SessionView& view, RoundEnd end, std::stri
     return std::nullopt;
   }
   RoundOutcome outcome;
+  const long long started = MonotonicMs();
   // Jump and snap: until the time is up (a minute; bounded at 90 s), or
   // for three seconds before Q.
-  const long long deadline = MonotonicMs() + (end == RoundEnd::timeUp ? 90000 : 3000);
+  const long long deadline = started + (end == RoundEnd::timeUp ? 90000 : 3000);
   bool jump = true;
   while (!view.HasText("*** Time's up!") && MonotonicMs() < deadline) {
     if (jump) {
@@ -97,6 +98,7 @@ std::optional<RoundOutcome> PlayRound(SessionView& view, RoundEnd end, std::stri
     std::this_thread::sleep_for(std::chrono::milliseconds(90));
   }
   if (end == RoundEnd::timeUp) {
+    outcome.playedMs = MonotonicMs() - started;
     if (!view.WaitForText("Press ENTER ***", 2000)) {
       failure = "no time's-up message:\n" + view.ScreenText();
       return std::nullopt;

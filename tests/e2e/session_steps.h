@@ -67,6 +67,9 @@ struct RoundOutcome {
   int cpuScore = 0;
   bool newHighScore = false;
   std::string outcomeLine;  // the result box's third line
+  // A round played to its end: milliseconds from its screen to the time's-up
+  // message, as the caller saw them (to about a tenth of a second).
+  long long playedMs = 0;
 };
 // How a played round ends: its 60 seconds run out (the time's-up message,
 // ENTER), or Q after a few seconds of play. A round's 60 game seconds take

@@ -15,6 +15,8 @@
 #include "serial/serial_back_end.h"
 
 constexpr std::size_t inputBufferCapacity = 2048;
+// The most DropInput reads from the line in one call.
+constexpr std::size_t dropInputBound = 256 * 1024;
 
 class DescriptorLine : public SerialBackEnd {
  public:
@@ -25,6 +27,7 @@ class DescriptorLine : public SerialBackEnd {
   void SendByte(std::uint8_t byte) override;
   bool ByteWaiting() override;
   std::uint8_t ReceiveByte() override;
+  void DropInput() override;
   bool CarrierPresent() override;
   void WritePending() override;
   void FlushOutput() override;

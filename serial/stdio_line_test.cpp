@@ -187,13 +187,17 @@ TEST_F(StdioOnPipes, TheCarrierTestLeavesInputForAWaitOnTheDescriptor) {
   EXPECT_EQ(Received(line, 1), "k");
 }
 
-TEST_F(StdioOnPipes, WriteErrorIsCarrierLoss) {
+// Standard output's reader gone is the caller gone, before anything is
+// written (at the menu, where the door only waits for a key), and what is
+// sent afterwards is dropped without a wait.
+TEST_F(StdioOnPipes, AGoneReaderOfTheOutputIsCarrierLossAtOnce) {
   StdioLine line(toDoor.readEnd, fromDoor.writeEnd);
   ASSERT_TRUE(line.Open(1));
+  EXPECT_TRUE(line.CarrierPresent());
   fromDoor.CloseRead();
-  ASSERT_TRUE(line.CarrierPresent());  // nothing has been written yet
-  Send(line, "x");
-  line.WritePending();
+  EXPECT_FALSE(line.CarrierPresent());
+  Send(line, std::string(3 * 2048, 'x'));  // more than the queue: a wait would hang here
+  line.FlushOutput();
   EXPECT_FALSE(line.CarrierPresent());
 }
 

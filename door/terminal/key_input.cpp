@@ -41,6 +41,11 @@ bool CallerLimitReached() {
 constexpr std::uint8_t ctrlA = 1;
 constexpr std::uint8_t ctrlN = 14;
 
+// The arrows live for one read; a bound on the caller's input outlives it.
+void ClearArrows() {
+  arrows = ArrowFlags{};
+}
+
 // The arrow code for a recognised arrow, tested up, down, right, left.
 void MapArrow(std::uint8_t& key) {
   if (arrows.up) key = keyCode::up;
@@ -106,7 +111,7 @@ bool ReadRemoteByte(std::uint8_t& byte) {
 }
 
 std::uint8_t ReadLocalKey() {
-  ResetKeyInput();
+  ClearArrows();
   std::uint8_t k = LocalNextCode();
   // An ordinary key, control keys such as 13, 8 and 27 included.
   if (k != extendedKeyCode) return k;
@@ -206,7 +211,7 @@ std::uint8_t WaitKey() {
 }
 
 std::uint8_t ReadKey() {
-  ResetKeyInput();
+  ClearArrows();
   std::uint8_t key = 0;
   do {
     do {

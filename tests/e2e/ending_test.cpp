@@ -211,6 +211,8 @@ class DoorUnderTest {
   DoorUnderTest(State state, Side side) : state_(state), side_(side) {}
 
   std::string LogPath() const { return dir_.Path() + "/door.log"; }
+  // The caller's time in the drop file (before Start).
+  void GrantMinutes(int minutes) { minutes_ = minutes; }
   std::string DropDir() const { return dir_.Path() + "/node1"; }
   bool Logged() const { return state_ != State::missingConfiguration; }
   const TempDir& Dir() const { return dir_; }
@@ -241,7 +243,7 @@ class DoorUnderTest {
         setsockopt(pair.door, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
         setsockopt(pair.caller, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
       }
-      WriteFileAt(DropDir() + "/DOOR32.SYS", Door32SysText(2, pair.door, "Ivy Reed", 30, 1));
+      WriteFileAt(DropDir() + "/DOOR32.SYS", Door32SysText(2, pair.door, "Ivy Reed", minutes_, 1));
       run.keepFds = {pair.door};
       terminal_ = std::make_unique<PtyDoor>(run);
       close(pair.door);
@@ -409,7 +411,8 @@ class DoorUnderTest {
     const std::string log = "LOGFILE " + LogPath() + "\r\n";
     // The fastest frames fill a line that does not drain soonest.
     if (state_ == State::lineStuck) dir_.Write("DELAY.TXT", fastFrames);
-    std::string doorSys = DoorSysText(side_ == Side::local ? "COM0:" : "COM1:", "Ivy Reed", 30);
+    std::string doorSys =
+        DoorSysText(side_ == Side::local ? "COM0:" : "COM1:", "Ivy Reed", minutes_);
     if (state_ == State::ansiNotice) {
       const std::size_t graphics = doorSys.find("\r\nGR\r\n");
       doorSys.replace(graphics, 6, "\r\nNG\r\n");
@@ -445,6 +448,7 @@ class DoorUnderTest {
 
   State state_;
   Side side_;
+  int minutes_ = 30;
   TempDir dir_;
   std::unique_ptr<PtyDoor> terminal_;
   std::unique_ptr<TelnetClient> socketCaller_;
@@ -675,6 +679,52 @@ TEST(EndsAfterAWholeRound, AtTheTimesUpMessage) {
     ASSERT_TRUE(started[i]->Caller().HasText("Press ENTER ***"))
         << started[i]->Caller().ScreenText();
     ExpectEnds(*started[i], doors[i].ending);
+  }
+}
+
+// A caller who stops reading with one minute left is gone by the time
+// limit, however full the line is: the time limit holds while output waits,
+// as it does while keys are awaited. A drop file granting one minute keeps
+// the wait short; one door per side, side by side.
+TEST(EndsAtTheTimeLimit, WhileTheLineDoesNotDrainForAWholeMinute) {
+  const Side sides[] = {Side::stdioPty, Side::socket};
+  std::vector<std::unique_ptr<DoorUnderTest>> doors;
+  for (const Side side : sides) {
+    doors.push_back(std::make_unique<DoorUnderTest>(State::lineStuck, side));
+    doors.back()->GrantMinutes(1);
+  }
+  const long long start = MonotonicMs();
+  for (auto& door : doors) ASSERT_NO_FATAL_FAILURE(door->Start());
+  for (std::size_t i = 0; i < doors.size(); ++i) {
+    SCOPED_TRACE(SideName(sides[i]));
+    ASSERT_TRUE(doors[i]->Reach());
+  }
+  // The session's minute runs out 60 s after start-up; the time's-up line
+  // break and the shutdown's drain are not waited for on a full line. Only
+  // the sysop's terminals are read meanwhile.
+  std::vector<long long> endedAt(doors.size(), -1);
+  while (MonotonicMs() < start + 66000) {
+    bool allEnded = true;
+    for (std::size_t i = 0; i < doors.size(); ++i) {
+      if (endedAt[i] < 0 && EndsWithin(doors[i]->Pid(), 0)) endedAt[i] = MonotonicMs() - start;
+      if (endedAt[i] < 0) {
+        allEnded = false;
+        doors[i]->PumpSysop(50);
+      }
+    }
+    if (allEnded) break;
+  }
+  for (std::size_t i = 0; i < doors.size(); ++i) {
+    SCOPED_TRACE(SideName(sides[i]));
+    DoorUnderTest& door = *doors[i];
+    EXPECT_GE(endedAt[i], 59000) << "ended early, or still running 66 s after start";
+    EXPECT_EQ(door.Process().WaitExit(2000), 0);
+    const auto lines = ReadLines(door.LogPath());
+    EXPECT_EQ(CountLinesWith(lines, "session end: time used up (exit code 0)"), 1);
+    const auto player = ReadStoredRecords(door.Dir().File("DEZADU.DAT")).Find("IVY", "REED");
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->playCount, 1);  // the round in progress is saved on the way out
+    EXPECT_TRUE(PutBack(door.Terminal()->Fd())) << "the terminal is left raw";
   }
 }
 

@@ -41,6 +41,8 @@ enum class Ending {
   hangUpSignal,
   lineClosed,
   terminate,
+  // The reader of the door's standard output goes (a pipe), its input stays.
+  outputReaderGone,
   // Signals to the door's process that end it as SIGTERM does.
   interrupt,
   quitSignal,
@@ -94,6 +96,8 @@ const char* EndingName(Ending ending) {
       return "line closed";
     case Ending::terminate:
       return "SIGTERM to the group";
+    case Ending::outputReaderGone:
+      return "output's reader gone";
     case Ending::interrupt:
       return "SIGINT";
     case Ending::quitSignal:
@@ -376,6 +380,9 @@ class DoorUnderTest {
           terminal_->Close();
         }
         break;
+      case Ending::outputReaderGone:
+        pipeCaller_->Close();
+        break;
       default:
         break;
     }
@@ -573,6 +580,9 @@ constexpr Ending interrupt = Ending::interrupt;
 // A caller who does not read, on a pty and on a socket (whose line that does
 // not drain has a 4 KiB send buffer), each ending in a row of its own.
 const Row unreadRows[] = {
+    // The menu waits for a key and writes nothing: the output's reader gone
+    // is seen there too.
+    {State::menu, Side::stdioPipe, {Ending::outputReaderGone}, "MenuPipeOutputReaderGone"},
     {State::keysTypedAhead, Side::stdioPty, {term}, "KeysTypedAheadStdioTerm"},
     {State::keysTypedAhead, Side::stdioPty, {interrupt}, "KeysTypedAheadStdioInt"},
     {State::keysTypedAhead, Side::stdioPty, {hup}, "KeysTypedAheadStdioHup"},

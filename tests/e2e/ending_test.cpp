@@ -343,13 +343,16 @@ class DoorUnderTest {
       case State::lineStuck: {
         if (!StartRound(view)) return failed("round");
         // The caller reads nothing more: at fast frames the door's output
-        // fills the line within a second or so. Nothing more arrives once
-        // it is full.
-        PumpSysop(2000);
-        const int unread = Unread(Caller().Fd());
-        PumpSysop(1000);
-        if (unread <= 0 || Unread(Caller().Fd()) != unread) return failed("line full");
-        return ::testing::AssertionSuccess();
+        // fills the line within a second or so; once it is full, nothing
+        // more arrives in a second.
+        int unread = -1;
+        for (int second = 0; second < 8; ++second) {
+          PumpSysop(1000);
+          const int now = Unread(Caller().Fd());
+          if (now > 0 && now == unread) return ::testing::AssertionSuccess();
+          unread = now;
+        }
+        return failed("line full");
       }
       default:
         break;

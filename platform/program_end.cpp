@@ -20,6 +20,11 @@ struct ProgramEndState {
 
 ProgramEndState programEnd;
 
+// Every signal whose default would end the process, but SIGHUP, ends the
+// program through its shutdown.
+constexpr int terminationSignals[] = {SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+constexpr int endingSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+
 volatile std::sig_atomic_t hangupFlag = 0;
 volatile std::sig_atomic_t terminationFlag = 0;
 
@@ -89,12 +94,15 @@ void RegisterLastShutdown(void (*routine)()) {
 
 void InstallSignalHandlers() {
   Catch(SIGHUP, OnHangup);
-  Catch(SIGTERM, OnTermination);
-  Catch(SIGINT, OnTermination);
+  for (const int signalNumber : terminationSignals) Catch(signalNumber, OnTermination);
   Catch(SIGPIPE, SIG_IGN);
   // A write past the file-size limit then fails with EFBIG, and the door's
   // own handling of a full file runs instead of the signal ending it.
   Catch(SIGXFSZ, SIG_IGN);
+}
+
+std::span<const int> EndingSignals() {
+  return endingSignals;
 }
 
 bool HangupSignalled() {
@@ -122,6 +130,10 @@ void EndIfTerminationRequested() {
   // waits (output still going out to the caller) go on to the end, so that
   // each routine finishes its work.
   if (TerminationRequested() && programEnd.routinesRunning == 0) EndProgram(0);
+}
+
+bool ProgramEnding() {
+  return programEnd.routinesRunning > 0;
 }
 
 void SetProgramEndHook(void (*hook)(int code)) {

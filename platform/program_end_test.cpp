@@ -26,9 +26,9 @@ class ProgramEndTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetProgramEnd();
-    for (int signalNumber : {SIGHUP, SIGTERM, SIGINT, SIGPIPE, SIGXFSZ}) {
-      signal(signalNumber, SIG_DFL);
-    }
+    for (int signalNumber : EndingSignals()) signal(signalNumber, SIG_DFL);
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
   }
 };
 
@@ -128,27 +128,25 @@ TEST_F(ProgramEndTest, HangupIsOnlyNotedBrokenPipesAndFileSizeSignalsIgnored) {
 
 TEST_F(ProgramEndTest, SystemClockSleepEndsEarlyForATermination) {
   InstallSignalHandlers();
-  // SIGALRM is not caught by the door; this test counts it as a termination.
-  struct sigaction alarm {};
-  alarm.sa_handler = [](int) { raise(SIGTERM); };
-  sigaction(SIGALRM, &alarm, nullptr);
+  // SIGALRM from a timer 2 ms in: a termination like SIGTERM, which must cut
+  // a sleep of five seconds short.
   itimerval timer{};
   timer.it_value.tv_usec = 2000;
   setitimer(ITIMER_REAL, &timer, nullptr);
-  // A sleep of five seconds that the signal 2 ms in must cut short.
   const auto start = std::chrono::steady_clock::now();
   TheClock().Sleep(5000, {});
   const auto slept = std::chrono::steady_clock::now() - start;
-  EXPECT_TRUE(TerminationRequested());
+  EXPECT_EQ(TerminationSignal(), SIGALRM);
   EXPECT_LT(slept, std::chrono::seconds(1));
-  signal(SIGALRM, SIG_DFL);
 }
 
 // A signal that lands just before a wait begins (between the last test of
 // the flags and the wait) still ends it at once; the number is kept.
 TEST_F(ProgramEndTest, AnEndingSignalBeforeAWaitEndsItAtOnce) {
   InstallSignalHandlers();
-  for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+  // SIGHUP and each termination signal (kill's, the keyboard's Ctrl-C and
+  // Ctrl-\, the two user signals and the alarm).
+  for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
     SCOPED_TRACE(signalNumber);
     ResetProgramEnd();
     raise(signalNumber);

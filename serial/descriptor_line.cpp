@@ -70,11 +70,33 @@ std::uint8_t DescriptorLine::ReceiveByte() {
   return received[receivedStart++];
 }
 
+void DescriptorLine::DropInput() {
+  receivedStart = 0;
+  receivedEnd = 0;
+  if (!Attached()) return;
+  // The bytes still go through TakeInput, so that a telnet command cut by
+  // the drop does not turn the bytes after it into keys.
+  std::array<std::uint8_t, 16 * 1024> raw;
+  std::array<std::uint8_t, 16 * 1024> taken;
+  for (std::size_t dropped = 0; dropped < dropInputBound;) {
+    const LineRead read = ReadWaiting(input, raw.data(), raw.size());
+    if (read.ended) inputEnded = true;
+    if (read.count == 0) break;
+    TakeInput(raw.data(), read.count, taken.data());
+    dropped += read.count;
+  }
+}
+
 bool DescriptorLine::CarrierPresent() {
   // The test reads nothing: input stays in the kernel, where a wait on
   // InputFd sees it. An end shown only by a read (an end-of-file key on a
   // cooked terminal) is found by the next ByteWaiting.
   if (Attached() && !inputEnded && LineHungUp(input)) inputEnded = true;
+  // A separate write end (standard output) can go on its own: a pipe whose
+  // reader has gone takes nothing more, so the caller is gone too.
+  if (Attached() && !queue.writeFailed && output.fd != input.fd && WriteEndGone(output)) {
+    queue.writeFailed = true;
+  }
   return !LineGone() && LineCarrier();
 }
 

@@ -2,8 +2,9 @@
 // telnet socket have in common, each being a line on file descriptors. The
 // output goes through the 2048-byte output queue, the input is read without
 // blocking into a 2048-byte input buffer, and the carrier is lost on a
-// hang-up, end of input, a write error or SIGHUP. The back ends add how the
-// line is opened and closed, and what else tells its carrier.
+// hang-up, end of input, a write error, a write end reported gone (an error
+// or a hang-up on it) or SIGHUP. The back ends add how the line is opened and
+// closed, and what else tells its carrier.
 #pragma once
 
 #include <array>
@@ -15,6 +16,8 @@
 #include "serial/serial_back_end.h"
 
 constexpr std::size_t inputBufferCapacity = 2048;
+// The most DropInput reads from the line in one call.
+constexpr std::size_t dropInputBound = 256 * 1024;
 
 class DescriptorLine : public SerialBackEnd {
  public:
@@ -25,6 +28,7 @@ class DescriptorLine : public SerialBackEnd {
   void SendByte(std::uint8_t byte) override;
   bool ByteWaiting() override;
   std::uint8_t ReceiveByte() override;
+  void DropInput() override;
   bool CarrierPresent() override;
   void WritePending() override;
   void FlushOutput() override;

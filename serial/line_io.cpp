@@ -81,6 +81,14 @@ bool LineHungUp(LineFd line) {
   return (waiting.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+bool WriteEndGone(LineFd line) {
+  if (line.fd < 0) return true;
+  // No event asked for: poll reports an error or a hang-up regardless.
+  pollfd waiting{line.fd, 0, 0};
+  if (poll(&waiting, 1, 0) <= 0) return false;
+  return (waiting.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 long WriteNow(LineFd line, const std::uint8_t* bytes, std::size_t size) {
   if (line.fd < 0) return -1;
   if (size == 0) return 0;

@@ -28,6 +28,9 @@ LineRead ReadWaiting(LineFd line, std::uint8_t* buffer, std::size_t size);
 // The line has hung up or been closed at the far end (its descriptor says
 // so without a read; bytes may still be waiting before the end).
 bool LineHungUp(LineFd line);
+// The write end of a line reports an error or a hang-up (a pipe whose reader
+// has gone, a terminal hung up): nothing written will reach the caller.
+bool WriteEndGone(LineFd line);
 
 // Writes what the line takes now of size bytes, without blocking. Returns
 // the bytes written (0 when the line takes nothing now), -1 on a write error

@@ -17,6 +17,11 @@ class LoopbackLine : public SerialBackEnd {
   void SendByte(std::uint8_t byte) override;
   bool ByteWaiting() override;
   std::uint8_t ReceiveByte() override;
+  // What the script has fed and the door not read is what the line holds.
+  void DropInput() override {
+    input.clear();
+    ++inputDrops;
+  }
   bool CarrierPresent() override;
   void WritePending() override {}
   void FlushOutput() override { ++flushes; }
@@ -43,5 +48,6 @@ class LoopbackLine : public SerialBackEnd {
   int openedPort = -1;
   std::int32_t speed = -1;
   int flushes = 0;
+  int inputDrops = 0;
   std::size_t dropAfter = static_cast<std::size_t>(-1);
 };

@@ -16,6 +16,7 @@ class MemoryLine : public SerialBackEnd {
   void SendByte(std::uint8_t byte) override { sent += static_cast<char>(byte); }
   bool ByteWaiting() override { return false; }
   std::uint8_t ReceiveByte() override { return 0; }
+  void DropInput() override {}
   bool CarrierPresent() override { return true; }
   void WritePending() override {}
   void FlushOutput() override {}

@@ -1,5 +1,6 @@
 #include "serial/output_queue.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "platform/program_end.h"
@@ -10,29 +11,56 @@ namespace {
 // tested again.
 constexpr int waitPassMs = 50;
 
+LineWaitGuard lineWaitGuard = nullptr;
+
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 // Waits until the queue holds at most `target` bytes. False when it gave up
-// and dropped the queue: the carrier is gone, the line refused a write, or
-// the program is ending and the line takes nothing.
+// and dropped the queue: the carrier is gone, the line refused a write, the
+// guard said so, or the program is ending and the line has not drained
+// within the ending's bound.
 bool WaitForRoom(OutputQueue& queue, std::size_t target, const CarrierTest& carrier) {
-  while (QueuedBytes(queue) > target) {
+  const long long waitStart = NowMs();
+  long long lastTook = waitStart;
+  long long terminationSeen = -1;
+  bool firstPass = true;
+  for (;;) {
+    const std::size_t before = QueuedBytes(queue);
     if (!WriteQueuedOutput(queue)) return false;
-    if (QueuedBytes(queue) <= target) break;
-    if (!carrier()) {
-      DropOutput(queue);
-      return false;
-    }
+    if (QueuedBytes(queue) <= target) return true;
+    const long long now = NowMs();
+    const bool took = firstPass || QueuedBytes(queue) < before;
+    if (took) lastTook = now;
+    firstPass = false;
+
+    bool giveUp = !carrier();
     // A stuck line with its carrier up is waited for, as a UART waits for
-    // clear-to-send; once a termination has been asked for, a pass in which
-    // the line takes nothing ends the wait, so the program can end.
-    if (!WaitWritable(queue.line, waitPassMs) && TerminationRequested()) {
+    // clear-to-send, with the door's guards running meanwhile.
+    if (!giveUp && !ProgramEnding() && lineWaitGuard != nullptr) giveUp = !lineWaitGuard(took);
+    // Once the program is ending, the wait is bounded so that it can end.
+    if (!giveUp && TerminationRequested()) {
+      if (terminationSeen < 0) terminationSeen = now;
+      giveUp = !took || now - terminationSeen >= terminationWaitMs;
+    } else if (!giveUp && ProgramEnding()) {
+      giveUp = now - lastTook >= shutdownStallMs || now - waitStart >= shutdownWaitMs;
+    }
+    if (giveUp) {
       DropOutput(queue);
       return false;
     }
+    WaitWritable(queue.line, waitPassMs);
   }
-  return true;
 }
 
 }  // namespace
+
+void SetLineWaitGuard(LineWaitGuard guard) {
+  lineWaitGuard = guard;
+}
 
 void ResetOutputQueue(OutputQueue& queue, LineFd line) {
   queue.line = line;

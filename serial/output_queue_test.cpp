@@ -2,11 +2,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
+#include "platform/program_end.h"
 #include "serial/test_lines.h"
+#include "tests/support/program_end_hook.h"
 
 namespace {
 
@@ -23,6 +28,15 @@ class FullPipeQueue : public ::testing::Test {
     while (write(pipe.writeEnd, filler.data(), filler.size()) > 0) prefilled += filler.size();
     fcntl(pipe.writeEnd, F_SETFL, flags);  // the queue must not depend on it being set
     ResetOutputQueue(queue, DescribeLineFd(pipe.writeEnd));
+  }
+  void TearDown() override {
+    SetLineWaitGuard(nullptr);
+    ResetProgramEnd();
+    for (const int signalNumber : EndingSignals()) signal(signalNumber, SIG_DFL);
+  }
+  // Fills the queue; the next byte must wait for the line.
+  void FillQueue(const CarrierTest& carrier) {
+    for (std::size_t i = 0; i < outputQueueCapacity; ++i) QueueOutputByte(queue, 'q', carrier);
   }
   // Everything the pipe holds now.
   std::string Drain() {
@@ -100,6 +114,97 @@ TEST_F(FullPipeQueue, WriteErrorDropsTheQueueAndIsRemembered) {
     QueueOutputByte(queue, 'b', [] { return true; });
   }
   EXPECT_EQ(QueuedBytes(queue), 0u);
+}
+
+const CarrierTest carrierUp = [] { return true; };
+
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// What the guard saw on each pass (and the pipe its reader drains).
+std::vector<bool> guardSaw;
+int guardedReader = -1;
+bool GuardDrainingOnSecondPass(bool lineTook) {
+  guardSaw.push_back(lineTook);
+  if (guardSaw.size() == 2) {
+    char buffer[8192];
+    while (read(guardedReader, buffer, sizeof buffer) > 0) {
+    }
+  }
+  return true;
+}
+bool GuardGivingUpOnThirdPass(bool lineTook) {
+  guardSaw.push_back(lineTook);
+  return guardSaw.size() < 3;
+}
+
+// A line that takes nothing is waited for with the registered guard on each
+// pass, told whether the line took output since the pass before (a wait's
+// first pass counts as taking); the guard keeps the wait going or gives it
+// up, and then the queue and the byte are dropped.
+TEST_F(FullPipeQueue, AWaitRunsTheGuardOnEachPassUntilTheLineTakes) {
+  guardSaw.clear();
+  guardedReader = pipe.readEnd;
+  SetLineWaitGuard(GuardDrainingOnSecondPass);
+  FillQueue(carrierUp);
+  QueueOutputByte(queue, 'z', carrierUp);  // waits until the reader drains the pipe
+  EXPECT_EQ(guardSaw, (std::vector<bool>{true, false}));
+  DrainOutput(queue, carrierUp);
+  const std::string got = Drain();
+  ASSERT_EQ(got.size(), outputQueueCapacity + 1);
+  EXPECT_EQ(got.back(), 'z');
+}
+
+TEST_F(FullPipeQueue, AWaitGivesUpAtTheGuardsWord) {
+  guardSaw.clear();
+  SetLineWaitGuard(GuardGivingUpOnThirdPass);
+  FillQueue(carrierUp);
+  QueueOutputByte(queue, 'z', carrierUp);
+  EXPECT_EQ(guardSaw, (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(QueuedBytes(queue), 0u);
+  EXPECT_EQ(Drain().size(), prefilled);  // nothing of the dropped bytes reached the line
+}
+
+OutputQueue* endingQueue = nullptr;
+long long endingWaitMs = -1;
+bool guardCalled = false;
+
+// Once the program is ending, a wait for a line that takes nothing is
+// bounded by itself (the guard, which would end the session again, is not
+// asked): after a stall of shutdownStallMs in the shutdown's drain, and on
+// its first pass without progress after a termination signal.
+TEST_F(FullPipeQueue, OnceTheProgramIsEndingAWaitForAStuckLineIsBounded) {
+  endingQueue = &queue;
+  guardCalled = false;
+  SetLineWaitGuard([](bool) {
+    guardCalled = true;
+    return true;
+  });
+  ThrowOnProgramEnd();
+  RegisterShutdown([] {
+    const long long start = NowMs();
+    DrainOutput(*endingQueue, carrierUp);
+    endingWaitMs = NowMs() - start;
+  });
+  FillQueue(carrierUp);
+  EXPECT_EQ(ExitCodeOf([] { EndProgram(0); }), 0);
+  EXPECT_FALSE(guardCalled);
+  EXPECT_GE(endingWaitMs, shutdownStallMs);
+  EXPECT_LT(endingWaitMs, shutdownStallMs + 1000);
+  EXPECT_EQ(QueuedBytes(queue), 0u);
+
+  InstallSignalHandlers();
+  raise(SIGTERM);
+  ResetOutputQueue(queue, DescribeLineFd(pipe.writeEnd));
+  FillQueue(carrierUp);
+  const long long start = NowMs();
+  DrainOutput(queue, carrierUp);
+  EXPECT_LT(NowMs() - start, terminationWaitMs + 100);
+  EXPECT_EQ(QueuedBytes(queue), 0u);
+  EXPECT_EQ(Drain().size(), prefilled);
 }
 
 }  // namespace

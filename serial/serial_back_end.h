@@ -23,6 +23,10 @@ class SerialBackEnd {
   virtual bool ByteWaiting() = 0;
   // The next received byte, 0 when none.
   virtual std::uint8_t ReceiveByte() = 0;
+  // Throws away what has been received and not read yet, and what the line
+  // holds now up to a bound (a flood that goes on is dropped call by call,
+  // never read without end).
+  virtual void DropInput() = 0;
   virtual bool CarrierPresent() = 0;
   // Writes what the line takes now of the queued output, without waiting
   // (called at every wait point).

@@ -40,6 +40,9 @@ bool ByteWaiting() {
 std::uint8_t ReceiveByte() {
   return activeLine != nullptr ? activeLine->ReceiveByte() : 0;
 }
+void DropInput() {
+  if (activeLine != nullptr) activeLine->DropInput();
+}
 bool CarrierPresent() {
   return activeLine != nullptr && activeLine->CarrierPresent();
 }

@@ -37,6 +37,7 @@ void SetLineSpeed(std::int32_t bitsPerSecond);
 void SendByte(std::uint8_t byte);
 bool ByteWaiting();
 std::uint8_t ReceiveByte();
+void DropInput();
 bool CarrierPresent();
 void WritePendingOutput();
 void FlushOutput();

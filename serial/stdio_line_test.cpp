@@ -187,13 +187,36 @@ TEST_F(StdioOnPipes, TheCarrierTestLeavesInputForAWaitOnTheDescriptor) {
   EXPECT_EQ(Received(line, 1), "k");
 }
 
-TEST_F(StdioOnPipes, WriteErrorIsCarrierLoss) {
+// Dropping input throws away what was read and what the line holds, up to
+// a bound per call: a flood that goes on is never read without end.
+TEST_F(StdioOnPipes, DropInputTakesWhatIsWaitingUpToItsBound) {
+  ASSERT_GE(fcntl(toDoor.writeEnd, F_SETPIPE_SZ, 1 << 20), 1 << 20);
   StdioLine line(toDoor.readEnd, fromDoor.writeEnd);
   ASSERT_TRUE(line.Open(1));
+  const std::size_t flood = inputBufferCapacity + dropInputBound + 1000;
+  ASSERT_TRUE(WriteBytes(toDoor.writeEnd, std::string(flood, 'f')));
+  ASSERT_TRUE(line.ByteWaiting());  // a buffer's worth read into the line
+  line.DropInput();
+  std::size_t left = 0;
+  while (line.ByteWaiting()) {
+    line.ReceiveByte();
+    ++left;
+  }
+  EXPECT_EQ(left, 1000u);
+  EXPECT_TRUE(line.CarrierPresent());
+}
+
+// Standard output's reader gone is the caller gone, before anything is
+// written (at the menu, where the door only waits for a key), and what is
+// sent afterwards is dropped without a wait.
+TEST_F(StdioOnPipes, AGoneReaderOfTheOutputIsCarrierLossAtOnce) {
+  StdioLine line(toDoor.readEnd, fromDoor.writeEnd);
+  ASSERT_TRUE(line.Open(1));
+  EXPECT_TRUE(line.CarrierPresent());
   fromDoor.CloseRead();
-  ASSERT_TRUE(line.CarrierPresent());  // nothing has been written yet
-  Send(line, "x");
-  line.WritePending();
+  EXPECT_FALSE(line.CarrierPresent());
+  Send(line, std::string(3 * 2048, 'x'));  // more than the queue: a wait would hang here
+  line.FlushOutput();
   EXPECT_FALSE(line.CarrierPresent());
 }
 

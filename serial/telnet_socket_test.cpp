@@ -57,6 +57,20 @@ TEST_P(TelnetLine, DoublesIacOnOutput) {
             "b\xff\xff\xff\xff"s);
 }
 
+// Dropped input (a flood) still passes through the command reader: a
+// command cut by the drop does not turn its last bytes into keys.
+TEST_P(TelnetLine, DroppedInputKeepsTheCommandState) {
+  TelnetSocket line(door);
+  ASSERT_TRUE(line.Open(1));
+  ASSERT_TRUE(WriteBytes(caller, "a"));
+  ASSERT_EQ(Received(line, 1), "a");
+  ASSERT_TRUE(WriteBytes(caller, "flood\xff"s));  // waiting in the kernel, up to an IAC
+  line.DropInput();
+  EXPECT_FALSE(line.ByteWaiting());
+  ASSERT_TRUE(WriteBytes(caller, "\xfd\x01k"s));  // DO ECHO, then a key
+  EXPECT_EQ(Received(line, 1), "k");
+}
+
 TEST_P(TelnetLine, StripsCommandsSplitAcrossReadsAndAnswersNone) {
   TelnetSocket line(door);
   ASSERT_TRUE(line.Open(1));

@@ -16,6 +16,7 @@
 #include "door/session/drop_file_text.h"
 #include "door/session/drop_files.h"
 #include "door/session/text_drop_files.h"
+#include "door/terminal/guards.h"
 #include "door/terminal/local_cursor.h"
 #include "door/terminal/multitasker.h"
 #include "door/terminal/output.h"
@@ -26,6 +27,7 @@
 #include "platform/local_keyboard.h"
 #include "platform/local_presenter.h"
 #include "platform/program_end.h"
+#include "serial/output_queue.h"
 #include "serial/serial_port.h"
 
 namespace {
@@ -184,6 +186,8 @@ void StartDoor(std::string_view configName) {
 }
 
 void OpenLine() {
+  // A line that does not drain is waited for with the session's guards on.
+  SetLineWaitGuard(GuardLineWait);
   OpenPort(doorSession.commPort);
   SetLineSpeed(doorSession.lockedBaud != 0 ? doorSession.lockedBaud : doorSession.callerBaud);
   doorSession.portConfigured = true;

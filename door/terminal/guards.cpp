@@ -15,6 +15,7 @@
 #include "platform/colours.h"
 #include "platform/local_console.h"
 #include "platform/program_end.h"
+#include "platform/waiting.h"
 
 namespace {
 
@@ -130,4 +131,27 @@ void CheckIdle(std::int16_t waitStart) {
   WriteLine("***         Terminating Session         ***");
   if (!doorSession.localMode) DoorPause(2000);
   EndProgram(0);
+}
+
+bool GuardLineWait(bool lineTook) {
+  // Minutes remaining when the line last took output: the start of the idle
+  // reckoning, as a key wait's start is.
+  static std::int16_t stuckSince = 0;
+  static bool guarding = false;
+  // The session is ending (a guard is writing its ending text, or an ending
+  // has been decided): the text goes out while the line takes it, and is
+  // given up on a pass in which the line takes nothing.
+  if (guarding || !EndReason().empty()) return lineTook;
+  struct Guarding {
+    Guarding() { guarding = true; }
+    ~Guarding() { guarding = false; }
+    Guarding(const Guarding&) = delete;
+    Guarding& operator=(const Guarding&) = delete;
+  } inGuard;
+  if (lineTook) stuckSince = MinutesRemaining();
+  // A wait point: the sysop's screen repaints, a termination ends here.
+  PassWaitPoint();
+  RefreshStatusLine();
+  CheckIdle(stuckSince);
+  return true;
 }

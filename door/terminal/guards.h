@@ -32,3 +32,13 @@ std::int16_t MinutesUsed();
 std::int16_t MinutesRemaining();
 void RefreshStatusLine();
 void CheckIdle(std::int16_t waitStart);
+
+// The guards of a wait for a line that does not drain (registered with the
+// line's output queue at start-up): a caller who takes no output is a caller
+// who is not there. On each pass: a termination ends the program, the status
+// line and the time limit are kept as in a key wait, and once the line has
+// taken nothing for the idle limit the session ends as an idle time-out.
+// lineTook: the line took output since the pass before. Returns false, so
+// that the wait gives up, for an ending's own text (the time's-up line
+// break, an idle or eject farewell) on a pass in which the line took nothing.
+bool GuardLineWait(bool lineTook);

@@ -284,4 +284,59 @@ TEST_F(GuardsTest, LocalTerminalHangUpEndsAKeyPoll) {
   EXPECT_EQ(EndReason(), "carrier lost");
 }
 
+// A line that does not drain: each pass of its wait runs the guards. The
+// idle reckoning starts when the line last took output, in whole minutes of
+// the session's clock as a key wait's does.
+TEST_F(GuardsTest, ALineThatTakesNothingForTheIdleLimitEndsTheSession) {
+  clock.Advance(30'000);
+  EXPECT_TRUE(GuardLineWait(true));  // the wait's first pass, at 0:30
+  clock.Advance(149'000);
+  EXPECT_TRUE(GuardLineWait(false));  // 2:59: nothing taken, within the limit
+  clock.Advance(1'000);
+  EXPECT_EQ(ExitCodeOf([] { GuardLineWait(false); }), 0);  // 3:00
+  EXPECT_EQ(EndReason(), "idle time-out");
+  EXPECT_NE(line.sent.find("*** Idle key input time limit exceeded! ***"), std::string::npos);
+
+  // A caller who takes output now and then is there.
+  Restart();
+  clock.Advance(30'000);
+  EXPECT_TRUE(GuardLineWait(true));
+  clock.Advance(90'000);
+  EXPECT_TRUE(GuardLineWait(true));  // 2:00
+  clock.Advance(60'000);
+  EXPECT_TRUE(GuardLineWait(false));  // 3:00
+  EXPECT_EQ(EndReason(), "");
+}
+
+// The time limit and a termination hold while output waits.
+TEST_F(GuardsTest, ALineWaitKeepsTheTimeLimitAndObeysATermination) {
+  doorSession.minutesLeft = 1;
+  EXPECT_TRUE(GuardLineWait(true));
+  clock.Advance(59'000);
+  EXPECT_TRUE(GuardLineWait(false));
+  EXPECT_EQ(RowPart(25, 74, 4), "0:01");  // the status clock runs meanwhile
+  clock.Advance(1'000);
+  EXPECT_EQ(ExitCodeOf([] { GuardLineWait(false); }), 0);
+  EXPECT_EQ(EndReason(), "time used up");
+
+  Restart();
+  InstallSignalHandlers();
+  EXPECT_TRUE(GuardLineWait(true));
+  std::raise(SIGTERM);
+  EXPECT_EQ(ExitCodeOf([] { GuardLineWait(false); }), 0);
+  EXPECT_EQ(TerminationSignal(), SIGTERM);
+  for (const int signalNumber : EndingSignals()) std::signal(signalNumber, SIG_DFL);
+}
+
+// Once an ending is decided, its own text (a farewell, the time's-up line
+// break) goes out while the line takes it and is given up on a pass in
+// which the line takes nothing; no guard runs again.
+TEST_F(GuardsTest, AnEndingsOwnTextToALineThatTakesNothingIsGivenUp) {
+  NoteEndReason("sysop eject");
+  doorSession.minutesLeft = 0;  // any refresh would end the session
+  EXPECT_TRUE(GuardLineWait(true));
+  EXPECT_FALSE(GuardLineWait(false));
+  EXPECT_EQ(EndReason(), "sysop eject");
+}
+
 }  // namespace

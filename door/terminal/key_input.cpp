@@ -21,9 +21,29 @@ struct ArrowFlags {
 };
 ArrowFlags arrows;
 
+// The bound of LimitCallerInput.
+struct CallerInputLimit {
+  bool active = false;
+  int left = 0;  // bytes the caller may still send
+};
+CallerInputLimit callerLimit;
+
+bool CallerBytesAllowed() {
+  return !callerLimit.active || callerLimit.left > 0;
+}
+// The bound is reached: a read that would wait returns no key instead.
+bool CallerLimitReached() {
+  return callerLimit.active && callerLimit.left <= 0;
+}
+
 // Ctrl-N is read as Ctrl-A, and neither reaches the game.
 constexpr std::uint8_t ctrlA = 1;
 constexpr std::uint8_t ctrlN = 14;
+
+// The arrows live for one read; a bound on the caller's input outlives it.
+void ClearArrows() {
+  arrows = ArrowFlags{};
+}
 
 // The arrow code for a recognised arrow, tested up, down, right, left.
 void MapArrow(std::uint8_t& key) {
@@ -36,7 +56,7 @@ void MapArrow(std::uint8_t& key) {
 // Input waiting on either side; unlike KeyWaiting it leaves lastKeyRemote
 // alone.
 bool InputWaiting() {
-  return (!doorSession.localMode && ByteWaiting()) || LocalKeyPressed();
+  return (!doorSession.localMode && CallerBytesAllowed() && ByteWaiting()) || LocalKeyPressed();
 }
 
 // The block of an empty pass: until input arrives or the next whole second
@@ -52,6 +72,18 @@ void BlockUntilNextSecond() {
 
 void ResetKeyInput() {
   arrows = ArrowFlags{};
+  callerLimit = CallerInputLimit{};
+}
+
+void LimitCallerInput(int bytes) {
+  callerLimit.active = true;
+  callerLimit.left = bytes;
+}
+
+void EndCallerInputLimit() {
+  const bool reached = CallerLimitReached();
+  callerLimit = CallerInputLimit{};
+  if (reached && !doorSession.localMode) DropInput();
 }
 
 bool KeyWaiting() {
@@ -60,7 +92,7 @@ bool KeyWaiting() {
   if (doorSession.localMode && HangupSignalled()) HandleCarrierLoss();
   bool answer = false;
   if (!doorSession.localMode) {
-    answer = ByteWaiting();
+    answer = CallerBytesAllowed() && ByteWaiting();
     doorSession.lastKeyRemote = true;
   }
   if (!answer) {
@@ -71,13 +103,14 @@ bool KeyWaiting() {
 }
 
 bool ReadRemoteByte(std::uint8_t& byte) {
-  if (!ByteWaiting()) return false;
+  if (!CallerBytesAllowed() || !ByteWaiting()) return false;
   byte = ReceiveByte();
+  if (callerLimit.active) --callerLimit.left;
   return true;
 }
 
 std::uint8_t ReadLocalKey() {
-  ResetKeyInput();
+  ClearArrows();
   std::uint8_t k = LocalNextCode();
   // An ordinary key, control keys such as 13, 8 and 27 included.
   if (k != extendedKeyCode) return k;
@@ -100,8 +133,12 @@ std::uint8_t ReadLocalKey() {
   }
   if (k >= scanCode::f1 && k <= scanCode::f10) {
     // The sysop's keys never reach the game; F2 leaves afterChat once its
-    // chat ends. The chat reads its keys through ReadKey, handed over here.
+    // chat ends. The chat reads its keys through ReadKey, handed over here,
+    // and waits for them: a frame's bound does not hold inside it.
+    const CallerInputLimit limit = callerLimit;
+    callerLimit = CallerInputLimit{};
     SysopKey(k, k - scanCode::f1 + 1, ReadKey);
+    callerLimit = limit;
     return k;
   }
   return 0;
@@ -111,13 +148,17 @@ std::uint8_t WaitKey() {
   DoorSession& s = doorSession;
   const std::int16_t waitStart = MinutesRemaining();
 
-  // Waiting phase: the guards run once a second until a key is there.
+  // Waiting phase: the guards run once a second until a key is there. Keys
+  // typed ahead are read without a wait, so a termination is looked for on
+  // every pass too.
   if (!s.chatActive) {
     for (;;) {
+      EndIfTerminationRequested();
       CheckCarrier();
       CheckIdle(waitStart);
       if (!s.localMode) RefreshStatusLine();
       if (KeyWaiting()) break;
+      if (CallerLimitReached()) return 0;
       BlockUntilNextSecond();
     }
   }
@@ -128,6 +169,7 @@ std::uint8_t WaitKey() {
   s.lastKeyRemote = false;
   while (key == 0) {
     std::uint8_t k = 0;
+    EndIfTerminationRequested();
     CheckCarrier();
     if (!s.localMode) {
       std::uint8_t byte = 0;
@@ -157,6 +199,7 @@ std::uint8_t WaitKey() {
     }
     MapArrow(key);
     if (key == 0 && !InputWaiting()) {
+      if (CallerLimitReached()) return 0;
       BlockUntilNextSecond();
       // The clock and the time limit go on while a sysop key (or a chat)
       // keeps this phase waiting.
@@ -167,7 +210,7 @@ std::uint8_t WaitKey() {
 }
 
 std::uint8_t ReadKey() {
-  ResetKeyInput();
+  ClearArrows();
   std::uint8_t key = 0;
   do {
     do {
@@ -179,6 +222,8 @@ std::uint8_t ReadKey() {
         continue;
       }
       std::uint8_t k = WaitKey();
+      // No key within the caller's bound: none at all, without a wait.
+      if (k == 0) return 0;
       if (k == ctrlN) k = ctrlA;
       if (k == keyCode::escape && KeyWaiting()) {
         const std::uint8_t k2 = WaitKey();

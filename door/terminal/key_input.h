@@ -15,5 +15,16 @@ std::uint8_t WaitKey();
 std::uint8_t ReadLocalKey();
 // A byte from the caller when one is waiting.
 bool ReadRemoteByte(std::uint8_t& byte);
-// Clears the arrow flags (start-up and tests).
+// Clears the arrow flags and lifts a bound on the caller's input (start-up
+// and tests).
 void ResetKeyInput();
+
+// A bound on the caller's input for a reader that must never wait (a round's
+// frame). From LimitCallerInput(n) on, at most n more of the caller's bytes
+// are read; once they are used, KeyWaiting no longer sees the caller's side,
+// and a ReadKey that would wait for more of the caller's bytes returns 0 (no
+// key) at once. EndCallerInputLimit lifts the bound and, when it was
+// reached, drops what the caller has sent beyond it: the rest of a flood.
+// A sysop key (a chat) read meanwhile is read without the bound.
+void LimitCallerInput(int bytes);
+void EndCallerInputLimit();

@@ -1,12 +1,14 @@
 #include "door/terminal/key_input.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 
 #include "door/record/door_session.h"
 #include "door/terminal/terminal_fixture.h"
 #include "platform/local_keyboard.h"
+#include "platform/program_end.h"
 
 namespace {
 
@@ -126,6 +128,51 @@ TEST_F(KeyInputTest, SysopTimeKeysNeverReachTheGame) {
   EXPECT_EQ(ReadKey(), 'g');
   EXPECT_EQ(doorSession.timeAdjust, 5);
   EXPECT_EQ(clock.Elapsed(), 3000) << "the poll phase waited for the next key";
+}
+
+// A reader that must never wait (a round's frame) bounds the caller's
+// bytes: past the bound the caller's side is not seen, a key read returns no
+// key at once instead of waiting for more, the local keyboard still counts,
+// and lifting the bound drops what the caller sent beyond it.
+TEST_F(KeyInputTest, ABoundOnTheCallersInputReadsNoFurtherAndNeverWaits) {
+  LimitCallerInput(5);
+  line.Feed("abcdefgh");
+  LocalKeyboardFeed("L");
+  std::string keys;
+  while (KeyWaiting()) keys += static_cast<char>(ReadKey());
+  EXPECT_EQ(keys, "abcdeL");
+  EXPECT_EQ(ReadKey(), 0);  // nothing more within the bound, and no wait
+  EXPECT_EQ(clock.Elapsed(), 0);
+  EXPECT_EQ(line.input.size(), 3u);
+  EndCallerInputLimit();
+  EXPECT_TRUE(line.input.empty());
+  EXPECT_EQ(line.inputDrops, 1);
+  // Without the bound, keys are read and waited for as before.
+  clock.At(1000, [this] { line.Feed("k"); });
+  EXPECT_EQ(ReadKey(), 'k');
+  EXPECT_EQ(clock.Elapsed(), 1000);
+
+  // A bound not reached drops nothing.
+  LimitCallerInput(5);
+  line.Feed("xy");
+  EXPECT_EQ(ReadKeys(2), "xy");
+  EndCallerInputLimit();
+  EXPECT_EQ(line.inputDrops, 1);
+}
+
+// Keys typed ahead are read without a wait; a termination received
+// meanwhile still ends the program at the next key, not after the last.
+TEST_F(KeyInputTest, ATerminationEndsTheReadOfKeysTypedAhead) {
+  InstallSignalHandlers();
+  line.Feed(std::string(1000, 'x'));
+  EXPECT_EQ(ReadKey(), 'x');
+  raise(SIGTERM);
+  EXPECT_EQ(ExitCodeOf([] {
+              for (;;) ReadKey();
+            }),
+            0);
+  EXPECT_EQ(line.input.size(), 999u);
+  for (const int signalNumber : EndingSignals()) signal(signalNumber, SIG_DFL);
 }
 
 }  // namespace

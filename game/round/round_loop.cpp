@@ -28,14 +28,21 @@ std::int16_t lastKeyMinute = 0;
 
 namespace {
 
+// The most of the caller's bytes one frame reads: far more than anyone types
+// in a frame, and little enough that a flood of keys never stretches a frame
+// (the rest of a flood is dropped).
+constexpr int frameInputBytes = 64;
+
 [[noreturn]] void EndOnIdle() {
+  // The ending is decided first, so that its farewell to a line that does
+  // not drain is not waited for.
+  NoteEndReason("idle time-out");
   ClearPlainScreen();
   SetColours(colour::lightRed, colour::black);
   WriteLine("*** Idle timeout. ***");
   // The caller goes back to the BBS with a visible cursor.
   ShowCursor();
   if (!doorSession.localMode) DoorPause(2000);
-  NoteEndReason("idle time-out");
   EndProgram(0);
 }
 
@@ -90,11 +97,14 @@ void BeginRound() {
 
 void ReadRoundKeys() {
   if (MinutesUsed() - lastKeyMinute >= idleMinutes) EndOnIdle();
-  // Every key waiting now is taken in this frame, so none is lost.
+  // Every key waiting now is taken in this frame, so none is lost, up to the
+  // frame's bound; a key cut by the bound is no key.
+  LimitCallerInput(frameInputBytes);
   while (KeyWaiting()) {
     lastKeyMinute = MinutesUsed();
     ActOnKey(ReadKey());
   }
+  EndCallerInputLimit();
 }
 
 void ShowTimeUp() {

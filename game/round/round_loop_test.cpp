@@ -24,6 +24,14 @@ class RoundLoop : public RoundFixture {
     clock.At(AfterFrame(780) + 500, [this] { line.Feed("\r"); });
   }
 
+  // A fresh round inside a table of cases: a new clock, line and session.
+  void Restart() {
+    TearDown();
+    clock = FakeClock();
+    line = LoopbackLine();
+    SetUp();
+  }
+
   static int Count(const std::string& text, const std::string& part) {
     int count = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -114,6 +122,41 @@ TEST_F(RoundLoop, KeysJumpAndSnapTheCallersFrog) {
   EXPECT_EQ(afterFirstJump.pad, 2);
   EXPECT_EQ(afterSecondJump.state, 0);
   EXPECT_EQ(afterSecondJump.pad, 1);
+}
+
+// A flood of keys in one frame's wait: the frame reads a bounded part,
+// acts on what it read, drops the rest and keeps its pace; a key the bound
+// cuts is no key, and nothing waits for the rest of it.
+TEST_F(RoundLoop, AFloodOfKeysIsReadInPartDroppedAndKeepsThePace) {
+  const struct {
+    std::string flood;
+    int stateAfter;  // the caller's frog: 1 jumping, 0 sitting
+    const char* probe;
+  } cases[] = {
+      {std::string(5000, 'a'), 1, "jump keys: the first jumps"},
+      {std::string(5000, '\0') + "a", 0, "NUL bytes, which the key read passes over"},
+      {std::string(5000, '\x1b'), 0, "ESC bytes: a sequence never completed"},
+      {std::string(63, '\0') + "\x1b[C", 0, "an arrow cut by the bound"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.probe);
+    Restart();
+    int framesAfter = -1;
+    int stateAfter = -1;
+    std::size_t leftUnread = 99;
+    clock.At(AfterFrame(14), [this, &c] { line.Feed(c.flood); });
+    clock.At(AfterFrame(16), [&] {
+      framesAfter = frameCount;
+      stateAfter = frogs[1].state;
+      leftUnread = line.input.size();
+      line.Feed("q");
+    });
+    RunRound();
+    EXPECT_EQ(framesAfter, 16);  // frame 15 did not wait for more of a key
+    EXPECT_EQ(stateAfter, c.stateAfter);
+    EXPECT_EQ(leftUnread, 0u);
+    EXPECT_EQ(line.inputDrops, 1);
+  }
 }
 
 TEST_F(RoundLoop, QuitLeavesBeforeTheRulesRun) {

@@ -104,15 +104,20 @@ void MainMenu() {
   RegisterShutdown(SaveUnsavedRound);
   ShowIntro();
   bool leaveMenu = false;
+  bool drawMenu = true;
   while (!leaveMenu) {
-    DrawTitleBanner();
-    DrawMenuBox();
-    DrawMenuChoices();
-    SetForeground(colour::white);
-    MoveCursor(30, 23);
-    WriteText("Your Choice: ");
+    if (drawMenu) {
+      DrawTitleBanner();
+      DrawMenuBox();
+      DrawMenuChoices();
+      SetForeground(colour::white);
+      MoveCursor(30, 23);
+      WriteText("Your Choice: ");
+    }
+    drawMenu = true;
 
-    switch (ReadMenuKey()) {
+    const std::uint8_t key = ReadMenuKey();
+    switch (key) {
       case 'N':
         PlayRound();
         break;
@@ -128,7 +133,11 @@ void MainMenu() {
         leaveMenu = true;
         break;
       default:
-        break;  // not a choice: the menu is drawn again
+        // Not a choice: the menu is drawn again, once for the keys typed
+        // ahead (each would draw the same screen; every choice clears it).
+        // A chat's end always redraws, the chat having drawn over it.
+        drawMenu = key == keyCode::afterChat || !KeyWaiting();
+        break;
     }
   }
 }

@@ -77,8 +77,13 @@ TEST_F(MainMenuTest, MenuScreenIsBannerBoxChoicesAndPrompt) {
 
 TEST_F(MainMenuTest, ChoicesDispatchInEitherCaseAndOtherKeysRedraw) {
   // The intro; instructions, high scores (lower case), an arrow and a stray
-  // letter, each followed by the menu again; then quit and its ENTER.
-  line.Feed("\ri\rh\r\x1b[Bxq\r");
+  // letter, each followed by the menu again; then quit and its ENTER. The
+  // arrow and the letter come a second apart, as a caller who watches the
+  // screen types them.
+  line.Feed("\ri\rh\r");
+  clock.At(1000, [this] { line.Feed("\x1b[B"); });
+  clock.At(2000, [this] { line.Feed("x"); });
+  clock.At(3000, [this] { line.Feed("q\r"); });
   RunToEnd();
   const std::string sent = line.TakeSent();
   EXPECT_EQ(Count(sent, "P R E S E N T S"), 1u);  // the intro once per run
@@ -92,6 +97,37 @@ TEST_F(MainMenuTest, ChoicesDispatchInEitherCaseAndOtherKeysRedraw) {
   EXPECT_EQ(currentPlayer.playCount, 1);
   EXPECT_EQ(StoredRecords().size(), 83u);
   EXPECT_EQ(StoredRecords()[62], 1);
+}
+
+// Keys typed ahead that are no choice would each draw the same menu again:
+// the burst draws it once, after its last key, and both screens end as a
+// caller who typed them one by one would see them. A choice in the burst
+// still leads to its screen.
+TEST_F(MainMenuTest, KeysTypedAheadDrawTheMenuOnceAfterTheBurst) {
+  line.Feed("\r");  // past the intro
+  clock.At(1000, [this] {
+    EXPECT_TRUE(ScreensAgree());  // the caller's screen has what came before
+    line.Feed(std::string(500, 'x') + "\x1b[C\x1b[Dzz");
+  });
+  bool seen = false;
+  clock.At(2000, [&] {
+    seen = true;
+    const std::string sent = line.sent;
+    EXPECT_EQ(Count(sent, "Who can eat the most flies?!"), 1u);
+    EXPECT_EQ(Count(sent, "Your Choice: "), 1u);
+    EXPECT_EQ(TextAt(30, 23, 13), "Your Choice: ");
+    EXPECT_TRUE(ScreensAgree());
+    line.Feed(std::string(50, '?') + "i");
+  });
+  clock.At(3000, [&] {
+    const std::string sent = line.sent;
+    EXPECT_EQ(Count(sent, "Your Choice: "), 0u);  // the burst's end is the choice
+    EXPECT_EQ(Count(sent, "CATCHING BUGS:"), 1u);
+    EXPECT_TRUE(ScreensAgree());
+    line.Feed("\rq\r");
+  });
+  RunToEnd();
+  EXPECT_TRUE(seen);
 }
 
 TEST_F(MainMenuTest, BothScreensAgreeAfterEveryScreenOfASession) {

@@ -6,10 +6,16 @@
 // pty or pipes) and on a telnet socket. Each time the door must be gone
 // within a second, with no process left, having used next to no processor
 // in its last second, with DEZADU.DAT in whole records and the door log's
-// end line naming the reason.
+// end line naming the reason. A second table holds a caller who does not
+// read: keys typed ahead and left unread, and a line that does not drain in
+// the middle of a round, ended by every signal that ends a process.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,7 +37,19 @@
 namespace {
 
 enum class Side { local, stdioPty, stdioPipe, socket, serialDevice };
-enum class Ending { hangUpSignal, lineClosed, terminate };
+enum class Ending {
+  hangUpSignal,
+  lineClosed,
+  terminate,
+  // The reader of the door's standard output goes (a pipe), its input stays.
+  outputReaderGone,
+  // Signals to the door's process that end it as SIGTERM does.
+  interrupt,
+  quitSignal,
+  user1,
+  user2,
+  alarm,
+};
 enum class State {
   missingConfiguration,
   dropFileError,
@@ -47,6 +65,11 @@ enum class State {
   shutdownScreen,
   chat,
   timeUp,
+  // The caller has typed 10 000 keys at the menu and reads nothing more.
+  keysTypedAhead,
+  // The caller stopped reading in the middle of a round; the door's output
+  // fills the line.
+  lineStuck,
 };
 
 const char* SideName(Side side) {
@@ -73,8 +96,80 @@ const char* EndingName(Ending ending) {
       return "line closed";
     case Ending::terminate:
       return "SIGTERM to the group";
+    case Ending::outputReaderGone:
+      return "output's reader gone";
+    case Ending::interrupt:
+      return "SIGINT";
+    case Ending::quitSignal:
+      return "SIGQUIT";
+    case Ending::user1:
+      return "SIGUSR1";
+    case Ending::user2:
+      return "SIGUSR2";
+    case Ending::alarm:
+      return "SIGALRM";
   }
   return "?";
+}
+
+// The signal of an ending that is one, sent to the door's process; 0 for
+// the others.
+int SignalOf(Ending ending) {
+  switch (ending) {
+    case Ending::interrupt:
+      return SIGINT;
+    case Ending::quitSignal:
+      return SIGQUIT;
+    case Ending::user1:
+      return SIGUSR1;
+    case Ending::user2:
+      return SIGUSR2;
+    case Ending::alarm:
+      return SIGALRM;
+    default:
+      return 0;
+  }
+}
+
+// The end line's reason in the door log.
+std::string EndReasonOf(Ending ending) {
+  if (ending == Ending::terminate) return "terminated by signal 15";
+  if (SignalOf(ending) != 0) return "terminated by signal " + std::to_string(SignalOf(ending));
+  return "carrier lost";
+}
+
+// The terminal a door ran on, as the door left it: canonical mode and echo
+// back, as forkpty made it (tcgetattr on the pty's master reads its slave).
+bool PutBack(int ptyMaster) {
+  termios settings{};
+  if (tcgetattr(ptyMaster, &settings) != 0) return false;
+  return (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
+}
+
+// Bytes waiting unread at the caller's end of a line.
+int Unread(int fd) {
+  int waiting = -1;
+  ioctl(fd, FIONREAD, &waiting);
+  return waiting;
+}
+
+// Writes bytes to the door as a caller's terminal would, without waiting
+// longer than timeoutMs for a door that does not read (what it leaves
+// unread stays unsent); returns the bytes written.
+std::size_t SendWithin(int fd, std::string_view bytes, int timeoutMs) {
+  const int flags = fcntl(fd, F_GETFL);
+  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  const long long deadline = MonotonicMs() + timeoutMs;
+  std::size_t sent = 0;
+  while (sent < bytes.size() && MonotonicMs() < deadline) {
+    pollfd p{fd, POLLOUT, 0};
+    if (poll(&p, 1, 20) <= 0) continue;
+    const ssize_t n = write(fd, bytes.data() + sent, bytes.size() - sent);
+    if (n > 0) sent += static_cast<std::size_t>(n);
+    if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+  }
+  fcntl(fd, F_SETFL, flags);
+  return sent;
 }
 
 // The caller's end of a door on standard input and output over two pipes:
@@ -120,6 +215,8 @@ class DoorUnderTest {
   DoorUnderTest(State state, Side side) : state_(state), side_(side) {}
 
   std::string LogPath() const { return dir_.Path() + "/door.log"; }
+  // The caller's time in the drop file (before Start).
+  void GrantMinutes(int minutes) { minutes_ = minutes; }
   std::string DropDir() const { return dir_.Path() + "/node1"; }
   bool Logged() const { return state_ != State::missingConfiguration; }
   const TempDir& Dir() const { return dir_; }
@@ -143,7 +240,14 @@ class DoorUnderTest {
     }
     if (side_ == Side::socket) {
       const LoopbackPair pair = MakeLoopbackPair();
-      WriteFileAt(DropDir() + "/DOOR32.SYS", Door32SysText(2, pair.door, "Ivy Reed", 30, 1));
+      if (state_ == State::lineStuck) {
+        // A 4 KiB send buffer at the door, and little room at the caller's
+        // end: the line is full after a few frames.
+        const int small = 4096;
+        setsockopt(pair.door, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+        setsockopt(pair.caller, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+      }
+      WriteFileAt(DropDir() + "/DOOR32.SYS", Door32SysText(2, pair.door, "Ivy Reed", minutes_, 1));
       run.keepFds = {pair.door};
       terminal_ = std::make_unique<PtyDoor>(run);
       close(pair.door);
@@ -227,6 +331,29 @@ class DoorUnderTest {
         if (!view.WaitForText("The SYSOP wants to chat", 5000)) return failed("chat");
         break;
       }
+      case State::keysTypedAhead: {
+        // Keys that are no choice, each of which would draw the menu again;
+        // from here on the caller reads nothing.
+        Caller().Drain(200);
+        const std::size_t sent = SendWithin(Caller().Fd(), std::string(10000, 'x'), 3000);
+        if (sent < 4000) return failed("keys typed ahead");
+        PumpSysop(300);
+        return ::testing::AssertionSuccess();
+      }
+      case State::lineStuck: {
+        if (!StartRound(view)) return failed("round");
+        // The caller reads nothing more: at fast frames the door's output
+        // fills the line within a second or so; once it is full, nothing
+        // more arrives in a second.
+        int unread = -1;
+        for (int second = 0; second < 8; ++second) {
+          PumpSysop(1000);
+          const int now = Unread(Caller().Fd());
+          if (now > 0 && now == unread) return ::testing::AssertionSuccess();
+          unread = now;
+        }
+        return failed("line full");
+      }
       default:
         break;
     }
@@ -236,6 +363,10 @@ class DoorUnderTest {
   }
 
   void End(Ending ending) {
+    if (SignalOf(ending) != 0) {
+      kill(Pid(), SignalOf(ending));
+      return;
+    }
     switch (ending) {
       case Ending::hangUpSignal:
         kill(Pid(), SIGHUP);
@@ -252,6 +383,21 @@ class DoorUnderTest {
           terminal_->Close();
         }
         break;
+      case Ending::outputReaderGone:
+        pipeCaller_->Close();
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Reads the sysop's terminal, when it is not the caller's, for a while:
+  // only the caller stops reading.
+  void PumpSysop(int ms) {
+    if (terminal_ && &Caller() != terminal_.get()) {
+      terminal_->Drain(ms);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
   }
 
@@ -273,7 +419,10 @@ class DoorUnderTest {
  private:
   void WriteFiles() {
     const std::string log = "LOGFILE " + LogPath() + "\r\n";
-    std::string doorSys = DoorSysText(side_ == Side::local ? "COM0:" : "COM1:", "Ivy Reed", 30);
+    // The fastest frames fill a line that does not drain soonest.
+    if (state_ == State::lineStuck) dir_.Write("DELAY.TXT", fastFrames);
+    std::string doorSys =
+        DoorSysText(side_ == Side::local ? "COM0:" : "COM1:", "Ivy Reed", minutes_);
     if (state_ == State::ansiNotice) {
       const std::size_t graphics = doorSys.find("\r\nGR\r\n");
       doorSys.replace(graphics, 6, "\r\nNG\r\n");
@@ -309,6 +458,7 @@ class DoorUnderTest {
 
   State state_;
   Side side_;
+  int minutes_ = 30;
   TempDir dir_;
   std::unique_ptr<PtyDoor> terminal_;
   std::unique_ptr<TelnetClient> socketCaller_;
@@ -339,13 +489,26 @@ void ExpectEnds(DoorUnderTest& door, Ending ending) {
   const StoredRecords records = ReadStoredRecords(door.Dir().File("DEZADU.DAT"));
   EXPECT_TRUE(records.Whole()) << records.bytes << " bytes";
   if (door.Logged()) {
-    const std::string reason =
-        ending == Ending::terminate ? "terminated by signal 15" : "carrier lost";
+    const std::string reason = EndReasonOf(ending);
     const auto lines = ReadLines(door.LogPath());
     std::string text;
     for (const auto& line : lines) text += line + "\n";
     EXPECT_EQ(CountLinesWith(lines, "session end: "), 1) << text;
     EXPECT_EQ(CountLinesWith(lines, "session end: " + reason + " (exit code 0)"), 1) << text;
+  }
+}
+
+// A caller who does not read: besides the checks of every ending, the
+// record as its rules say (a round in progress is saved on the way out, the
+// menu's caller has played none) and the door's terminal put back.
+void ExpectEndsUnread(DoorUnderTest& door, Ending ending, bool inRound) {
+  ExpectEnds(door, ending);
+  const auto player = ReadStoredRecords(door.Dir().File("DEZADU.DAT")).Find("IVY", "REED");
+  ASSERT_TRUE(player) << "no record for IVY REED";
+  EXPECT_EQ(player->playCount, inRound ? 1 : 0);
+  PtyDoor* terminal = door.Terminal();
+  if (terminal != nullptr && terminal->Fd() >= 0) {
+    EXPECT_TRUE(PutBack(terminal->Fd())) << "the terminal is left raw";
   }
 }
 
@@ -411,6 +574,53 @@ TEST_P(Ends, WithinASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, Ends, ::testing::ValuesIn(rows),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                           return std::string(info.param.name);
+                         });
+
+constexpr Ending interrupt = Ending::interrupt;
+
+// A caller who does not read, on a pty and on a socket (whose line that does
+// not drain has a 4 KiB send buffer), each ending in a row of its own.
+const Row unreadRows[] = {
+    // The menu waits for a key and writes nothing: the output's reader gone
+    // is seen there too.
+    {State::menu, Side::stdioPipe, {Ending::outputReaderGone}, "MenuPipeOutputReaderGone"},
+    {State::keysTypedAhead, Side::stdioPty, {term}, "KeysTypedAheadStdioTerm"},
+    {State::keysTypedAhead, Side::stdioPty, {interrupt}, "KeysTypedAheadStdioInt"},
+    {State::keysTypedAhead, Side::stdioPty, {hup}, "KeysTypedAheadStdioHup"},
+    {State::keysTypedAhead, Side::socket, {term}, "KeysTypedAheadSocketTerm"},
+    {State::keysTypedAhead, Side::socket, {closed}, "KeysTypedAheadSocketClosed"},
+    {State::lineStuck, Side::stdioPty, {term}, "LineStuckStdioTerm"},
+    {State::lineStuck, Side::stdioPty, {interrupt}, "LineStuckStdioInt"},
+    {State::lineStuck, Side::stdioPty, {hup}, "LineStuckStdioHup"},
+    {State::lineStuck, Side::stdioPty, {Ending::quitSignal}, "LineStuckStdioQuit"},
+    {State::lineStuck, Side::stdioPty, {Ending::user1}, "LineStuckStdioUsr1"},
+    {State::lineStuck, Side::stdioPty, {Ending::user2}, "LineStuckStdioUsr2"},
+    {State::lineStuck, Side::stdioPty, {Ending::alarm}, "LineStuckStdioAlrm"},
+    {State::lineStuck, Side::socket, {term}, "LineStuckSocketTerm"},
+    {State::lineStuck, Side::socket, {interrupt}, "LineStuckSocketInt"},
+    {State::lineStuck, Side::socket, {hup}, "LineStuckSocketHup"},
+    {State::lineStuck, Side::socket, {Ending::quitSignal}, "LineStuckSocketQuit"},
+    {State::lineStuck, Side::socket, {Ending::user1}, "LineStuckSocketUsr1"},
+    {State::lineStuck, Side::socket, {Ending::user2}, "LineStuckSocketUsr2"},
+    {State::lineStuck, Side::socket, {Ending::alarm}, "LineStuckSocketAlrm"},
+};
+
+class EndsUnread : public ::testing::TestWithParam<Row> {};
+
+TEST_P(EndsUnread, WithinASecond) {
+  const Row& row = GetParam();
+  for (const Ending ending : row.endings) {
+    SCOPED_TRACE(std::string(SideName(row.side)) + ", " + EndingName(ending));
+    DoorUnderTest door(row.state, row.side);
+    ASSERT_NO_FATAL_FAILURE(door.Start());
+    ASSERT_TRUE(door.Reach());
+    ExpectEndsUnread(door, ending, row.state == State::lineStuck);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, EndsUnread, ::testing::ValuesIn(unreadRows),
                          [](const ::testing::TestParamInfo<Row>& info) {
                            return std::string(info.param.name);
                          });
@@ -482,6 +692,52 @@ TEST(EndsAfterAWholeRound, AtTheTimesUpMessage) {
     ASSERT_TRUE(started[i]->Caller().HasText("Press ENTER ***"))
         << started[i]->Caller().ScreenText();
     ExpectEnds(*started[i], doors[i].ending);
+  }
+}
+
+// A caller who stops reading with one minute left is gone by the time
+// limit, however full the line is: the time limit holds while output waits,
+// as it does while keys are awaited. A drop file granting one minute keeps
+// the wait short; one door per side, side by side.
+TEST(EndsAtTheTimeLimit, WhileTheLineDoesNotDrainForAWholeMinute) {
+  const Side sides[] = {Side::stdioPty, Side::socket};
+  std::vector<std::unique_ptr<DoorUnderTest>> doors;
+  for (const Side side : sides) {
+    doors.push_back(std::make_unique<DoorUnderTest>(State::lineStuck, side));
+    doors.back()->GrantMinutes(1);
+  }
+  const long long start = MonotonicMs();
+  for (auto& door : doors) ASSERT_NO_FATAL_FAILURE(door->Start());
+  for (std::size_t i = 0; i < doors.size(); ++i) {
+    SCOPED_TRACE(SideName(sides[i]));
+    ASSERT_TRUE(doors[i]->Reach());
+  }
+  // The session's minute runs out 60 s after start-up; the time's-up line
+  // break and the shutdown's drain are not waited for on a full line. Only
+  // the sysop's terminals are read meanwhile.
+  std::vector<long long> endedAt(doors.size(), -1);
+  while (MonotonicMs() < start + 66000) {
+    bool allEnded = true;
+    for (std::size_t i = 0; i < doors.size(); ++i) {
+      if (endedAt[i] < 0 && EndsWithin(doors[i]->Pid(), 0)) endedAt[i] = MonotonicMs() - start;
+      if (endedAt[i] < 0) {
+        allEnded = false;
+        doors[i]->PumpSysop(50);
+      }
+    }
+    if (allEnded) break;
+  }
+  for (std::size_t i = 0; i < doors.size(); ++i) {
+    SCOPED_TRACE(SideName(sides[i]));
+    DoorUnderTest& door = *doors[i];
+    EXPECT_GE(endedAt[i], 59000) << "ended early, or still running 66 s after start";
+    EXPECT_EQ(door.Process().WaitExit(2000), 0);
+    const auto lines = ReadLines(door.LogPath());
+    EXPECT_EQ(CountLinesWith(lines, "session end: time used up (exit code 0)"), 1);
+    const auto player = ReadStoredRecords(door.Dir().File("DEZADU.DAT")).Find("IVY", "REED");
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->playCount, 1);  // the round in progress is saved on the way out
+    EXPECT_TRUE(PutBack(door.Terminal()->Fd())) << "the terminal is left raw";
   }
 }
 

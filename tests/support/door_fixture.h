@@ -1,12 +1,14 @@
-// DoorFixture: a fresh door for each test. The session record, the local
-// console and keyboard, the key decoder and the program end are reset; a
-// fake clock is installed; the caller's line is a LoopbackLine (the session
-// remote unless the test sets localMode); EndProgram throws ProgramEnded.
+// DoorFixture: a fresh door for each test. The session record and its end
+// reason, the local console and keyboard, the key decoder and the program
+// end are reset; a fake clock is installed; the caller's line is a
+// LoopbackLine (the session remote unless the test sets localMode);
+// EndProgram throws ProgramEnded.
 // Header-only, so that each layer's tests link only what they use.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include "door/record/door_log.h"
 #include "door/record/door_session.h"
 #include "door/terminal/key_input.h"
 #include "platform/clock.h"
@@ -25,6 +27,7 @@ class DoorFixture : public ::testing::Test {
     ResetProgramEnd();
     ThrowOnProgramEnd();
     ResetDoorSession();
+    NoteEndReason("");
     ConsoleReset();
     ConsoleSetWindow(1, 1, 80, 24);
     LocalKeyboardClear();

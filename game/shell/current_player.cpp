@@ -85,8 +85,13 @@ void AppendCaller(RecordFile& file, std::int64_t count, Moment moment) {
 }
 
 // The stored record with this run's changes folded in: the best score only
-// ever rises, and the save counts once on top of the stored count.
+// ever rises, and the save counts once on top of the stored count. The names
+// are the caller's, which the stored ones show as: a record stored with a
+// control byte in a name is stored printable from now on (a name that is
+// already so keeps its bytes, the padding behind it included).
 PlayerRecord FoldIntoStored(PlayerRecord stored) {
+  if (stored.firstName != currentPlayer.firstName) stored.firstName = currentPlayer.firstName;
+  if (stored.lastName != currentPlayer.lastName) stored.lastName = currentPlayer.lastName;
   if (currentPlayer.bestScore > stored.bestScore) {
     stored.bestScore = currentPlayer.bestScore;
     stored.bestDate = currentPlayer.bestDate;

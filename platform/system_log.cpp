@@ -76,6 +76,8 @@ void SystemLogError(std::string_view message) {
   if (sent < 0 && sendError == EPROTOTYPE) SendOnStream(address, datagram);
 }
 
-void SetSystemLogPathForTests(std::string_view path) {
+std::string SetSystemLogPathForTests(std::string_view path) {
+  std::string before = socketPath == defaultPath ? std::string() : socketPath;
   socketPath = path.empty() ? std::string(defaultPath) : std::string(path);
+  return before;
 }

@@ -19,5 +19,6 @@ void SystemLogError(std::string_view message);
 // thefen[pid]: message".
 std::string SystemLogDatagram(std::string_view message);
 
-// Tests: the socket the lines go to instead of /dev/log (empty: /dev/log).
-void SetSystemLogPathForTests(std::string_view path);
+// Tests: the socket the lines go to instead of /dev/log (empty: /dev/log);
+// the path set before.
+std::string SetSystemLogPathForTests(std::string_view path);

@@ -13,7 +13,6 @@
 #include "door/record/door_session.h"
 #include "platform/clock.h"
 #include "platform/fake_clock.h"
-#include "platform/system_log.h"
 #include "tests/support/system_log_socket.h"
 #include "tests/support/temp_dir.h"
 
@@ -86,16 +85,14 @@ class DoorLogTest : public ::testing::Test {
     doorSession.callerFirstName = "ZO\x89";
     doorSession.callerLastName = "REED";
     ASSERT_TRUE(systemLog.Bound());
-    SetSystemLogPathForTests(dir.File("log.sock"));
   }
   void TearDown() override {
-    SetSystemLogPathForTests("");
     UseClock(nullptr);
     ResetDoorSession();
   }
   FakeClock clock;
   TempDir dir;
-  SystemLogSocket systemLog{dir.File("log.sock")};
+  CaughtSystemLog systemLog{dir.File("log.sock")};
 };
 
 TEST_F(DoorLogTest, AnErrorLineGoesToBothLogsAndAnEventToTheDoorLogAlone) {

@@ -20,6 +20,7 @@
 #include "serial/serial_device.h"
 #include "serial/test_lines.h"
 #include "tests/support/door_files.h"
+#include "tests/support/system_log_socket.h"
 
 namespace {
 
@@ -315,12 +316,18 @@ TEST_F(StartupTest, ASerialDeviceThatCannotBeOpenedIsAPortFailure) {
   // The real selection: COM1 is a device path that does not exist.
   KeepSelectedLineForTests(false);
   const std::string missing = dir.File("no-such-tty");
+  CaughtSystemLog systemLog(dir.File("log.sock"));
   EXPECT_EQ(ExitCodeOf([&] { StartRemote({"COMDEVICE 1 " + missing, "LOGFILE fen.log"}); }), 0);
   EXPECT_FALSE(portOpenOk);
   EXPECT_EQ(ConsoleRowTrimmed(2), "");
   const std::string log = dir.Read("fen.log");
   EXPECT_NE(log.find("port failure: Serial device " + missing), std::string::npos) << log;
   EXPECT_NE(log.find("session end: port failure (exit code 0)"), std::string::npos) << log;
+  // The failure is an error line of the system log as well; the end is not.
+  const std::vector<std::string> systemLines = systemLog.Lines();
+  ASSERT_EQ(systemLines.size(), 1u);
+  EXPECT_NE(systemLines[0].find("port failure: Serial device " + missing), std::string::npos)
+      << systemLines[0];
 }
 
 TEST_F(StartupTest, TheDoorLogNamesTheStartAndTheEnd) {

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "platform/system_log.h"
+
 SystemLogSocket::SystemLogSocket(const std::string& path) {
   fd_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   sockaddr_un address{};
@@ -31,6 +33,13 @@ std::vector<std::string> SystemLogSocket::Lines() {
 void SystemLogSocket::ShrinkQueue() {
   const int smallest = 1;
   setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &smallest, sizeof smallest);
+}
+
+CaughtSystemLog::CaughtSystemLog(const std::string& path)
+    : SystemLogSocket(path), before_(SetSystemLogPathForTests(path)) {}
+
+CaughtSystemLog::~CaughtSystemLog() {
+  SetSystemLogPathForTests(before_);
 }
 
 std::string AfterSystemLogStamp(const std::string& datagram) {

@@ -42,8 +42,7 @@ void SendOnStream(const sockaddr_un& address, const std::string& datagram) {
   close(fd);
 }
 
-}  // namespace
-
+// The whole datagram for message at the present time.
 std::string SystemLogDatagram(std::string_view message) {
   static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -61,12 +60,19 @@ std::string SystemLogDatagram(std::string_view message) {
   return datagram;
 }
 
+}  // namespace
+
 void SystemLogError(std::string_view message) {
+  // The line is said on the way out of a fault whose errno may still be read.
+  const int savedErrno = errno;
   sockaddr_un address{};
   if (!AddressOf(address)) return;
   const std::string datagram = SystemLogDatagram(message);
   const int fd = OpenSocket(SOCK_DGRAM);
-  if (fd < 0) return;
+  if (fd < 0) {
+    errno = savedErrno;
+    return;
+  }
   // No /dev/log (ENOENT), nobody reading it (ECONNREFUSED) or a full queue
   // (EAGAIN): the line is lost, which is no error of the door's.
   const ssize_t sent = sendto(fd, datagram.data(), datagram.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
@@ -74,6 +80,7 @@ void SystemLogError(std::string_view message) {
   const int sendError = errno;
   close(fd);
   if (sent < 0 && sendError == EPROTOTYPE) SendOnStream(address, datagram);
+  errno = savedErrno;
 }
 
 std::string SetSystemLogPathForTests(std::string_view path) {

@@ -12,12 +12,9 @@
 #include <string>
 #include <string_view>
 
-// Sends one error line (UTF-8 text without control bytes).
+// Sends one error line (UTF-8 text without control bytes) as the datagram
+// "<11>Mmm dd hh:mm:ss thefen[pid]: " + message.
 void SystemLogError(std::string_view message);
-
-// The whole datagram for message at the present time, "<11>Mmm dd hh:mm:ss
-// thefen[pid]: message".
-std::string SystemLogDatagram(std::string_view message);
 
 // Tests: the socket the lines go to instead of /dev/log (empty: /dev/log);
 // the path set before.

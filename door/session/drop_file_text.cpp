@@ -33,19 +33,19 @@ std::vector<std::string> ReadDropFileLines(std::string_view fileName,
 void EndUnlessRead(ReadStatus status, int errorNumber, std::string_view errorMessage,
                    std::string_view path) {
   // The file as the log names it: its whole path, as found.
-  const LogText file = LogFileName(AbsolutePath(FindFile(path)));
+  const auto file = [path] { return LogFileName(AbsolutePath(FindFile(path))); };
   switch (status) {
     case ReadStatus::ok:
       return;
     case ReadStatus::missing:
       EndForMissingDropFile(errorMessage, "drop file missing",
-                            file + ": " + ErrorText(errorNumber));
+                            file() + ": " + ErrorText(errorNumber));
     case ReadStatus::cannotOpen:
       // A directory, FIFO or device in its place, or no permission to read.
       EndForMissingDropFile(errorMessage, "drop file unreadable",
-                            file + ": " + CannotOpenText(path, errorNumber));
+                            file() + ": " + CannotOpenText(path, errorNumber));
     case ReadStatus::readFault:
-      LogError("error: drop file " + file + ", read fault: " + ErrorText(errorNumber));
+      LogError("error: drop file " + file() + ", read fault: " + ErrorText(errorNumber));
       EndProgram(errorNumber);
     case ReadStatus::hungUp:
       HandleCarrierLoss();

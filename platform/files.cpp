@@ -27,10 +27,12 @@ struct OpenFile {
   }
 };
 
-// Opens a file for reading, found case-insensitively.
-ReadStatus OpenForReading(std::string_view path, OpenFile& file) {
+// Opens a file for reading, found case-insensitively; errorNumber gets why
+// it could not be.
+ReadStatus OpenForReading(std::string_view path, OpenFile& file, int& errorNumber) {
   file.fd = OpenRegularFile(FindFile(path), O_RDONLY);
   if (file.fd >= 0) return ReadStatus::ok;
+  errorNumber = errno;
   return errno == ENOENT ? ReadStatus::missing : ReadStatus::cannotOpen;
 }
 
@@ -66,7 +68,7 @@ ReadStatus ReadLines(std::string_view path, std::vector<std::string>& lines, boo
                      int& errorNumber) {
   lines.clear();
   OpenFile file;
-  if (const ReadStatus opened = OpenForReading(path, file); opened != ReadStatus::ok) {
+  if (const ReadStatus opened = OpenForReading(path, file, errorNumber); opened != ReadStatus::ok) {
     return opened;
   }
   errorNumber = 0;
@@ -156,7 +158,7 @@ ReadStatus ReadFileStart(std::string_view path, std::size_t maxBytes, std::strin
                          int& errorNumber) {
   bytes.clear();
   OpenFile file;
-  if (const ReadStatus opened = OpenForReading(path, file); opened != ReadStatus::ok) {
+  if (const ReadStatus opened = OpenForReading(path, file, errorNumber); opened != ReadStatus::ok) {
     return opened;
   }
   errorNumber = 0;

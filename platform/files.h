@@ -25,7 +25,7 @@ bool SameFile(std::string_view a, std::string_view b);
 enum class ReadStatus {
   ok,
   missing,     // no file of that name
-  cannotOpen,  // there, but not a regular file, or not readable
+  cannotOpen,  // there, but not a regular file (errorNumber EINVAL), or not readable
   readFault,   // errorNumber has the error
   hungUp,      // a hang-up arrived before the read was done; nothing read
 };
@@ -38,7 +38,7 @@ constexpr std::size_t longestLine = 255;
 
 // Reads a text file's lines (CR LF or LF; a last line without an end counts),
 // each cut to 255 characters, from its first 64 KiB. errorNumber gets errno
-// on a read fault.
+// on a read fault, and why the file could not be opened when it could not.
 ReadStatus ReadTextLines(std::string_view path, std::vector<std::string>& lines, int& errorNumber);
 // Reads the first line only, as far as the 255 characters kept.
 ReadStatus ReadFirstLine(std::string_view path, std::string& line, int& errorNumber);

@@ -107,3 +107,9 @@ int RecordFileClose(RecordFile& file) {
   if (close(fd) != 0) return errno;
   return 0;
 }
+
+std::string RecordFaultText(int code) {
+  if (code == recordEndsEarly) return "a record ends before its last byte";
+  if (code == recordNotWrittenWhole) return "a record was not written whole";
+  return ErrorText(code);
+}

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct RecordFile {
@@ -38,3 +39,8 @@ int RecordFileWrite(RecordFile& file, std::int64_t offset, const void* buffer, s
 // Cuts the file to its first `bytes` bytes.
 int RecordFileTruncate(RecordFile& file, std::int64_t bytes);
 int RecordFileClose(RecordFile& file);
+
+// What a code of the operations above means, for the line that says why the
+// door ended: a record that ends early, one not written whole, or the error
+// number's own text.
+std::string RecordFaultText(int code);

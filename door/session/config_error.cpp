@@ -2,16 +2,15 @@
 
 #include <string>
 
-#include "door/record/door_log.h"
 #include "door/terminal/multitasker.h"
 #include "platform/local_console.h"
 
-void ConfigError(std::string_view message, std::string_view logDetail) {
+void ConfigError(std::string_view message, const LogText& logDetail) {
   ConsoleWrite("\a\a");
   ConsoleWriteLine("ERROR: " + std::string(message));
   ConsoleWrite("\a\a");
-  std::string logged = "error: " + std::string(message);
-  if (!logDetail.empty()) logged += ": " + std::string(logDetail);
-  LogEvent(logged);
+  LogText logged = "error: " + LogText(message);
+  if (!logDetail.Empty()) logged += ": " + logDetail;
+  LogError(logged);
   DoorPause(2000);
 }

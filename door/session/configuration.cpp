@@ -22,6 +22,8 @@
 #include "door/session/config_file_name.h"
 #include "door/session/member_number.h"
 #include "door/terminal/guards.h"
+#include "platform/directories.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/local_presenter.h"
 #include "platform/program_end.h"
@@ -359,10 +361,15 @@ std::vector<std::string> ReadConfigurationLines(const std::string& fileName) {
       // The file's settings are unknown, and standard output may be the
       // caller's line: the sysop's terminal is not opened, the message goes
       // on the local console alone.
-      ConfigError("Configuration file, " + nameRead + ", cannot be read!");
+      // The sysop may see neither: the system log has the path and why.
+      ConfigError("Configuration file, " + nameRead + ", cannot be read!",
+                  LogFileName(AbsolutePath(FindFile(nameRead))) + ": " +
+                      CannotOpenText(nameRead, errorNumber));
       NoteEndReason("configuration file unreadable");
       EndProgram(0);
     case ReadStatus::readFault:
+      LogError("error: Configuration file, " + LogFileName(AbsolutePath(FindFile(nameRead))) +
+               ", read fault: " + ErrorText(errorNumber));
       NoteEndReason("configuration file read fault");
       EndProgram(errorNumber);
     case ReadStatus::hungUp:

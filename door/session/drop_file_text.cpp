@@ -4,6 +4,8 @@
 #include "door/record/door_session.h"
 #include "door/session/config_error.h"
 #include "door/terminal/guards.h"
+#include "platform/directories.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 
@@ -11,8 +13,9 @@ std::string DropFilePathOf(std::string_view fileName) {
   return doorSession.dropFilePath.Str() + std::string(fileName);
 }
 
-void EndForMissingDropFile(std::string_view message, std::string_view reason) {
-  ConfigError(message);
+void EndForMissingDropFile(std::string_view message, std::string_view reason,
+                           const LogText& logDetail) {
+  ConfigError(message, logDetail);
   NoteEndReason(reason);
   EndProgram(0);
 }
@@ -21,21 +24,28 @@ std::vector<std::string> ReadDropFileLines(std::string_view fileName,
                                            std::string_view errorMessage) {
   std::vector<std::string> lines;
   int errorNumber = 0;
-  const ReadStatus status = ReadTextLines(DropFilePathOf(fileName), lines, errorNumber);
-  EndUnlessRead(status, errorNumber, errorMessage);
+  const std::string path = DropFilePathOf(fileName);
+  const ReadStatus status = ReadTextLines(path, lines, errorNumber);
+  EndUnlessRead(status, errorNumber, errorMessage, path);
   return lines;
 }
 
-void EndUnlessRead(ReadStatus status, int errorNumber, std::string_view errorMessage) {
+void EndUnlessRead(ReadStatus status, int errorNumber, std::string_view errorMessage,
+                   std::string_view path) {
+  // The file as the log names it: its whole path, as found.
+  const auto file = [path] { return LogFileName(AbsolutePath(FindFile(path))); };
   switch (status) {
     case ReadStatus::ok:
       return;
     case ReadStatus::missing:
-      EndForMissingDropFile(errorMessage, "drop file missing");
+      EndForMissingDropFile(errorMessage, "drop file missing",
+                            file() + ": " + ErrorText(errorNumber));
     case ReadStatus::cannotOpen:
       // A directory, FIFO or device in its place, or no permission to read.
-      EndForMissingDropFile(errorMessage, "drop file unreadable");
+      EndForMissingDropFile(errorMessage, "drop file unreadable",
+                            file() + ": " + CannotOpenText(path, errorNumber));
     case ReadStatus::readFault:
+      LogError("error: drop file " + file() + ", read fault: " + ErrorText(errorNumber));
       EndProgram(errorNumber);
     case ReadStatus::hungUp:
       HandleCarrierLoss();

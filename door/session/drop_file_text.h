@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "door/record/door_log.h"
 #include "door/session/member_number.h"
 #include "platform/files.h"
 #include "platform/text_case.h"
@@ -17,14 +18,18 @@
 std::string DropFilePathOf(std::string_view fileName);
 
 // Ends the session because the drop file could not be had: the framed error
-// with the format's message on the local console, then exit code 0.
-[[noreturn]] void EndForMissingDropFile(std::string_view message, std::string_view reason);
+// with the format's message on the local console (the error line gets
+// logDetail too), then exit code 0.
+[[noreturn]] void EndForMissingDropFile(std::string_view message, std::string_view reason,
+                                        const LogText& logDetail = {});
 
-// Ends the session unless a drop file's read went through: a file that is
-// missing or cannot be opened (not a regular file, not readable) gives the
-// format's framed error, a read fault the error number as exit code, and a
-// hang-up during the read the carrier-loss ending.
-void EndUnlessRead(ReadStatus status, int errorNumber, std::string_view errorMessage);
+// Ends the session unless the read of the drop file at path went through: a
+// file that is missing or cannot be opened (not a regular file, not
+// readable) gives the format's framed error, with the path and why in the
+// error line; a read fault an error line and the error number as exit code;
+// and a hang-up during the read the carrier-loss ending.
+void EndUnlessRead(ReadStatus status, int errorNumber, std::string_view errorMessage,
+                   std::string_view path);
 
 // Reads the lines of the drop file fileName in the drop-file directory. A
 // file that cannot be opened ends the session with the framed errorMessage;

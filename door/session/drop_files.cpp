@@ -4,13 +4,17 @@
 
 #include "door/record/door_session.h"
 #include "door/session/bbs_types.h"
+#include "platform/printable_text.h"
 #include "platform/text_case.h"
 
 namespace {
 
+// The caller's name as the door keeps it: upper case, and printable, so that
+// a name from a drop file or typed at the local logon never reaches another
+// caller's screen as control codes and new records hold none.
 template <std::size_t N>
-void UpperCase(BoundedString<N>& name) {
-  name = UpperCased(name.View());
+void KeepName(BoundedString<N>& name) {
+  name = PrintableText(UpperCased(name.View()));
 }
 
 }  // namespace
@@ -23,8 +27,8 @@ void ReadDropFile() {
 }
 
 void FinishDropFile() {
-  UpperCase(doorSession.callerFirstName);
-  UpperCase(doorSession.callerLastName);
+  KeepName(doorSession.callerFirstName);
+  KeepName(doorSession.callerLastName);
   doorSession.ansiCapable = doorSession.graphicsLevel >= 3;
   if (static_cast<std::int32_t>(doorSession.minutesLeft) >
       static_cast<std::int32_t>(doorSession.maxTime)) {

@@ -1,7 +1,7 @@
 // Drop files: ReadDropFile reads the one bbsType names from dropFilePath and
 // fills the caller members of the session, or runs the maintenance session or
-// the local logon; then the common after-steps (upper case, ansiCapable, the
-// maxTime cap).
+// the local logon; then the common after-steps (the names upper-cased and
+// made printable, ansiCapable, the maxTime cap).
 #pragma once
 
 void ReadDropFile();

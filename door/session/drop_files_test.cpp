@@ -224,6 +224,39 @@ TEST_F(DropFileTest, NameLinesSplitIntoFirstAndLastName) {
   }
 }
 
+// A name with ESC sequences (an OSC title ended by BEL, CSI, ESC c, a DCS
+// ended by ST), BEL, BS, NUL and DEL is kept with each of those bytes as "?",
+// in upper case; INFO.BBS alone reads NUL as its padding blank.
+TEST_F(DropFileTest, ControlBytesInTheNameAreKeptAsQuestionMarks) {
+  const std::string first =
+      "\x1b]0;pw\x07\x1b[2J\x1b"
+      "c";
+  const std::string last = std::string("\x1bP1$q\x1b\\\x07\x08\0\x7f", 11);
+  const std::string whole = first + " " + last;
+  const struct {
+    std::uint8_t bbsType;
+    const char* fileName;
+    std::map<int, std::string> lines;
+    const char* last;
+  } cases[] = {
+      {9, "DORINFO1.DEF", {{7, first}, {8, last}}, "?P1$Q?\\????"},
+      {8, "INFO.BBS", {{1, whole}}, "?P1$Q?\\???"},
+      {5, "CHAIN.TXT", {{2, whole}}, "?P1$Q?\\????"},
+      {11, "DOOR.SYS", {{10, whole}}, "?P1$Q?\\????"},
+      {12, "SFDOORS.DAT", {{2, whole}}, "?P1$Q?\\????"},
+      {13, "JUMPER.DAT", {{5, first}, {6, last}}, "?P1$Q?\\????"},
+      {14, "TRIBBS.SYS", {{2, whole}}, "?P1$Q?\\????"},
+      {15, "DOOR32.SYS", {{1, "0"}, {6, whole}}, "?P1$Q?\\????"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    FreshSession();
+    ReadWritten(c.bbsType, c.fileName, NumberedLines(c.lines));
+    EXPECT_EQ(doorSession.callerFirstName.Str(), "?]0;PW??[2J?C");
+    EXPECT_EQ(doorSession.callerLastName.Str(), c.last);
+  }
+}
+
 TEST_F(DropFileTest, MinutesAreCappedAtMaxTime) {
   const struct {
     int maxTime;

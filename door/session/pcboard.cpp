@@ -52,9 +52,9 @@ constexpr std::size_t pcboardRecordSize = 128;
 std::string ReadPcboardRecord(std::string_view fileName, std::string_view errorMessage) {
   std::string record;
   int errorNumber = 0;
-  const ReadStatus status =
-      ReadFileStart(DropFilePathOf(fileName), pcboardRecordSize, record, errorNumber);
-  EndUnlessRead(status, errorNumber, errorMessage);
+  const std::string path = DropFilePathOf(fileName);
+  const ReadStatus status = ReadFileStart(path, pcboardRecordSize, record, errorNumber);
+  EndUnlessRead(status, errorNumber, errorMessage, path);
   return record;
 }
 

@@ -59,7 +59,7 @@ void ClearLocalScreen() {
   } else if (doorSession.useDigi) {
     ConsoleWriteLine("DigiDriver was not initialized properly!");
   }
-  LogEvent("port failure: " + LineIdentity());
+  LogError("port failure: " + LogFileName(LineIdentity()));
   DoorPause(portFailurePauseMs);
   NoteEndReason("port failure");
   EndProgram(0);
@@ -80,7 +80,7 @@ std::string DropFileName() {
 void EndWithoutLocalKeyboard() {
   if (LocalKeyboardPresent()) return;
   ConsoleWriteLine("No terminal for a local session: standard input is not a terminal.");
-  LogEvent("error: no terminal for a local session (standard input is not a terminal)");
+  LogError("error: no terminal for a local session (standard input is not a terminal)");
   NoteEndReason("no terminal");
   EndProgram(0);
 }
@@ -176,10 +176,10 @@ void StartDoor(std::string_view configName) {
     SetLocalForeground(colour::lightGrey);
   }
 
-  std::string event = "session start: drop file ";
+  LogText event = "session start: drop file ";
   event += DropFileName();
   event += ", line ";
-  event += doorSession.localMode ? std::string("local") : LineIdentity();
+  event += doorSession.localMode ? LogText("local") : LogFileName(LineIdentity());
   event += ", speed ";
   event += std::to_string(doorSession.callerBaud);
   LogEvent(event);

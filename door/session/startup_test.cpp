@@ -20,6 +20,7 @@
 #include "serial/serial_device.h"
 #include "serial/test_lines.h"
 #include "tests/support/door_files.h"
+#include "tests/support/system_log_socket.h"
 
 namespace {
 
@@ -313,12 +314,18 @@ TEST_F(StartupTest, ASerialDeviceThatCannotBeOpenedIsAPortFailure) {
   // The real selection: COM1 is a device path that does not exist.
   KeepSelectedLineForTests(false);
   const std::string missing = dir.File("no-such-tty");
+  CaughtSystemLog systemLog(dir.File("log.sock"));
   EXPECT_EQ(ExitCodeOf([&] { StartRemote({"COMDEVICE 1 " + missing, "LOGFILE fen.log"}); }), 0);
   EXPECT_FALSE(portOpenOk);
   EXPECT_EQ(ConsoleRowTrimmed(2), "");
   const std::string log = dir.Read("fen.log");
   EXPECT_NE(log.find("port failure: Serial device " + missing), std::string::npos) << log;
   EXPECT_NE(log.find("session end: port failure (exit code 0)"), std::string::npos) << log;
+  // The failure is an error line of the system log as well; the end is not.
+  const std::vector<std::string> systemLines = systemLog.Lines();
+  ASSERT_EQ(systemLines.size(), 1u);
+  EXPECT_NE(systemLines[0].find("port failure: Serial device " + missing), std::string::npos)
+      << systemLines[0];
 }
 
 TEST_F(StartupTest, TheDoorLogNamesTheStartAndTheEnd) {
@@ -364,16 +371,17 @@ TEST_F(StartupTest, TheDoorLogNamesTheStartAndTheEnd) {
   for (const int signalNumber : {SIGHUP, SIGTERM, SIGINT, SIGPIPE}) signal(signalNumber, SIG_DFL);
 }
 
-// A caller's name is the BBS's text: its control bytes reach the log
-// escaped, so that reading the log cannot clear the screen or set a title.
-TEST_F(StartupTest, TheDoorLogEscapesControlBytesOfTheCallersName) {
+// A caller's name is the BBS's text: it is made printable where it is read
+// (its control bytes "?"), so no screen, record or log gets them, and the
+// log has its CP437 as UTF-8 (0xC4 is U+2500) with the backslash doubled.
+TEST_F(StartupTest, TheCallersNameIsMadePrintableAndTheLogHasItAsUtf8) {
   Configure({"BBSTYPE DOORSYS", "LOGFILE fen.log"});
   dir.Write("DOOR.SYS", DoorSys("COM0:", "0", "ivy \x1b[2J\x1b]0;t\x07\\\x7f\x01\xc4", "45", "GR"));
   Start();
+  EXPECT_EQ(doorSession.callerFirstName.Str(), "IVY");
+  EXPECT_EQ(doorSession.callerLastName.Str(), "?[2J?]0;T?\\??\xc4");
   std::string log = dir.Read("fen.log");
-  EXPECT_NE(log.find("IVY \\x1b[2J\\x1b]0;T\\x07\\\\\\x7f\\x01\xc4: session start"),
-            std::string::npos)
-      << log;
+  EXPECT_NE(log.find("IVY ?[2J?]0;T?\\\\??\xe2\x94\x80: session start"), std::string::npos) << log;
   log.pop_back();  // the line's own end
   for (const char c : log) {
     const auto byte = static_cast<unsigned char>(c);

@@ -12,7 +12,7 @@ constexpr int noticePauseMs = 2000;
 
 void SysopNotice(std::string_view text) {
   ConsoleWriteLine(text);
-  LogEvent(text);
+  LogError(text);
   // Headless, nobody reads the local screen: the caller is not kept waiting.
   if (PresenterActive()) DoorPause(noticePauseMs);
 }

@@ -12,6 +12,7 @@
 #include "door/record/door_session.h"
 #include "door/session/drop_files.h"
 #include "door/session/text_drop_files.h"
+#include "platform/printable_text.h"
 #include "tests/support/fuzz_support.h"
 
 namespace {
@@ -64,5 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (doorSession.minutesLeft > static_cast<std::int32_t>(doorSession.maxTime)) __builtin_trap();
   if (doorSession.ansiCapable != (doorSession.graphicsLevel >= 3)) __builtin_trap();
+  // Whatever the file holds, the caller's name holds no control byte.
+  for (const std::string_view name :
+       {doorSession.callerFirstName.View(), doorSession.callerLastName.View()}) {
+    for (const char c : name) {
+      if (!IsPrintableByte(c)) __builtin_trap();
+    }
+  }
   return 0;
 }

@@ -2,8 +2,8 @@
 // work under the file's lock, so that two nodes never take one record number
 // and a save never lowers a best score that another node stored meanwhile.
 // When the record cannot be kept (the file cannot be opened, created or
-// written, or is full), the door log says so and why, at start-up the
-// sysop's screen too, and the run stores nothing more.
+// written, or is full), the door log and the system log say so and why, at
+// start-up the sysop's screen too, and the run stores nothing more.
 #include <algorithm>
 #include <string>
 
@@ -13,12 +13,16 @@
 #include "game/round/round_state.h"
 #include "game/shell/player_file.h"
 #include "game/shell/player_record.h"
+#include "platform/printable_text.h"
 
 namespace {
 
+// Names compare as the door shows them, on both sides: a record stored
+// before names were made printable, with a control byte in it, is still the
+// caller's (and the next save stores the printable name).
 bool IsCallersRecord(const PlayerRecord& record) {
-  return record.firstName == doorSession.callerFirstName &&
-         record.lastName == doorSession.callerLastName;
+  return PrintableText(record.firstName) == PrintableText(doorSession.callerFirstName) &&
+         PrintableText(record.lastName) == PrintableText(doorSession.callerLastName);
 }
 
 // The number of the caller's record among the first `count`, -1 when none;
@@ -51,7 +55,7 @@ void StopKeepingScores(Moment moment, const std::string& why) {
   if (moment == Moment::startUp) {
     SysopNotice(notice);
   } else {
-    LogEvent(notice);
+    LogError(notice);
   }
 }
 
@@ -81,8 +85,13 @@ void AppendCaller(RecordFile& file, std::int64_t count, Moment moment) {
 }
 
 // The stored record with this run's changes folded in: the best score only
-// ever rises, and the save counts once on top of the stored count.
+// ever rises, and the save counts once on top of the stored count. The names
+// are the caller's, which the stored ones show as: a record stored with a
+// control byte in a name is stored printable from now on (a name that is
+// already so keeps its bytes, the padding behind it included).
 PlayerRecord FoldIntoStored(PlayerRecord stored) {
+  if (stored.firstName != currentPlayer.firstName) stored.firstName = currentPlayer.firstName;
+  if (stored.lastName != currentPlayer.lastName) stored.lastName = currentPlayer.lastName;
   if (currentPlayer.bestScore > stored.bestScore) {
     stored.bestScore = currentPlayer.bestScore;
     stored.bestDate = currentPlayer.bestDate;

@@ -44,14 +44,14 @@ bool ImportPacket(const std::string& path, const std::string& name,
   std::string reason;
   if (!ReadLeagueBytes(path, bytes, missing, reason)) {
     // Gone or changed since the listing, or not ours to read: left alone.
-    LogEvent("league: skipped " + name + ": " + reason);
+    LogEvent("league: skipped " + LogFileName(name) + ": " + reason);
     return true;
   }
   LeaguePacket packet;
   std::string target = badDirectory;
-  std::string event;
+  LogText event;
   if (!ParseLeaguePacket(bytes, LeagueText::packet, doorSession.leagueName, packet, reason)) {
-    event = "league: bad packet " + name + ": " + reason;
+    event = "league: bad packet " + LogFileName(name) + ": " + reason;
   } else {
     if (!league) {
       league.emplace();
@@ -61,8 +61,8 @@ bool ImportPacket(const std::string& path, const std::string& name,
     // A packet that changes nothing leaves LEAGUE.DAT as it was, byte for byte.
     if (merge.taken > 0 && !WriteLeagueFile(*league, problem)) return false;
     target = doneDirectory;
-    event = "league: packet " + name + " from BBS " + std::to_string(packet.fromBbs) + ": " +
-            MergeText(merge);
+    event = "league: packet " + LogFileName(name) + " from BBS " + std::to_string(packet.fromBbs) +
+            ": " + MergeText(merge);
   }
   std::string movedTo;
   if (const int code = MoveIntoDirectory(path, target, movedTo); code != 0) {
@@ -94,7 +94,7 @@ int RunLeagueIn(const std::string& directory) {
   for (const DirectoryEntry& entry : entries) {
     if (!IsPacketName(entry.name)) continue;
     if (!entry.regular) {
-      LogEvent("league: skipped " + entry.name + ": not a regular file");
+      LogEvent("league: skipped " + LogFileName(entry.name) + ": not a regular file");
       continue;
     }
     if (!ImportPacket(directory + "/" + entry.name, entry.name, league, problem)) {

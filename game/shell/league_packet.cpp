@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/crc32.h"
+#include "platform/printable_text.h"
 
 namespace {
 
@@ -97,8 +98,7 @@ bool ParseSections(const std::vector<std::string_view>& lines, LeaguePacket& pac
 }  // namespace
 
 bool IsLeagueTextByte(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 0x20 && byte != 0x7F && byte != 0xFF;
+  return IsPrintableByte(c) && static_cast<unsigned char>(c) != 0xFF;
 }
 
 bool IsLeagueText(std::string_view text, std::size_t longest) {

@@ -60,8 +60,9 @@ bool ParseLeaguePacket(std::string_view bytes, LeagueText kind, std::string_view
 // The packet's text, CRC32 line included.
 std::string LeaguePacketText(const LeaguePacket& packet);
 
-// Whether c is a byte the league's text may hold: printable CP437
-// (0x20..0x7E, 0x80..0xFE).
+// Whether c is a byte the league's text may hold: a printable byte of the
+// door's one rule (IsPrintableByte) other than 0xFF, so 0x20..0x7E and
+// 0x80..0xFE.
 bool IsLeagueTextByte(char c);
 // Whether text is 1..longest such bytes.
 bool IsLeagueText(std::string_view text, std::size_t longest);

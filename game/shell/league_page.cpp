@@ -75,7 +75,7 @@ void ShowLeaguePage(bool readable, const LeagueTable& table, std::string_view pr
         doorSession.callerFirstName.Str() + " " + doorSession.callerLastName.Str();
     DrawLeagueTable(table, LeagueCaller{callersName, doorSession.leagueBbsNumber});
   } else {
-    LogEvent("league: the standings cannot be read: " + std::string(problem));
+    LogError("league: the standings cannot be read: " + std::string(problem));
     DrawTitleAndHeads();
     DrawNote("(league standings cannot be read)");
   }

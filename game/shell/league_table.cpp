@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/shell/league_file.h"
+#include "platform/printable_text.h"
 
 bool LoadLeagueTable(LeagueTable& table, std::string& problem) {
   table = LeagueTable{};
@@ -14,7 +15,10 @@ bool LoadLeagueTable(LeagueTable& table, std::string& problem) {
   std::vector<LeagueRow> rows;
   for (const LeagueSection& section : league.sections) {
     for (const LeagueEntry& entry : section.entries) {
-      rows.push_back({entry.name, section.bbsNumber, section.bbsName, entry.score, entry.date});
+      // Shown as text, never as control codes, also from a LEAGUE.DAT that
+      // an older door wrote.
+      rows.push_back({PrintableText(entry.name), section.bbsNumber, PrintableText(section.bbsName),
+                      entry.score, PrintableText(entry.date)});
     }
   }
   std::stable_sort(rows.begin(), rows.end(),

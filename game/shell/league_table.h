@@ -1,5 +1,6 @@
 // The league's standings as the league page and the league bulletin show them: the ten best entries
-// across every BBS of LEAGUE.DAT, best score first, ties in the file's order.
+// across every BBS of LEAGUE.DAT, best score first, ties in the file's order. Its texts are held
+// printable (PrintableText), whatever the file holds.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -2,15 +2,23 @@
 
 #include <algorithm>
 
+#include "door/record/door_log.h"
 #include "platform/file_faults.h"
 #include "platform/program_end.h"
 
 namespace {
 
+// The error line of a fault that ends the door.
+void LogEndingFault(int code) {
+  LogError("error: " + std::string(playerFileName) +
+           " fault, the door ends: " + RecordFaultText(code));
+}
+
 // A fault on the open file: it is closed (releasing the lock) and the
 // program ends with the fault's code.
 [[noreturn]] void PlayerFileFault(RecordFile& file, int code) {
   (void)RecordFileClose(file);
+  LogEndingFault(code);
   EndProgram(code);
 }
 
@@ -45,7 +53,9 @@ bool OpenPlayerFile(RecordFile& file, bool create, std::string* why) {
 
 void ClosePlayerFile(RecordFile& file) {
   const int code = RecordFileClose(file);
-  if (code != 0) EndProgram(code);
+  if (code == 0) return;
+  LogEndingFault(code);
+  EndProgram(code);
 }
 
 std::int64_t WholePlayerRecords(RecordFile& file) {

@@ -11,13 +11,16 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "door/record/door_session.h"
 #include "game/round/round_state.h"
 #include "game/shell/shell_fixture.h"
+#include "platform/file_faults.h"
 #include "platform/local_console.h"
 #include "platform/program_end.h"
 #include "tests/support/forked_child.h"
+#include "tests/support/system_log_socket.h"
 
 namespace {
 
@@ -231,12 +234,18 @@ TEST_F(PlayerRecordTest, FileThatCannotBeOpenedKeepsNoScoreAndSaysWhy) {
        },
        "cannot be created (No such file or directory)"},
   };
+  int caseNumber = 0;
   for (const Case& c : cases) {
     SetUp();
+    CaughtSystemLog systemLog(dir.File("log" + std::to_string(++caseNumber) + ".sock"));
     doorSession.logFilePath = dir.File("door.log");
     c.place(dir);
     PreparePlayerRecord();
     const std::string notice = std::string("Scores will not be kept: DEZADU.DAT ") + c.why;
+    const std::vector<std::string> systemLines = systemLog.Lines();
+    ASSERT_EQ(systemLines.size(), 1u) << c.what;
+    EXPECT_NE(systemLines[0].find(": node 1 MARSH WADER: " + notice), std::string::npos)
+        << systemLines[0];
     EXPECT_FALSE(currentPlayerPlaced) << c.what;
     EXPECT_EQ(currentPlayer.firstName, "MARSH") << c.what;
     // Said on the sysop's screen and in the log, nothing to the caller.
@@ -259,7 +268,8 @@ TEST_F(PlayerRecordTest, FileThatCannotBeOpenedKeepsNoScoreAndSaysWhy) {
   }
 }
 
-TEST_F(PlayerRecordTest, FileLostDuringTheRunIsSaidInTheLogOnly) {
+TEST_F(PlayerRecordTest, FileLostDuringTheRunIsSaidInTheLogsOnly) {
+  CaughtSystemLog systemLog(dir.File("log.sock"));
   doorSession.logFilePath = dir.File("door.log");
   Store(RecordBytes("MARSH", "WADER", 5, 77, ""));
   PreparePlayerRecord();
@@ -279,6 +289,9 @@ TEST_F(PlayerRecordTest, FileLostDuringTheRunIsSaidInTheLogOnly) {
       "Scores will not be kept: DEZADU.DAT cannot be opened (Is a directory)";
   EXPECT_NE(log.find(notice), std::string::npos) << log;
   EXPECT_EQ(log.find("Scores"), log.rfind("Scores")) << log;
+  const std::vector<std::string> systemLines = systemLog.Lines();
+  ASSERT_EQ(systemLines.size(), 1u);
+  EXPECT_NE(systemLines[0].find(notice), std::string::npos) << systemLines[0];
 }
 
 TEST_F(PlayerRecordTest, FileVanishedDuringTheRunIsCreatedAgain) {
@@ -392,8 +405,15 @@ TEST_F(PlayerRecordTest, OtherWriteFaultsEndTheProgramWithTheErrorNumber) {
   ASSERT_EQ(fcntl(sealed, F_ADD_SEALS, F_SEAL_WRITE), 0);
   std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(sealed),
                                   dir.File("DEZADU.DAT"));
+  CaughtSystemLog systemLog(dir.File("log.sock"));
   EXPECT_EQ(ExitCodeOf([] { PreparePlayerRecord(); }), EPERM);
   close(sealed);
+  // Why the door ended is an error line of the system log too.
+  const std::vector<std::string> systemLines = systemLog.Lines();
+  ASSERT_EQ(systemLines.size(), 1u);
+  EXPECT_NE(systemLines[0].find(": error: DEZADU.DAT fault, the door ends: " + ErrorText(EPERM)),
+            std::string::npos)
+      << systemLines[0];
 }
 
 }  // namespace

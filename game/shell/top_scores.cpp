@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/shell/player_file.h"
+#include "platform/printable_text.h"
 #include "platform/record_file_reading.h"
 
 namespace {
@@ -25,9 +26,10 @@ void AddToTopScores(TopScoreTable& table, const PlayerRecord& record) {
   // a full table gives up its fifth entry
   if (table.entryCount < topScoreEntries) ++table.entryCount;
   int j = table.entryCount;
-  table.entryNames[j] = record.firstName.Str() + " " + record.lastName.Str();
+  // Shown as text, never as control codes, whatever the file holds.
+  table.entryNames[j] = PrintableText(record.firstName.Str() + " " + record.lastName.Str());
   table.entryScores[j] = record.bestScore;
-  table.entryDates[j] = record.bestDate;
+  table.entryDates[j] = PrintableText(record.bestDate);
   while (j > 1 && table.entryScores[j] > table.entryScores[j - 1]) {
     SwapEntries(table, j, j - 1);
     --j;

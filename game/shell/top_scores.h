@@ -1,7 +1,9 @@
 // The five best players of DEZADU.DAT for the high-score screen: players
 // with a best score above 0, highest first; among equal scores the earlier
 // record ranks higher, and a later record that only equals the fifth stays
-// out. Entries are numbered from 1; index 0 is unused.
+// out. Entries are numbered from 1; index 0 is unused. Names and dates are
+// held printable (PrintableText), so every screen and bulletin drawn from the
+// table shows a control byte of the file as "?".
 #pragma once
 
 #include <array>

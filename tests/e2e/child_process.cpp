@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 ChildProcess::~ChildProcess() {
@@ -84,6 +83,24 @@ void ChildProcess::Kill() {
   WaitExit(10000);
 }
 
+namespace {
+
+// A file of /proc read whole; empty when the process is gone meanwhile (a
+// read then fails with ESRCH, which a stream would throw for).
+std::string ProcFile(const std::filesystem::path& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return text;
+}
+
+}  // namespace
+
 std::vector<pid_t> ProcessesUnder(const std::string& dir) {
   std::vector<pid_t> found;
   if (dir.empty()) return found;
@@ -95,8 +112,7 @@ std::vector<pid_t> ProcessesUnder(const std::string& dir) {
     if (pid == getpid()) continue;
     std::error_code ignored;
     const std::string cwd = std::filesystem::read_symlink(entry.path() / "cwd", ignored).string();
-    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-    std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string cmdline = ProcFile(entry.path() / "cmdline");
     // A zombie has an empty command line and no working directory: it is
     // gone already and waits only for its parent.
     const bool inside = cwd == dir || cwd.rfind(dir + "/", 0) == 0;
@@ -112,12 +128,10 @@ void KillProcessesUnder(const std::string& dir) {
 bool EndsWithin(pid_t pid, int timeoutMs) {
   const long long deadline = MonotonicMs() + timeoutMs;
   for (;;) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    std::getline(stat, text);
+    const std::string text = ProcFile("/proc/" + std::to_string(pid) + "/stat");
     // The state follows the command name in parentheses.
     const auto close = text.rfind(')');
-    if (!stat || close == std::string::npos || text.compare(close + 1, 3, " Z ") == 0 ||
+    if (close == std::string::npos || text.compare(close + 1, 3, " Z ") == 0 ||
         text.compare(close + 1, 3, " X ") == 0) {
       return true;
     }

@@ -2,7 +2,8 @@
 // reason, the local console and keyboard, the key decoder and the program
 // end are reset; a fake clock is installed; the caller's line is a
 // LoopbackLine (the session remote unless the test sets localMode);
-// EndProgram throws ProgramEnded.
+// EndProgram throws ProgramEnded; error lines reach no system log unless the
+// test catches them.
 // Header-only, so that each layer's tests link only what they use.
 #pragma once
 
@@ -16,9 +17,11 @@
 #include "platform/local_console.h"
 #include "platform/local_keyboard.h"
 #include "platform/program_end.h"
+#include "platform/system_log.h"
 #include "serial/loopback_line.h"
 #include "serial/serial_port.h"
 #include "tests/support/program_end_hook.h"
+#include "tests/support/system_log_socket.h"
 #include "tests/support/vterm_screen.h"
 
 class DoorFixture : public ::testing::Test {
@@ -36,8 +39,10 @@ class DoorFixture : public ::testing::Test {
     UseClock(&clock);
     SelectBackEnd(&line);
     doorSession.localMode = false;
+    SetSystemLogPathForTests(mutedSystemLog);
   }
   void TearDown() override {
+    SetSystemLogPathForTests("");
     SelectBackEnd(nullptr);
     UseClock(nullptr);
     ResetProgramEnd();

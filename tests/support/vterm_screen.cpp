@@ -10,8 +10,9 @@
 namespace {
 
 int settermprop(VTermProp prop, VTermValue* val, void* user) {
-  if (prop == VTERM_PROP_CURSORVISIBLE)
-    static_cast<CallerScreen*>(user)->cursorVisible_ = val->boolean;
+  auto* screen = static_cast<CallerScreen*>(user);
+  if (prop == VTERM_PROP_CURSORVISIBLE) screen->cursorVisible_ = val->boolean;
+  if (prop == VTERM_PROP_TITLE || prop == VTERM_PROP_ICONNAME) ++screen->titleChanges_;
   return 1;
 }
 

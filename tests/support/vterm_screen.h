@@ -39,6 +39,8 @@ class CallerScreen {
   int CursorX() const;
   int CursorY() const;
   bool CursorVisible() const { return cursorVisible_; }
+  // How often the bytes set the window title or the icon name (OSC 0, 1, 2).
+  int TitleChanges() const { return titleChanges_; }
 
   // Rows 1..rows of the local console against this screen: the same
   // characters, the same background everywhere, the same foreground and
@@ -46,6 +48,7 @@ class CallerScreen {
   ::testing::AssertionResult AgreesWithLocalConsole(int rows = 24) const;
 
   bool cursorVisible_ = true;
+  int titleChanges_ = 0;
 
  private:
   VTerm* vt_;

@@ -117,6 +117,10 @@ bool EndingSignalled() {
   return HangupSignalled() || TerminationRequested();
 }
 
+bool ProgramEnding() {
+  return programEnd.routinesRunning > 0;
+}
+
 void EndIfTerminationRequested() {
   // While the shutdown routines run, the program is ending already: their own
   // waits (output still going out to the caller) go on to the end, so that

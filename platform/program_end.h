@@ -34,6 +34,9 @@ bool TerminationRequested();
 int TerminationSignal();
 // A hang-up or a termination: a wait under way ends at once.
 bool EndingSignalled();
+// True while the shutdown routines run: the program is ending, and a wait
+// that cannot finish soon gives up instead (a lock another process holds).
+bool ProgramEnding();
 // Ends the program with code 0 when a termination has been requested. While
 // the shutdown routines run, the program is ending already and this does
 // nothing, so that a routine's own waits do not cut it short.

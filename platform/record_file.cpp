@@ -1,31 +1,78 @@
 #include "platform/record_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "platform/file_faults.h"
 #include "platform/files.h"
+#include "platform/link_rule.h"
+#include "platform/program_end.h"
 
 namespace {
 
 constexpr int recordEndsEarly = 100;
 constexpr int recordNotWrittenWhole = 101;
 
-// A lock or an unlock of the whole file, waiting for other nodes' locks.
-int SetLock(RecordFile& file, short type) {
+// The whole file, to its end however long it grows.
+struct flock WholeFile(short type) {
   struct flock lock {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
   lock.l_start = 0;
-  lock.l_len = 0;  // to the end of the file, however long it grows
-  while (fcntl(file.fd, F_SETLKW, &lock) != 0) {
-    if (errno != EINTR) return errno;
+  lock.l_len = 0;
+  return lock;
+}
+
+long long MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// A pause of up to ms, ended early by a signal or by a watched descriptor's
+// hang-up or error (input waiting on it does not end it): true when one of
+// them hung up.
+bool PauseWatching(int ms, std::span<const int> watched) {
+  std::vector<pollfd> polled;
+  for (const int fd : watched) {
+    if (fd >= 0) polled.push_back(pollfd{fd, POLLRDHUP, 0});
   }
-  return 0;
+  if (poll(polled.data(), polled.size(), ms) <= 0) return false;
+  return std::any_of(polled.begin(), polled.end(), [](const pollfd& p) { return p.revents != 0; });
+}
+
+// The lock tried again and again, never blocked in the system: a lock wait
+// in fcntl would start again after every signal and could not be bounded.
+int WaitForLock(RecordFile& file, short type, int waitMs, std::span<const int> watched) {
+  struct flock lock = WholeFile(type);
+  long long deadline = MonotonicMs() + waitMs;
+  bool ending = false;
+  bool hungUp = false;
+  int pauseMs = 1;
+  for (;;) {
+    if (fcntl(file.fd, F_SETLK, &lock) == 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EACCES) return errno;
+    const long long now = MonotonicMs();
+    // Is the program ending? Then only a short stretch more.
+    if (!ending && (hungUp || EndingSignalled() || ProgramEnding())) {
+      ending = true;
+      deadline = std::min(deadline, now + lockWaitWhileEndingMs);
+    }
+    if (now >= deadline) return ending ? EINTR : ETIMEDOUT;
+    const int pause = static_cast<int>(std::min<long long>(pauseMs, deadline - now));
+    // A descriptor that has hung up stays so: it is not watched again.
+    if (PauseWatching(pause, hungUp ? std::span<const int>() : watched)) hungUp = true;
+    pauseMs = std::min(pauseMs * 2, 50);
+  }
 }
 
 ssize_t WriteAt(RecordFile& file, std::int64_t offset, const void* buffer, std::size_t n) {
@@ -39,27 +86,32 @@ ssize_t WriteAt(RecordFile& file, std::int64_t offset, const void* buffer, std::
 }  // namespace
 
 bool RecordFileOpen(RecordFile& file, std::string_view path) {
-  file.fd = OpenRegularFile(FindFile(path), O_RDWR);
+  file.fd = OpenOwnFile(FindFile(path), O_RDWR);
   file.openError = file.fd >= 0 ? 0 : errno;
   return file.fd >= 0;
 }
 
 bool RecordFileCreate(RecordFile& file, std::string_view path) {
-  file.fd = OpenRegularFile(path, O_RDWR | O_CREAT, 0666);
+  file.fd = OpenOwnFile(path, O_RDWR | O_CREAT, 0666);
   file.openError = file.fd >= 0 ? 0 : errno;
   return file.fd >= 0;
 }
 
-int RecordFileLock(RecordFile& file) {
-  return SetLock(file, F_WRLCK);
+int RecordFileLock(RecordFile& file, int waitMs, std::span<const int> watched) {
+  return WaitForLock(file, F_WRLCK, waitMs, watched);
 }
 
-int RecordFileLockShared(RecordFile& file) {
-  return SetLock(file, F_RDLCK);
+int RecordFileLockShared(RecordFile& file, int waitMs, std::span<const int> watched) {
+  return WaitForLock(file, F_RDLCK, waitMs, watched);
 }
 
 int RecordFileUnlock(RecordFile& file) {
-  return SetLock(file, F_UNLCK);
+  // An unlock never waits.
+  struct flock lock = WholeFile(F_UNLCK);
+  while (fcntl(file.fd, F_SETLK, &lock) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
 }
 
 int RecordFileSize(RecordFile& file, std::int64_t& bytes) {

@@ -44,8 +44,9 @@ int CopyToNewFile(int fromDirectory, const std::string& fromName, int toDirector
     close(in);
     return code;
   }
-  const int out = openat(toDirectory, toName.c_str(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, source.st_mode & 0666);
+  const int out =
+      openat(toDirectory, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+             source.st_mode & 0666);
   if (out < 0) {
     const int code = errno;
     close(in);
@@ -143,9 +144,9 @@ int MoveIntoDirectory(std::string_view path, std::string_view directory, std::st
   const std::string name = slash == std::string::npos ? from : from.substr(slash + 1);
   // The source's directory is followed as the system follows it (it is the
   // sysop's, a mailer's inbound); the target is reached by the link rule.
-  const std::string fromDirectoryPath = slash == std::string::npos ? "." : from.substr(0, slash + 1);
-  const Descriptor fromDirectory{
-      open(fromDirectoryPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+  const std::string fromDirectoryPath =
+      slash == std::string::npos ? "." : from.substr(0, slash + 1);
+  const Descriptor fromDirectory{open(fromDirectoryPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
   if (fromDirectory.fd < 0) return errno;
   const Descriptor toDirectory{OpenOwnDirectory(directory)};
   if (toDirectory.fd < 0) return errno;

@@ -54,7 +54,8 @@ int OpenFlowFile(Queuing& queuing, const std::string& flowPath) {
     queuing.flowFd = OpenRegularFileIn(queuing.flow, O_WRONLY | O_APPEND);
     if (queuing.flowFd < 0 && errno == ENOENT) {
       // Created where the name (or a link of the sysop's) leads.
-      queuing.flowFd = OpenRegularFileIn(queuing.flow, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0644);
+      queuing.flowFd =
+          OpenRegularFileIn(queuing.flow, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0644);
       queuing.flowMade = queuing.flowFd >= 0;
       // Made by someone else meanwhile: opened afresh.
       if (queuing.flowFd < 0 && errno == EEXIST) continue;
@@ -140,6 +141,6 @@ int AppendAllUnderBusyFlags(const std::vector<FlowFileLine>& lines, int waitMs,
 int AppendUnderBusyFlag(std::string_view flowPath, std::string_view busyPath, std::string_view line,
                         int waitMs) {
   std::size_t failed = 0;
-  return AppendAllUnderBusyFlags({{std::string(flowPath), std::string(busyPath), std::string(line)}},
-                                 waitMs, failed);
+  return AppendAllUnderBusyFlags(
+      {{std::string(flowPath), std::string(busyPath), std::string(line)}}, waitMs, failed);
 }

@@ -179,9 +179,9 @@ int OpenRegularFileIn(FilePlace& place, int flags, unsigned mode) {
   for (;;) {
     // O_NONBLOCK so that a FIFO or a device cannot hold up the open itself;
     // O_NOCTTY so that a terminal never becomes the door's controlling one.
-    const int fd = openat(place.directory, place.name.c_str(),
-                          flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                          static_cast<mode_t>(mode));
+    const int fd =
+        openat(place.directory, place.name.c_str(),
+               flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd >= 0) return KeepRegularFile(fd, flags);
     if (errno != ELOOP) return -1;
     // Is the name a link? Then the link itself is opened and checked, and
@@ -195,9 +195,9 @@ int OpenRegularFileIn(FilePlace& place, int flags, unsigned mode) {
       return -1;
     }
     if (InProcessFiles(place.directory)) {
-      const int followed = openat(place.directory, place.name.c_str(),
-                                  flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                                  static_cast<mode_t>(mode));
+      const int followed =
+          openat(place.directory, place.name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                 static_cast<mode_t>(mode));
       return followed >= 0 ? KeepRegularFile(followed, flags) : -1;
     }
     Descriptor directory(std::exchange(place.directory, -1));

@@ -141,9 +141,9 @@ TEST_F(LeagueBsoTest, WhenOneDestinationFailsNoneIsQueued) {
     const std::vector<LeagueOutbound> outbounds = {
         node, {dir.Path(), 2, 250, 11, 0}, {second.Path(), 2, 250, 20, 0}};
     std::string problem;
-    EXPECT_FALSE(QueueAllForMailer(outbounds, {"/door/league/A.fen", "/door/league/B.fen",
-                                               "/door/league/C.fen"},
-                                   problem, 300));
+    EXPECT_FALSE(QueueAllForMailer(
+        outbounds, {"/door/league/A.fen", "/door/league/B.fen", "/door/league/C.fen"}, problem,
+        300));
     EXPECT_EQ(problem.find("cannot queue for 2:250/20 in " + second.Path() + ": "), 0u) << problem;
     EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
     EXPECT_EQ(dir.Read("00fa000a.flo"), "^/door/league/OLD.fen\r\n");
@@ -173,9 +173,8 @@ TEST_F(LeagueBsoTest, AFailedWriteTakesBackTheLinesBeforeIt) {
     InstallSignalHandlers();  // SIGXFSZ ignored: the write fails instead
     LimitFileSize(1010);
     std::string problem;
-    const bool queued = QueueAllForMailer(
-        {node, {second.Path(), 2, 250, 20, 0}}, {"/door/league/A.fen", "/door/league/C.fen"},
-        problem);
+    const bool queued = QueueAllForMailer({node, {second.Path(), 2, 250, 20, 0}},
+                                          {"/door/league/A.fen", "/door/league/C.fen"}, problem);
     return !queued && problem.find("2:250/20") != std::string::npos ? 0 : 1;
   });
   EXPECT_EQ(result, 0);

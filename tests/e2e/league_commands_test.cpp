@@ -320,10 +320,9 @@ TEST(LeagueCommands, AnExportThatCannotReachEveryDestinationLeavesNothing) {
   } faults[] = {
       {"the outbound is missing", [](const std::string&) {}, "No such file or directory"},
       {"a file in the outbound's place",
-       [](const std::string& out) { std::ofstream(out) << "not a directory"; },
+       [](const std::string& out) { std::ofstream(out) << "not a directory"; }, "Not a directory"},
+      {"a FIFO in the outbound's place", [](const std::string& out) { mkfifo(out.c_str(), 0644); },
        "Not a directory"},
-      {"a FIFO in the outbound's place",
-       [](const std::string& out) { mkfifo(out.c_str(), 0644); }, "Not a directory"},
       {"the busy flag held",
        [](const std::string& out) {
          std::filesystem::create_directory(out);
@@ -337,8 +336,8 @@ TEST(LeagueCommands, AnExportThatCannotReachEveryDestinationLeavesNothing) {
     TempDir first;
     const std::string second = door.File("second-outbound");
     door.Write("DEZADU.CTL", Dos({"BBSNAME Member Marsh", "LEAGUE FENNET 2", "LOGFILE door.log",
-                                 "LEAGUEBSO " + first.Path() + " 2:250/1",
-                                 "LEAGUEBSO " + second + " 2:250/20"}));
+                                  "LEAGUEBSO " + first.Path() + " 2:250/1",
+                                  "LEAGUEBSO " + second + " 2:250/20"}));
     door.Write("DEZADU.DAT", Record("ANN", "LEE", 120, "03-07-1996"));
     // A first export that went out to both.
     std::filesystem::create_directory(second);

@@ -1,20 +1,16 @@
 #include "platform/record_file.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <string>
-#include <vector>
 
 #include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/link_rule.h"
-#include "platform/program_end.h"
+#include "platform/lock_wait.h"
 
 namespace {
 
@@ -29,50 +25,6 @@ struct flock WholeFile(short type) {
   lock.l_start = 0;
   lock.l_len = 0;
   return lock;
-}
-
-long long MonotonicMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
-// A pause of up to ms, ended early by a signal or by a watched descriptor's
-// hang-up or error (input waiting on it does not end it): true when one of
-// them hung up.
-bool PauseWatching(int ms, std::span<const int> watched) {
-  std::vector<pollfd> polled;
-  for (const int fd : watched) {
-    if (fd >= 0) polled.push_back(pollfd{fd, POLLRDHUP, 0});
-  }
-  if (poll(polled.data(), polled.size(), ms) <= 0) return false;
-  return std::any_of(polled.begin(), polled.end(), [](const pollfd& p) { return p.revents != 0; });
-}
-
-// The lock tried again and again, never blocked in the system: a lock wait
-// in fcntl would start again after every signal and could not be bounded.
-int WaitForLock(RecordFile& file, short type, int waitMs, std::span<const int> watched) {
-  struct flock lock = WholeFile(type);
-  long long deadline = MonotonicMs() + waitMs;
-  bool ending = false;
-  bool hungUp = false;
-  int pauseMs = 1;
-  for (;;) {
-    if (fcntl(file.fd, F_SETLK, &lock) == 0) return 0;
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EACCES) return errno;
-    const long long now = MonotonicMs();
-    // Is the program ending? Then only a short stretch more.
-    if (!ending && (hungUp || EndingSignalled() || ProgramEnding())) {
-      ending = true;
-      deadline = std::min(deadline, now + lockWaitWhileEndingMs);
-    }
-    if (now >= deadline) return ending ? EINTR : ETIMEDOUT;
-    const int pause = static_cast<int>(std::min<long long>(pauseMs, deadline - now));
-    // A descriptor that has hung up stays so: it is not watched again.
-    if (PauseWatching(pause, hungUp ? std::span<const int>() : watched)) hungUp = true;
-    pauseMs = std::min(pauseMs * 2, 50);
-  }
 }
 
 ssize_t WriteAt(RecordFile& file, std::int64_t offset, const void* buffer, std::size_t n) {
@@ -98,11 +50,11 @@ bool RecordFileCreate(RecordFile& file, std::string_view path) {
 }
 
 int RecordFileLock(RecordFile& file, int waitMs, std::span<const int> watched) {
-  return WaitForLock(file, F_WRLCK, waitMs, watched);
+  return WaitForWholeFileLock(file.fd, F_WRLCK, waitMs, lockWaitWhileEndingMs, watched);
 }
 
 int RecordFileLockShared(RecordFile& file, int waitMs, std::span<const int> watched) {
-  return WaitForLock(file, F_RDLCK, waitMs, watched);
+  return WaitForWholeFileLock(file.fd, F_RDLCK, waitMs, lockWaitWhileEndingMs, watched);
 }
 
 int RecordFileUnlock(RecordFile& file) {

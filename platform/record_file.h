@@ -32,13 +32,12 @@ constexpr int lockWaitMs = 10000;
 // granted, a stuck one does not hold up the end.
 constexpr int lockWaitWhileEndingMs = 250;
 
-// Exclusive lock over the whole file, waiting for other nodes: tried at
-// once, then again after pauses of 1 ms doubling up to 50 ms, for at most
-// waitMs. 0 when granted; ETIMEDOUT when a lock of another process stayed
-// in the way for the whole wait; EINTR when the program's ending cut it
-// short; otherwise the error number (ENOLCK where the file system has no
-// record locks). A hang-up of a watched descriptor (the caller's line)
-// counts as the ending.
+// Exclusive lock over the whole file, waiting for other nodes for at most
+// waitMs (lock_wait.h): 0 when granted; ETIMEDOUT when a lock of another
+// process stayed in the way for the whole wait; EINTR when the program's
+// ending cut it short; otherwise the error number (ENOLCK where the file
+// system has no record locks). A hang-up of a watched descriptor (the
+// caller's line) counts as the ending.
 int RecordFileLock(RecordFile& file, int waitMs = lockWaitMs, std::span<const int> watched = {});
 // Shared lock over the whole file for a reader, waiting as RecordFileLock
 // does while a node holds its exclusive lock.

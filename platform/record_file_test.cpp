@@ -175,12 +175,12 @@ long long NowMs() {
 
 std::string waitedPath;  // the file a shutdown routine waits for
 
-// A lock another process holds is waited for, never in the system's own
-// blocking wait, which starts again after every signal: a lock held a few
-// milliseconds is granted, one kept for the whole wait is given up, and the
-// program's ending (a termination or a hang-up signal, the watched line
-// hanging up, the shutdown under way) cuts the rest of the wait to a short
-// last stretch, in which a lock released is still granted.
+// A lock another process holds is waited for with a bound, not in a wait
+// that starts again after every signal: a lock held a few milliseconds is
+// granted, one kept for the whole wait is given up, and the program's
+// ending (a termination or a hang-up signal, the watched line hanging up,
+// the shutdown under way) cuts the rest of the wait to a short last
+// stretch, in which a lock released is still granted.
 TEST(RecordFileTest, ALockWaitIsBoundedAndEndsWithTheProgram) {
   enum class Ending { none, terminate, hangUp, lineHangsUp, shutdown };
   struct Case {

@@ -106,10 +106,14 @@ struct Descriptor {
 
 }  // namespace
 
-int MakeDirectory(std::string_view path) {
+int MakeDirectory(std::string_view path, bool* made) {
+  if (made != nullptr) *made = false;
   FilePlace place;
   if (const int code = FindFilePlace(path, place); code != 0) return code;
-  if (mkdirat(place.directory, place.name.c_str(), 0777) == 0) return 0;
+  if (mkdirat(place.directory, place.name.c_str(), 0777) == 0) {
+    if (made != nullptr) *made = true;
+    return 0;
+  }
   if (errno != EEXIST) return errno;
   // There already: a directory, or a link that leads to one by the rule.
   const Descriptor directory{OpenOwnDirectory(path)};
@@ -173,6 +177,12 @@ int LinkOrCopyFile(std::string_view path, std::string_view to) {
   }
   if (errno != EXDEV && errno != EPERM && errno != EMLINK) return errno;
   return CopyToNewFile(from.directory, from.name, target.directory, target.name);
+}
+
+int RemoveEmptyDirectory(std::string_view path) {
+  FilePlace place;
+  if (const int code = FindFilePlace(path, place); code != 0) return code;
+  return unlinkat(place.directory, place.name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
 }
 
 int RemoveFile(std::string_view path) {

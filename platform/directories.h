@@ -10,9 +10,12 @@
 #include <string_view>
 #include <vector>
 
-// 0 when path is a directory afterwards (made now or there already), else
-// the error number (EEXIST: something else has that name).
-int MakeDirectory(std::string_view path);
+// 0 when path is a directory afterwards (made now, which made says when
+// given, or there already), else the error number (EEXIST: something else
+// has that name).
+int MakeDirectory(std::string_view path, bool* made = nullptr);
+// Removes the directory at path when it is empty: 0 or the error number.
+int RemoveEmptyDirectory(std::string_view path);
 
 struct DirectoryEntry {
   std::string name;

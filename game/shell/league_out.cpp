@@ -86,9 +86,10 @@ bool PutBackSequence(const StoredSequence& stored, std::string& problem) {
 }
 
 // The packet at packetPath under a name of its own for outbound, in
-// league/<zone>.<net>.<node>[.<point>]/; false with problem.
+// league/<zone>.<net>.<node>[.<point>]/ (made when missing, which made
+// then names); false with problem.
 bool PlacePacketFor(const LeagueOutbound& outbound, const std::string& packetPath,
-                    std::string& placed, std::string& problem) {
+                    std::string& placed, std::vector<std::string>& made, std::string& problem) {
   // Built by appending: GCC 12 at -O3 warns of overlapping copies in
   // "literal" + std::string.
   std::string directory(leagueDirectory);
@@ -102,13 +103,15 @@ bool PlacePacketFor(const LeagueOutbound& outbound, const std::string& packetPat
     directory += '.';
     directory += std::to_string(outbound.point);
   }
-  if (const int code = MakeDirectory(directory); code != 0) {
+  bool madeNow = false;
+  if (const int code = MakeDirectory(directory, &madeNow); code != 0) {
     problem = "cannot make ";
     problem += directory;
     problem += "/: ";
     problem += std::strerror(code);
     return false;
   }
+  if (madeNow) made.push_back(directory);
   placed = directory + packetPath.substr(packetPath.rfind('/'));
   if (const int code = LinkOrCopyFile(packetPath, placed); code != 0) {
     problem = "cannot place the packet as ";
@@ -120,13 +123,20 @@ bool PlacePacketFor(const LeagueOutbound& outbound, const std::string& packetPat
   return true;
 }
 
-// The packet files of a failed export removed again; false with problem
-// when one cannot be.
-bool RemovePackets(const std::vector<std::string>& written, std::string& problem) {
+// The packet files of a failed export removed again, and the directories
+// made for them; false with problem when one cannot be.
+bool RemovePackets(const std::vector<std::string>& written, const std::vector<std::string>& made,
+                   std::string& problem) {
   bool removed = true;
   for (const std::string& path : written) {
     if (const int code = RemoveFile(path); code != 0 && code != ENOENT) {
       problem = "cannot remove " + path + ": " + std::strerror(code);
+      removed = false;
+    }
+  }
+  for (const std::string& directory : made) {
+    if (const int code = RemoveEmptyDirectory(directory); code != 0 && code != ENOENT) {
+      problem = "cannot remove " + directory + "/: " + std::strerror(code);
       removed = false;
     }
   }
@@ -186,10 +196,11 @@ bool Export(const std::vector<PlayerRecord>& records, const std::string& absolut
 
   if (!TakeSequence(sequence, problem)) return failed();
   std::vector<std::string> written;
+  std::vector<std::string> made;
   auto putBack = [&] {
     problems.push_back(problem);
     std::string more;
-    if (!RemovePackets(written, more)) problems.push_back(more);
+    if (!RemovePackets(written, made, more)) problems.push_back(more);
     if (!PutBackSequence(stored, more)) problems.push_back(more);
     return false;
   };
@@ -206,7 +217,7 @@ bool Export(const std::vector<PlayerRecord>& records, const std::string& absolut
   for (const LeagueOutbound& outbound : outbounds) {
     std::string queued = packetPath;
     if (outbounds.size() > 1) {
-      if (!PlacePacketFor(outbound, packetPath, queued, problem)) return putBack();
+      if (!PlacePacketFor(outbound, packetPath, queued, made, problem)) return putBack();
       written.push_back(queued);
     }
     // queued is league/..., so its absolute path is the league's and the rest.
@@ -222,6 +233,28 @@ bool Export(const std::vector<PlayerRecord>& records, const std::string& absolut
   }
   if (!WriteLeagueFile(league, problem)) return failed();
   return problems.empty();
+}
+
+// The export under the league lock, which is held to the end, so that two
+// exports never take their numbers or queue their packets in between each
+// other.
+bool LockAndExport(const std::vector<PlayerRecord>& records, std::vector<std::string>& problems) {
+  // The mailer is given absolute paths; the door's directory is found before
+  // anything is written, since without it no outbound can be queued.
+  const std::string absoluteLeague = AbsolutePath(leagueDirectory);
+  if (absoluteLeague.empty()) {
+    problems.push_back("cannot find the door's directory");
+    return false;
+  }
+  FileLock lock;
+  std::string problem;
+  if (!LockLeague(lock, problem)) {
+    problems.push_back(problem);
+    return false;
+  }
+  const bool exported = Export(records, absoluteLeague, problems);
+  UnlockFile(lock);
+  return exported;
 }
 
 }  // namespace
@@ -256,21 +289,14 @@ int RunLeagueOut() {
   std::vector<PlayerRecord> records;
   std::string problem;
   if (!ReadPlayerRecordsShared(records, problem)) return Fault("cannot read " + problem);
-  if (const int code = MakeDirectory(leagueDirectory); code != 0) {
+  bool madeLeague = false;
+  if (const int code = MakeDirectory(leagueDirectory, &madeLeague); code != 0) {
     return Fault("cannot make " + std::string(leagueDirectory) + "/: " + std::strerror(code));
   }
-  // The mailer is given absolute paths; the door's directory is found before
-  // anything is written, since without it no outbound can be queued.
-  const std::string absoluteLeague = AbsolutePath(leagueDirectory);
-  if (absoluteLeague.empty()) return Fault("cannot find the door's directory");
-
-  // The lock is held to the end, so that two exports never take their
-  // numbers or queue their packets in between each other.
-  FileLock lock;
-  if (!LockLeague(lock, problem)) return Fault(problem);
   std::vector<std::string> problems;
-  const bool exported = Export(records, absoluteLeague, problems);
-  UnlockFile(lock);
+  const bool exported = LockAndExport(records, problems);
+  // A first export that failed leaves no league/ behind either.
+  if (!exported && madeLeague) (void)RemoveEmptyDirectory(leagueDirectory);
   for (const std::string& line : problems) Fault(line);
   return exported ? 0 : 1;
 }

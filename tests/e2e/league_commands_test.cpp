@@ -365,6 +365,19 @@ TEST(LeagueCommands, AnExportThatCannotReachEveryDestinationLeavesNothing) {
     EXPECT_EQ(door.Read("league/SEQUENCE"), "2\n");
     EXPECT_NE(first.Read("00fa0001.flo").find("FENNET-002-0000000002.fen"), std::string::npos);
   }
+
+  // A first export that fails leaves no league/ (nor a folder per
+  // destination in it) and no LEAGUE.DAT.
+  TempDir door;
+  TempDir first;
+  door.Write("DEZADU.CTL", Dos({"BBSNAME Member Marsh", "LEAGUE FENNET 2",
+                                "LEAGUEBSO " + first.Path() + " 2:250/1",
+                                "LEAGUEBSO " + door.File("missing") + " 2:250/20"}));
+  door.Write("DEZADU.DAT", Record("ANN", "LEE", 120, "03-07-1996"));
+  EXPECT_EQ(Fen(door.Path(), {"--league-out"}).exitCode, 1);
+  EXPECT_FALSE(std::filesystem::exists(door.File("league")));
+  EXPECT_FALSE(std::filesystem::exists(door.File("LEAGUE.DAT")));
+  EXPECT_FALSE(std::filesystem::exists(first.File("00fa0001.flo")));
 }
 
 }  // namespace

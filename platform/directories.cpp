@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/files.h"
+#include "platform/link_rule.h"
 
 namespace {
 
@@ -27,12 +28,25 @@ std::string NumberedName(std::string_view name, int attempt) {
   return numbered;
 }
 
-// Copies the regular file from into a new file to (which must not exist):
-// 0, EEXIST when to is taken, or the error number with no copy left.
-int CopyToNewFile(const std::string& from, const std::string& to) {
-  const int in = OpenRegularFile(from, O_RDONLY);
-  if (in < 0) return errno;
-  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+// Copies the regular file fromName of fromDirectory (never through a link)
+// into a new file toName of toDirectory (which must not exist): 0, EEXIST
+// when the name is taken, or the error number with no copy left. The copy
+// is readable by no more users than its source: it gets the source's
+// permissions (execute bits aside) less the umask.
+int CopyToNewFile(int fromDirectory, const std::string& fromName, int toDirectory,
+                  const std::string& toName) {
+  const int in = openat(fromDirectory, fromName.c_str(),
+                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (in < 0 || KeepRegularFile(in, O_RDONLY) < 0) return errno;
+  struct stat source {};
+  if (fstat(in, &source) != 0) {
+    const int code = errno;
+    close(in);
+    return code;
+  }
+  const int out =
+      openat(toDirectory, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+             source.st_mode & 0666);
   if (out < 0) {
     const int code = errno;
     close(in);
@@ -51,39 +65,60 @@ int CopyToNewFile(const std::string& from, const std::string& to) {
   if (code == 0 && fsync(out) != 0) code = errno;
   if (close(out) != 0 && code == 0) code = errno;
   close(in);
-  if (code != 0) unlink(to.c_str());
+  if (code != 0) unlinkat(toDirectory, toName.c_str(), 0);
   return code;
 }
 
-// One attempt at moving from to the free name to: 0, EEXIST when to is
-// taken, or the error number.
-int MoveTo(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+// One attempt at moving fromName to the free name toName: 0, EEXIST when
+// toName is taken, or the error number. A rename moves the name itself and
+// never follows a link.
+int MoveTo(int fromDirectory, const std::string& fromName, int toDirectory,
+           const std::string& toName) {
+  if (renameat2(fromDirectory, fromName.c_str(), toDirectory, toName.c_str(), RENAME_NOREPLACE) ==
+      0) {
+    return 0;
+  }
   if (errno == EINVAL || errno == ENOSYS) {
     // A file system that cannot refuse to replace: looked at first instead.
     struct stat status {};
-    if (lstat(to.c_str(), &status) == 0) return EEXIST;
-    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (fstatat(toDirectory, toName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return renameat(fromDirectory, fromName.c_str(), toDirectory, toName.c_str()) == 0 ? 0 : errno;
   }
   if (errno != EXDEV) return errno;
-  if (const int code = CopyToNewFile(from, to); code != 0) return code;
-  if (unlink(from.c_str()) != 0) {
+  if (const int code = CopyToNewFile(fromDirectory, fromName, toDirectory, toName); code != 0) {
+    return code;
+  }
+  if (unlinkat(fromDirectory, fromName.c_str(), 0) != 0) {
     const int code = errno;
-    unlink(to.c_str());
+    unlinkat(toDirectory, toName.c_str(), 0);
     return code;
   }
   return 0;
 }
 
+// A descriptor closed when it goes out of scope.
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) close(fd);
+  }
+};
+
 }  // namespace
 
-int MakeDirectory(std::string_view path) {
-  const std::string name(path);
-  if (mkdir(name.c_str(), 0777) == 0) return 0;
-  const int code = errno;
-  struct stat status {};
-  if (code == EEXIST && stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return 0;
-  return code;
+int MakeDirectory(std::string_view path, bool* made) {
+  if (made != nullptr) *made = false;
+  FilePlace place;
+  if (const int code = FindFilePlace(path, place); code != 0) return code;
+  if (mkdirat(place.directory, place.name.c_str(), 0777) == 0) {
+    if (made != nullptr) *made = true;
+    return 0;
+  }
+  if (errno != EEXIST) return errno;
+  // There already: a directory, or a link that leads to one by the rule.
+  const Descriptor directory{OpenOwnDirectory(path)};
+  if (directory.fd >= 0) return 0;
+  return errno == ENOTDIR ? EEXIST : errno;
 }
 
 int ListDirectory(std::string_view path, std::vector<DirectoryEntry>& entries) {
@@ -96,9 +131,8 @@ int ListDirectory(std::string_view path, std::vector<DirectoryEntry>& entries) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     struct stat status {};
-    const bool regular =
-        stat((directory + "/" + name).c_str(), &status) == 0 && S_ISREG(status.st_mode);
-    entries.push_back({name, regular});
+    const bool known = fstatat(dirfd(listing), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    entries.push_back({name, known && S_ISREG(status.st_mode), known && S_ISLNK(status.st_mode)});
     errno = 0;
   }
   const int code = errno;
@@ -112,25 +146,49 @@ int MoveIntoDirectory(std::string_view path, std::string_view directory, std::st
   const std::string from(path);
   const std::size_t slash = from.rfind('/');
   const std::string name = slash == std::string::npos ? from : from.substr(slash + 1);
+  // The source's directory is followed as the system follows it (it is the
+  // sysop's, a mailer's inbound); the target is reached by the link rule.
+  const std::string fromDirectoryPath =
+      slash == std::string::npos ? "." : from.substr(0, slash + 1);
+  const Descriptor fromDirectory{open(fromDirectoryPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+  if (fromDirectory.fd < 0) return errno;
+  const Descriptor toDirectory{OpenOwnDirectory(directory)};
+  if (toDirectory.fd < 0) return errno;
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    const std::string to = std::string(directory) + "/" + NumberedName(name, attempt);
-    const int code = MoveTo(from, to);
-    if (code == 0) movedTo = to;
+    const std::string numbered = NumberedName(name, attempt);
+    const int code = MoveTo(fromDirectory.fd, name, toDirectory.fd, numbered);
+    if (code == 0) movedTo = std::string(directory) + "/" + numbered;
     if (code != EEXIST) return code;
   }
   return EEXIST;
 }
 
 int LinkOrCopyFile(std::string_view path, std::string_view to) {
-  const std::string from(path);
-  const std::string target(to);
-  if (link(from.c_str(), target.c_str()) == 0) return 0;
+  FilePlace from;
+  FilePlace target;
+  if (const int code = FindFilePlace(path, from); code != 0) return code;
+  if (const int code = FindFilePlace(to, target); code != 0) return code;
+  // A second name for a link would lead its reader (a mailer) through it.
+  struct stat status {};
+  if (fstatat(from.directory, from.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (!S_ISREG(status.st_mode)) return EINVAL;
+  if (linkat(from.directory, from.name.c_str(), target.directory, target.name.c_str(), 0) == 0) {
+    return 0;
+  }
   if (errno != EXDEV && errno != EPERM && errno != EMLINK) return errno;
-  return CopyToNewFile(from, target);
+  return CopyToNewFile(from.directory, from.name, target.directory, target.name);
+}
+
+int RemoveEmptyDirectory(std::string_view path) {
+  FilePlace place;
+  if (const int code = FindFilePlace(path, place); code != 0) return code;
+  return unlinkat(place.directory, place.name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
 }
 
 int RemoveFile(std::string_view path) {
-  return unlink(std::string(path).c_str()) == 0 ? 0 : errno;
+  FilePlace place;
+  if (const int code = FindFilePlace(path, place); code != 0) return code;
+  return unlinkat(place.directory, place.name.c_str(), 0) == 0 ? 0 : errno;
 }
 
 std::string AbsolutePath(std::string_view path) {

@@ -54,6 +54,23 @@ TEST(Directories, AMoveToAnotherFileSystemCopiesAndUnlinks) {
   EXPECT_EQ(MoveIntoDirectory(from, dir.Path(), movedTo), 0);
   EXPECT_EQ(dir.Read("P.fen"), "packet bytes");
   EXPECT_FALSE(std::filesystem::exists(from));
+
+  // The copy is readable by no more users than its source, and a link is
+  // never copied through: it stays where it is.
+  const std::string secret = std::string(pattern) + "/S.fen";
+  std::filesystem::copy_file(dir.File("P.fen"), secret);
+  ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+  const mode_t previousMask = umask(022);
+  EXPECT_EQ(MoveIntoDirectory(secret, dir.Path(), movedTo), 0);
+  umask(previousMask);
+  struct stat copied {};
+  ASSERT_EQ(stat(dir.File("S.fen").c_str(), &copied), 0);
+  EXPECT_EQ(copied.st_mode & 0777, 0600u);
+  const std::string link = std::string(pattern) + "/L.fen";
+  std::filesystem::create_symlink(dir.File("S.fen"), link);
+  EXPECT_EQ(MoveIntoDirectory(link, dir.Path(), movedTo), ELOOP);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("L.fen")));
   std::filesystem::remove_all(pattern);
 }
 
@@ -78,14 +95,20 @@ TEST(Directories, TheListingTellsRegularFilesFromTheRest) {
   dir.Write("b.fen", "x");
   ASSERT_EQ(mkfifo(dir.File("a.fen").c_str(), 0644), 0);
   ASSERT_EQ(MakeDirectory(dir.File("c.fen")), 0);
+  // A link to a regular file is a link, never taken for what it names.
+  std::filesystem::create_symlink("b.fen", dir.File("d.fen"));
   std::vector<DirectoryEntry> entries;
   ASSERT_EQ(ListDirectory(dir.Path(), entries), 0);
-  ASSERT_EQ(entries.size(), 3u);
+  ASSERT_EQ(entries.size(), 4u);
   EXPECT_EQ(entries[0].name, "a.fen");
   EXPECT_FALSE(entries[0].regular);
   EXPECT_EQ(entries[1].name, "b.fen");
   EXPECT_TRUE(entries[1].regular);
+  EXPECT_FALSE(entries[1].link);
   EXPECT_FALSE(entries[2].regular);
+  EXPECT_EQ(entries[3].name, "d.fen");
+  EXPECT_FALSE(entries[3].regular);
+  EXPECT_TRUE(entries[3].link);
 }
 
 }  // namespace

@@ -2,14 +2,12 @@
 
 #include <unistd.h>
 
-#include "platform/record_file.h"
-
-int LockFile(FileLock& lock, std::string_view path) {
+int LockFile(FileLock& lock, std::string_view path, int waitMs) {
   // A lock file is a record file of no records: created when missing and
   // locked whole.
   RecordFile file;
   if (!RecordFileCreate(file, path)) return file.openError;
-  if (const int code = RecordFileLock(file); code != 0) {
+  if (const int code = RecordFileLock(file, waitMs); code != 0) {
     // The lock has failed already; what closing says adds nothing to that.
     (void)RecordFileClose(file);
     return code;

@@ -2,7 +2,9 @@
 // standard output. A file is written under a temporary name in its own
 // directory and then renamed over the old one, so that a reader (a web
 // server, a BBS showing a bulletin) sees either the old file or the new one,
-// never half of it.
+// never half of it. The rename replaces a link at the name rather than
+// writing through it; the directory is reached by the link rule
+// (link_rule.h).
 #pragma once
 
 #include <string_view>

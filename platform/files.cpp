@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/link_rule.h"
 #include "platform/program_end.h"
 
 namespace {
@@ -27,10 +28,21 @@ struct OpenFile {
   }
 };
 
-// Opens a file for reading, found case-insensitively; errorNumber gets why
-// it could not be.
-ReadStatus OpenForReading(std::string_view path, OpenFile& file, int& errorNumber) {
-  file.fd = OpenRegularFile(FindFile(path), O_RDONLY);
+// Opens a file for reading, found case-insensitively unless its link is
+// refused; errorNumber gets why it could not be.
+ReadStatus OpenForReading(std::string_view path, LinkUse links, OpenFile& file,
+                          int& errorNumber) {
+  switch (links) {
+    case LinkUse::followed:
+      file.fd = OpenRegularFile(FindFile(path), O_RDONLY);
+      break;
+    case LinkUse::byRule:
+      file.fd = OpenOwnFile(FindFile(path), O_RDONLY);
+      break;
+    case LinkUse::refused:
+      file.fd = OpenUnlinkedFile(path, O_RDONLY);
+      break;
+  }
   if (file.fd >= 0) return ReadStatus::ok;
   errorNumber = errno;
   return errno == ENOENT ? ReadStatus::missing : ReadStatus::cannotOpen;
@@ -65,10 +77,11 @@ bool ReadChunk(int fd, std::size_t limit, std::string& buffer, int& errorNumber)
 // Reads lines from the file's first `bound` bytes; the end of the bound
 // counts as the end of the file. firstOnly stops after the first line.
 ReadStatus ReadLines(std::string_view path, std::vector<std::string>& lines, bool firstOnly,
-                     int& errorNumber) {
+                     LinkUse links, int& errorNumber) {
   lines.clear();
   OpenFile file;
-  if (const ReadStatus opened = OpenForReading(path, file, errorNumber); opened != ReadStatus::ok) {
+  if (const ReadStatus opened = OpenForReading(path, links, file, errorNumber);
+      opened != ReadStatus::ok) {
     return opened;
   }
   errorNumber = 0;
@@ -144,21 +157,23 @@ bool SameFile(std::string_view a, std::string_view b) {
 }
 
 ReadStatus ReadTextLines(std::string_view path, std::vector<std::string>& lines, int& errorNumber) {
-  return ReadLines(path, lines, false, errorNumber);
+  return ReadLines(path, lines, false, LinkUse::followed, errorNumber);
 }
 
-ReadStatus ReadFirstLine(std::string_view path, std::string& line, int& errorNumber) {
+ReadStatus ReadFirstLine(std::string_view path, std::string& line, int& errorNumber,
+                         LinkUse links) {
   std::vector<std::string> lines;
-  const ReadStatus status = ReadLines(path, lines, true, errorNumber);
+  const ReadStatus status = ReadLines(path, lines, true, links, errorNumber);
   line = lines.empty() ? std::string() : lines.front();
   return status;
 }
 
 ReadStatus ReadFileStart(std::string_view path, std::size_t maxBytes, std::string& bytes,
-                         int& errorNumber) {
+                         int& errorNumber, LinkUse links) {
   bytes.clear();
   OpenFile file;
-  if (const ReadStatus opened = OpenForReading(path, file, errorNumber); opened != ReadStatus::ok) {
+  if (const ReadStatus opened = OpenForReading(path, links, file, errorNumber);
+      opened != ReadStatus::ok) {
     return opened;
   }
   errorNumber = 0;
@@ -183,16 +198,7 @@ int OpenRegularFile(std::string_view path, int flags, unsigned mode) {
   const int fd = open(std::string(path).c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                       static_cast<mode_t>(mode));
   if (fd < 0) return -1;
-  struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  // A regular file: reads and writes go on as they would without the flag.
-  // (Clearing the flag cannot fail on a descriptor just opened.)
-  if ((flags & O_NONBLOCK) == 0) (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
+  return KeepRegularFile(fd, flags);
 }
 
 int WriteAll(int fd, std::string_view bytes) {
@@ -226,7 +232,7 @@ PathParts SplitPath(std::string_view path) {
 }
 
 bool AppendToFile(std::string_view path, std::string_view bytes) {
-  const int fd = OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0644);
+  const int fd = OpenOwnFile(path, O_WRONLY | O_APPEND | O_CREAT, 0644);
   if (fd < 0) return false;
   const ssize_t written = write(fd, bytes.data(), bytes.size());
   const bool whole = written >= 0 && static_cast<std::size_t>(written) == bytes.size();

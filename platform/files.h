@@ -30,6 +30,13 @@ enum class ReadStatus {
   hungUp,      // a hang-up arrived before the read was done; nothing read
 };
 
+// How a read treats a symbolic link at the file: followed as the system
+// follows it (the BBS's and the sysop's files: drop files, the
+// configuration, DELAY.TXT), followed only by the link rule of link_rule.h
+// (the door's own files, which it also writes), or not at all at the file's
+// own name (a packet in a mailer's inbound), which counts as cannotOpen.
+enum class LinkUse { followed, byRule, refused };
+
 // Text files (drop files, the configuration) are read up to this many bytes;
 // the lines past it are not read.
 constexpr std::size_t textFileBound = 64 * 1024;
@@ -41,10 +48,12 @@ constexpr std::size_t longestLine = 255;
 // on a read fault, and why the file could not be opened when it could not.
 ReadStatus ReadTextLines(std::string_view path, std::vector<std::string>& lines, int& errorNumber);
 // Reads the first line only, as far as the 255 characters kept.
-ReadStatus ReadFirstLine(std::string_view path, std::string& line, int& errorNumber);
+ReadStatus ReadFirstLine(std::string_view path, std::string& line, int& errorNumber,
+                         LinkUse links = LinkUse::followed);
 // Reads up to maxBytes from the start of a file; bytes gets what was there.
+// A name whose link is refused is not looked up in another case.
 ReadStatus ReadFileStart(std::string_view path, std::size_t maxBytes, std::string& bytes,
-                         int& errorNumber);
+                         int& errorNumber, LinkUse links = LinkUse::followed);
 
 // Opens a regular file with open's flags (O_CLOEXEC and O_NOCTTY added),
 // without blocking on a FIFO or device; the descriptor is blocking again once
@@ -68,5 +77,6 @@ PathParts SplitPath(std::string_view path);
 
 // Appends bytes to a regular file (created when missing) with one write in
 // append mode, so that lines of several nodes never interleave; a FIFO or a
-// device is never written to. False on failure.
+// device is never written to, nor a link by another user (link_rule.h).
+// False on failure.
 bool AppendToFile(std::string_view path, std::string_view bytes);

@@ -125,15 +125,15 @@ bool EndingSignalled() {
   return HangupSignalled() || TerminationRequested();
 }
 
+bool ProgramEnding() {
+  return programEnd.routinesRunning > 0;
+}
+
 void EndIfTerminationRequested() {
   // While the shutdown routines run, the program is ending already: their own
   // waits (output still going out to the caller) go on to the end, so that
   // each routine finishes its work.
   if (TerminationRequested() && programEnd.routinesRunning == 0) EndProgram(0);
-}
-
-bool ProgramEnding() {
-  return programEnd.routinesRunning > 0;
 }
 
 void SetProgramEndHook(void (*hook)(int code)) {

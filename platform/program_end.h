@@ -42,8 +42,9 @@ bool EndingSignalled();
 // the shutdown routines run, the program is ending already and this does
 // nothing, so that a routine's own waits do not cut it short.
 void EndIfTerminationRequested();
-// The shutdown routines are running: the program is ending and its last waits
-// (output still going out to the caller) are to be bounded.
+// The shutdown routines are running: the program is ending, and its last
+// waits (output still going out to the caller, a lock another process holds)
+// are to be bounded.
 bool ProgramEnding();
 
 // Tests: what EndProgram does after the shutdown routines instead of exiting

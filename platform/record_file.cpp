@@ -9,23 +9,22 @@
 
 #include "platform/file_faults.h"
 #include "platform/files.h"
+#include "platform/link_rule.h"
+#include "platform/lock_wait.h"
 
 namespace {
 
 constexpr int recordEndsEarly = 100;
 constexpr int recordNotWrittenWhole = 101;
 
-// A lock or an unlock of the whole file, waiting for other nodes' locks.
-int SetLock(RecordFile& file, short type) {
+// The whole file, to its end however long it grows.
+struct flock WholeFile(short type) {
   struct flock lock {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
   lock.l_start = 0;
-  lock.l_len = 0;  // to the end of the file, however long it grows
-  while (fcntl(file.fd, F_SETLKW, &lock) != 0) {
-    if (errno != EINTR) return errno;
-  }
-  return 0;
+  lock.l_len = 0;
+  return lock;
 }
 
 ssize_t WriteAt(RecordFile& file, std::int64_t offset, const void* buffer, std::size_t n) {
@@ -39,27 +38,32 @@ ssize_t WriteAt(RecordFile& file, std::int64_t offset, const void* buffer, std::
 }  // namespace
 
 bool RecordFileOpen(RecordFile& file, std::string_view path) {
-  file.fd = OpenRegularFile(FindFile(path), O_RDWR);
+  file.fd = OpenOwnFile(FindFile(path), O_RDWR);
   file.openError = file.fd >= 0 ? 0 : errno;
   return file.fd >= 0;
 }
 
 bool RecordFileCreate(RecordFile& file, std::string_view path) {
-  file.fd = OpenRegularFile(path, O_RDWR | O_CREAT, 0666);
+  file.fd = OpenOwnFile(path, O_RDWR | O_CREAT, 0666);
   file.openError = file.fd >= 0 ? 0 : errno;
   return file.fd >= 0;
 }
 
-int RecordFileLock(RecordFile& file) {
-  return SetLock(file, F_WRLCK);
+int RecordFileLock(RecordFile& file, int waitMs, std::span<const int> watched) {
+  return WaitForWholeFileLock(file.fd, F_WRLCK, waitMs, lockWaitWhileEndingMs, watched);
 }
 
-int RecordFileLockShared(RecordFile& file) {
-  return SetLock(file, F_RDLCK);
+int RecordFileLockShared(RecordFile& file, int waitMs, std::span<const int> watched) {
+  return WaitForWholeFileLock(file.fd, F_RDLCK, waitMs, lockWaitWhileEndingMs, watched);
 }
 
 int RecordFileUnlock(RecordFile& file) {
-  return SetLock(file, F_UNLCK);
+  // An unlock never waits.
+  struct flock lock = WholeFile(F_UNLCK);
+  while (fcntl(file.fd, F_SETLK, &lock) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
 }
 
 int RecordFileSize(RecordFile& file, std::int64_t& bytes) {

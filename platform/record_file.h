@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,18 +17,33 @@ struct RecordFile {
 };
 
 // Opens an existing regular file (found case-insensitively) for reading and
-// writing, without blocking on a FIFO or device; false when it cannot be
-// opened or is not a regular file.
+// writing, without blocking on a FIFO or device, following a link only by
+// the link rule (link_rule.h); false when it cannot be opened or is not a
+// regular file.
 bool RecordFileOpen(RecordFile& file, std::string_view path);
-// Creates the file empty (or opens it if it appeared meanwhile); false on
-// failure or when what is there is not a regular file.
+// Creates the file empty (or opens it if it appeared meanwhile), by the link
+// rule too; false on failure or when what is there is not a regular file.
 bool RecordFileCreate(RecordFile& file, std::string_view path);
-// Exclusive lock over the whole file, waiting for other nodes.
-int RecordFileLock(RecordFile& file);
-// Shared lock over the whole file for a reader, waiting while a node holds
-// its exclusive lock: 0 or the error number (ENOLCK where the file system
-// has no record locks).
-int RecordFileLockShared(RecordFile& file);
+// How long a lock is waited for while another process holds one in the
+// way: a lock not granted in that time gives up that use of the file.
+constexpr int lockWaitMs = 10000;
+// Once the program is ending (a hang-up or a termination signal, a watched
+// descriptor hung up, the shutdown under way), what is left of a lock wait
+// is cut to this: a lock another node holds for a few milliseconds is still
+// granted, a stuck one does not hold up the end.
+constexpr int lockWaitWhileEndingMs = 250;
+
+// Exclusive lock over the whole file, waiting for other nodes for at most
+// waitMs (lock_wait.h): 0 when granted; ETIMEDOUT when a lock of another
+// process stayed in the way for the whole wait; EINTR when the program's
+// ending cut it short; otherwise the error number (ENOLCK where the file
+// system has no record locks). A hang-up of a watched descriptor (the
+// caller's line) counts as the ending.
+int RecordFileLock(RecordFile& file, int waitMs = lockWaitMs, std::span<const int> watched = {});
+// Shared lock over the whole file for a reader, waiting as RecordFileLock
+// does while a node holds its exclusive lock.
+int RecordFileLockShared(RecordFile& file, int waitMs = lockWaitMs,
+                         std::span<const int> watched = {});
 int RecordFileUnlock(RecordFile& file);
 int RecordFileSize(RecordFile& file, std::int64_t& bytes);
 // Reads n bytes at offset; 100 when the file ends first.

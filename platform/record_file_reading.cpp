@@ -5,10 +5,11 @@
 #include <cerrno>
 
 #include "platform/files.h"
+#include "platform/link_rule.h"
 
 int RecordFileOpenForReading(RecordFile& file, std::string_view path) {
-  file.fd = OpenRegularFile(FindFile(path), O_RDONLY);
+  file.fd = OpenOwnFile(FindFile(path), O_RDONLY);
   if (file.fd >= 0) return 0;
-  // OpenRegularFile's EINVAL: there, but not a regular file.
+  // OpenOwnFile's EINVAL: there, but not a regular file.
   return errno == EINVAL ? notARegularFile : errno;
 }

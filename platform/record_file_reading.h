@@ -1,6 +1,7 @@
 // Reading a record file that other nodes write, for a program that only
 // reads it (the score bulletin): opened read-only, without blocking on a
-// FIFO or device of that name, only when it is a regular file, and locked
+// FIFO or device of that name, only when it is a regular file, a link
+// followed only by the link rule (link_rule.h), and locked
 // with a shared POSIX record lock, which waits while a node holds its
 // exclusive lock and lets other readers go on. The shared lock, size, reads
 // and close are record_file.h's.

@@ -1,12 +1,19 @@
 #include "platform/record_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/program_end.h"
 #include "tests/support/forked_child.h"
@@ -120,6 +127,116 @@ TEST(RecordFileTest, OnlyARegularFileOpens) {
     EXPECT_FALSE(RecordFileOpen(file, dir.File(name))) << name;
     EXPECT_FALSE(RecordFileCreate(file, dir.File(name))) << name;
     EXPECT_EQ(file.fd, -1) << name;
+  }
+}
+
+// Another process holding the exclusive lock on a file: it takes the lock,
+// says so, keeps it for holdMs (-1: until it is ended) and exits.
+class LockHolder {
+ public:
+  LockHolder(const std::string& path, int holdMs) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      const int fd = open(path.c_str(), O_RDWR);
+      struct flock lock {};
+      lock.l_type = F_WRLCK;
+      lock.l_whence = SEEK_SET;
+      if (fd < 0 || fcntl(fd, F_SETLK, &lock) != 0) _exit(1);
+      if (write(ready[1], "x", 1) != 1) _exit(1);
+      if (holdMs < 0) pause();
+      std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+      _exit(0);
+    }
+    close(ready[1]);
+    char byte = 0;
+    holding_ = pid_ > 0 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+  }
+  ~LockHolder() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool Holding() const { return holding_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool holding_ = false;
+};
+
+long long NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+std::string waitedPath;  // the file a shutdown routine waits for
+
+// A lock another process holds is waited for with a bound, not in a wait
+// that starts again after every signal: a lock held a few milliseconds is
+// granted, one kept for the whole wait is given up, and the program's
+// ending (a termination or a hang-up signal, the watched line hanging up,
+// the shutdown under way) cuts the rest of the wait to a short last
+// stretch, in which a lock released is still granted.
+TEST(RecordFileTest, ALockWaitIsBoundedAndEndsWithTheProgram) {
+  enum class Ending { none, terminate, hangUp, lineHangsUp, shutdown };
+  struct Case {
+    const char* what;
+    int holdMs;  // -1: for good
+    int waitMs;
+    Ending ending;  // 100 ms into the wait
+    int result;
+    long long atLeastMs;
+    long long belowMs;
+  };
+  const Case cases[] = {
+      {"held a few milliseconds", 30, 10000, Ending::none, 0, 0, 5000},
+      {"kept for the whole wait", -1, 300, Ending::none, ETIMEDOUT, 300, 5000},
+      {"SIGTERM meanwhile", -1, 10000, Ending::terminate, EINTR, 100, 5000},
+      {"SIGHUP meanwhile", -1, 10000, Ending::hangUp, EINTR, 100, 5000},
+      {"the watched line hangs up", -1, 10000, Ending::lineHangsUp, EINTR, 100, 5000},
+      {"released in the last stretch after SIGTERM", 200, 10000, Ending::terminate, 0, 100, 5000},
+      {"waited for in the shutdown", -1, 10000, Ending::shutdown, EINTR, 0, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    waitedPath = dir.Write("DEZADU.DAT", std::string(83, 'a'));
+    LockHolder holder(waitedPath, c.holdMs);
+    ASSERT_TRUE(holder.Holding());
+    // The child reports the result, or 250 when the wait took too long or
+    // too short a time.
+    const int result = RunInChild([&] {
+      InstallSignalHandlers();
+      int line[2];
+      if (pipe(line) != 0) return 126;
+      std::thread ending([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (c.ending == Ending::terminate) kill(getpid(), SIGTERM);
+        if (c.ending == Ending::hangUp) kill(getpid(), SIGHUP);
+        if (c.ending == Ending::lineHangsUp) close(line[1]);
+      });
+      ending.detach();
+      if (c.ending == Ending::shutdown) {
+        RegisterShutdown([] {
+          RecordFile file;
+          if (!RecordFileOpen(file, waitedPath)) _exit(126);
+          _exit(RecordFileLock(file));
+        });
+        EndProgram(0);
+      }
+      RecordFile file;
+      if (!RecordFileOpen(file, waitedPath)) return 126;
+      const long long start = NowMs();
+      const int watched[] = {line[0]};
+      const int code = RecordFileLock(file, c.waitMs, watched);
+      const long long took = NowMs() - start;
+      return took >= c.atLeastMs && took < c.belowMs ? code : 250;
+    });
+    EXPECT_EQ(result, c.result);
   }
 }
 

@@ -61,9 +61,12 @@ bool ReadPlayerRecordsShared(std::vector<PlayerRecord>& records, std::string& pr
   }
   // A file system without record locks leaves the file unguarded, as it
   // leaves the nodes' own saves; the scan still counts whole records only.
-  int code = RecordFileLockShared(file);
-  if (code == ENOLCK) code = 0;
-  if (code == 0) code = ScanRecords(file, records);
+  if (std::string why; !LockPlayerFileShared(file, why)) {
+    (void)RecordFileClose(file);
+    problem = std::string(playerFileName) + ": " + why;
+    return false;
+  }
+  int code = ScanRecords(file, records);
   // Closing releases the lock.
   const int closed = RecordFileClose(file);
   if (code == 0) code = closed;

@@ -3,7 +3,8 @@
 // and a save never lowers a best score that another node stored meanwhile.
 // When the record cannot be kept (the file cannot be opened, created or
 // written, or is full), the door log and the system log say so and why, at
-// start-up the sysop's screen too, and the run stores nothing more.
+// start-up the sysop's screen too, and the run stores nothing more. A lock
+// that another process keeps for 10 s gives up that one use of the file.
 #include <algorithm>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "game/shell/player_file.h"
 #include "game/shell/player_record.h"
 #include "platform/printable_text.h"
+#include "platform/program_end.h"
 
 namespace {
 
@@ -60,11 +62,21 @@ void StopKeepingScores(Moment moment, const std::string& why) {
 }
 
 // Opens the record file, creating it when missing; when neither works, the
-// run keeps no score from here on.
+// run keeps no score from here on. A lock that another process keeps gives
+// up this use of the file only: at start-up the caller plays unrecorded, at
+// a save this round is not stored, and the next save tries again (with the
+// best score kept in currentPlayer meanwhile).
 bool OpenKeepingScores(RecordFile& file, Moment moment) {
   std::string why;
-  if (OpenPlayerFile(file, true, &why)) return true;
-  StopKeepingScores(moment, why);
+  const PlayerFileOpening opening = OpenPlayerFile(file, true, &why);
+  if (opening == PlayerFileOpening::open) return true;
+  if (opening == PlayerFileOpening::lockNotGranted && moment == Moment::save) {
+    LogError("Round not stored: " + std::string(playerFileName) + " " + why);
+  } else {
+    StopKeepingScores(moment, why);
+  }
+  // Was the wait ended by a termination? Then the session ends here.
+  EndIfTerminationRequested();
   return false;
 }
 

@@ -28,6 +28,10 @@ std::string AddressText(const LeagueOutbound& outbound) {
   return text;
 }
 
+std::string Where(const LeagueOutbound& outbound) {
+  return "cannot queue for " + AddressText(outbound) + " in " + outbound.path;
+}
+
 }  // namespace
 
 FlowFileNames FlowFileNamesOf(const LeagueOutbound& outbound) {
@@ -52,24 +56,36 @@ std::string FlowLine(std::string_view absolutePath) {
   return line;
 }
 
+bool QueueAllForMailer(const std::vector<LeagueOutbound>& outbounds,
+                       const std::vector<std::string>& absolutePaths, std::string& problem,
+                       int waitMs) {
+  std::vector<FlowFileLine> lines;
+  for (std::size_t i = 0; i < outbounds.size(); ++i) {
+    const LeagueOutbound& outbound = outbounds[i];
+    const FlowFileNames names = FlowFileNamesOf(outbound);
+    // A point's directory is made as the mailer would make it, but only
+    // inside an outbound that is there.
+    if (!names.pointDirectory.empty()) {
+      if (const int code = MakeDirectory(names.pointDirectory); code != 0) {
+        problem = Where(outbound) + ": " + names.pointDirectory + ": " + std::strerror(code);
+        return false;
+      }
+    }
+    lines.push_back({names.flow, names.busy, FlowLine(absolutePaths[i])});
+  }
+  std::size_t failed = 0;
+  const int code = AppendAllUnderBusyFlags(lines, waitMs, failed);
+  if (code == 0) return true;
+  problem = Where(outbounds[failed]) + ": ";
+  if (code == EBUSY) {
+    problem += lines[failed].busyPath + " stayed busy for " + std::to_string(waitMs / 1000) + " s";
+  } else {
+    problem += std::strerror(code);
+  }
+  return false;
+}
+
 bool QueueForMailer(const LeagueOutbound& outbound, std::string_view absolutePath,
                     std::string& problem, int waitMs) {
-  const FlowFileNames names = FlowFileNamesOf(outbound);
-  const std::string where = "cannot queue for " + AddressText(outbound) + " in " + outbound.path;
-  // A point's directory is made as the mailer would make it, but only inside
-  // an outbound that is there.
-  if (!names.pointDirectory.empty()) {
-    if (const int code = MakeDirectory(names.pointDirectory); code != 0) {
-      problem = where + ": " + names.pointDirectory + ": " + std::strerror(code);
-      return false;
-    }
-  }
-  const int code = AppendUnderBusyFlag(names.flow, names.busy, FlowLine(absolutePath), waitMs);
-  if (code == EBUSY) {
-    problem =
-        where + ": " + names.busy + " stayed busy for " + std::to_string(waitMs / 1000) + " s";
-  } else if (code != 0) {
-    problem = where + ": " + std::strerror(code);
-  }
-  return code == 0;
+  return QueueAllForMailer({outbound}, {std::string(absolutePath)}, problem, waitMs);
 }

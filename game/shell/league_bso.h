@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "door/record/door_session.h"
 
@@ -24,7 +25,13 @@ std::string FlowLine(std::string_view absolutePath);
 // How long a mailer's busy flag is waited for before queuing fails.
 constexpr int busyFlagWaitMs = 10000;
 
-// Appends the packet's line to the outbound's flow file under its busy flag;
-// false with problem. The outbound directory must exist: it is the mailer's.
+// Appends each packet's line (absolutePaths[i]) to the flow file of
+// outbounds[i] under its busy flag, all or none: false with problem naming
+// the destination that failed, and then every flow file as it was. The
+// outbound directories must exist: they are the mailer's.
+bool QueueAllForMailer(const std::vector<LeagueOutbound>& outbounds,
+                       const std::vector<std::string>& absolutePaths, std::string& problem,
+                       int waitMs = busyFlagWaitMs);
+// One packet for one outbound.
 bool QueueForMailer(const LeagueOutbound& outbound, std::string_view absolutePath,
                     std::string& problem, int waitMs = busyFlagWaitMs);

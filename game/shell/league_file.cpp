@@ -1,6 +1,7 @@
 #include "game/shell/league_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/file_output.h"
@@ -17,12 +18,12 @@ std::vector<LeagueSection>::iterator SectionPlace(LeaguePacket& league, int bbsN
 
 }  // namespace
 
-bool ReadLeagueBytes(std::string_view path, std::string& bytes, bool& missing,
+bool ReadLeagueBytes(std::string_view path, LinkUse links, std::string& bytes, bool& missing,
                      std::string& problem) {
   missing = false;
   int errorNumber = 0;
   // One byte past the bound tells a file that is too long.
-  switch (ReadFileStart(path, leaguePacketBound + 1, bytes, errorNumber)) {
+  switch (ReadFileStart(path, leaguePacketBound + 1, bytes, errorNumber, links)) {
     case ReadStatus::ok:
       return true;
     case ReadStatus::missing:
@@ -48,7 +49,7 @@ bool ReadLeagueFile(std::string_view leagueName, LeaguePacket& league, std::stri
   std::string bytes;
   bool missing = false;
   std::string why;
-  if (!ReadLeagueBytes(leagueFileName, bytes, missing, why)) {
+  if (!ReadLeagueBytes(leagueFileName, LinkUse::byRule, bytes, missing, why)) {
     if (missing) return true;
     problem = std::string(leagueFileName) + ": " + why;
     return false;
@@ -60,16 +61,33 @@ bool ReadLeagueFile(std::string_view leagueName, LeaguePacket& league, std::stri
   return true;
 }
 
-bool WriteLeagueFile(const LeaguePacket& league, std::string& problem) {
+namespace {
+
+// LEAGUE.DAT's text for the league: false with problem when it would be
+// too long to be read back.
+bool LeagueFileText(const LeaguePacket& league, std::string& text, std::string& problem) {
   LeaguePacket stored = league;
   stored.fromBbs = 0;
   stored.fromSequence = 0;
-  const std::string text = LeaguePacketText(stored);
-  // What could not be read back must not be written.
+  text = LeaguePacketText(stored);
   if (text.size() > leaguePacketBound) {
     problem = std::string(leagueFileName) + " would be larger than 64 KiB";
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool LeagueFileFits(const LeaguePacket& league, std::string& problem) {
+  std::string text;
+  return LeagueFileText(league, text, problem);
+}
+
+bool WriteLeagueFile(const LeaguePacket& league, std::string& problem) {
+  // What could not be read back must not be written.
+  std::string text;
+  if (!LeagueFileText(league, text, problem)) return false;
   if (const int code = ReplaceFileContents(leagueFileName, text); code != 0) {
     problem = "cannot write " + std::string(leagueFileName) + ": " + std::strerror(code);
     return false;
@@ -79,7 +97,14 @@ bool WriteLeagueFile(const LeaguePacket& league, std::string& problem) {
 
 bool LockLeague(FileLock& lock, std::string& problem) {
   if (const int code = LockFile(lock, leagueLockName); code != 0) {
-    problem = "cannot lock " + std::string(leagueLockName) + ": " + std::strerror(code);
+    problem = "cannot lock " + std::string(leagueLockName) + ": ";
+    if (code == ETIMEDOUT) {
+      problem += "another import or export kept it for " + std::to_string(lockWaitMs / 1000) + " s";
+    } else if (code == EINTR) {
+      problem += "the wait was ended";
+    } else {
+      problem += std::strerror(code);
+    }
     return false;
   }
   return true;

@@ -42,7 +42,9 @@ bool ImportPacket(const std::string& path, const std::string& name,
   std::string bytes;
   bool missing = false;
   std::string reason;
-  if (!ReadLeagueBytes(path, bytes, missing, reason)) {
+  // The mailer's peer chooses what arrives: a link in the inbound is never
+  // read through, also one swapped in since the listing.
+  if (!ReadLeagueBytes(path, LinkUse::refused, bytes, missing, reason)) {
     // Gone or changed since the listing, or not ours to read: left alone.
     LogEvent("league: skipped " + LogFileName(name) + ": " + reason);
     return true;
@@ -93,6 +95,10 @@ int RunLeagueIn(const std::string& directory) {
   std::optional<LeaguePacket> league;
   for (const DirectoryEntry& entry : entries) {
     if (!IsPacketName(entry.name)) continue;
+    if (entry.link) {
+      LogEvent("league: skipped " + LogFileName(entry.name) + ": a symbolic link");
+      continue;
+    }
     if (!entry.regular) {
       LogEvent("league: skipped " + LogFileName(entry.name) + ": not a regular file");
       continue;

@@ -3,7 +3,8 @@
 // merged into LEAGUE.DAT, then moved to league/done/ (accepted, also when it
 // changed nothing) or league/bad/ (failed a check), with a door log line
 // saying what became of it. A .fen name that is not a regular file (a FIFO,
-// a directory) is never opened: it is logged and left where it is.
+// a directory, a symbolic link, which is never followed) is never opened:
+// it is logged and left where it is.
 #pragma once
 
 #include <string>

@@ -1,10 +1,15 @@
 #include "game/shell/player_file.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 
 #include "door/record/door_log.h"
+#include "door/record/door_session.h"
 #include "platform/file_faults.h"
+#include "platform/local_presenter.h"
 #include "platform/program_end.h"
+#include "serial/serial_port.h"
 
 namespace {
 
@@ -30,9 +35,27 @@ std::string FaultText(std::string_view what, int errorNumber) {
   return std::string(what) + " (" + ErrorText(errorNumber) + ")";
 }
 
+// A lock wait ends early when the caller's line (or the sysop's terminal
+// of a local session) hangs up.
+std::array<int, 2> WatchedLines() {
+  return {doorSession.localMode ? -1 : LineInputFd(), PresenterInputFd()};
+}
+
+// Whether a lock result means the file is not to be used. A file system
+// without record locks (ENOLCK) leaves the file unguarded, as it always was
+// on a single machine; it does not turn callers away.
+bool LockMissed(int code) {
+  return code == ETIMEDOUT || code == EINTR;
+}
+
+std::string LockText(int code) {
+  if (code == EINTR) return "lock not granted before the session ended";
+  return "lock not granted within " + std::to_string(lockWaitMs / 1000) + " s";
+}
+
 }  // namespace
 
-bool OpenPlayerFile(RecordFile& file, bool create, std::string* why) {
+PlayerFileOpening OpenPlayerFile(RecordFile& file, bool create, std::string* why) {
   if (!RecordFileOpen(file, playerFileName)) {
     // A file that is there but cannot be opened is told apart from one that
     // cannot be created.
@@ -42,13 +65,21 @@ bool OpenPlayerFile(RecordFile& file, bool create, std::string* why) {
         *why = create && IsNoSuchFile(openError) ? FaultText("cannot be created", file.openError)
                                                  : FaultText("cannot be opened", openError);
       }
-      return false;
+      return PlayerFileOpening::cannotOpen;
     }
   }
-  // A file system without record locks (ENOLCK) leaves the file unguarded,
-  // as it always was on a single machine; it does not turn callers away.
-  (void)RecordFileLock(file);
-  return true;
+  const int code = RecordFileLock(file, lockWaitMs, WatchedLines());
+  if (!LockMissed(code)) return PlayerFileOpening::open;
+  (void)RecordFileClose(file);
+  if (why != nullptr) *why = LockText(code);
+  return PlayerFileOpening::lockNotGranted;
+}
+
+bool LockPlayerFileShared(RecordFile& file, std::string& why) {
+  const int code = RecordFileLockShared(file, lockWaitMs, WatchedLines());
+  if (!LockMissed(code)) return true;
+  why = LockText(code);
+  return false;
 }
 
 void ClosePlayerFile(RecordFile& file) {

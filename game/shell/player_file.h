@@ -15,11 +15,23 @@
 
 constexpr std::string_view playerFileName = "DEZADU.DAT";
 
-// Opens the file, or creates it when it cannot be opened and create is set;
-// false when that fails, and `why` (when given) says so for the sysop, as in
-// "cannot be created (Read-only file system)". The file is locked once open
-// (where the file system has record locks).
-bool OpenPlayerFile(RecordFile& file, bool create, std::string* why = nullptr);
+enum class PlayerFileOpening {
+  open,            // open and locked (or unguarded where there are no record locks)
+  cannotOpen,      // cannot be opened or created
+  lockNotGranted,  // open, but the lock stayed with another process; closed again
+};
+
+// Opens the file, or creates it when it cannot be opened and create is set,
+// and takes its lock (where the file system has record locks), waiting for
+// other nodes for at most lockWaitMs, less when the session is ending (a
+// hang-up, a termination, the caller's line gone). When it is not open
+// after all, `why` (when given) says why for the sysop, as in "cannot be
+// created (Read-only file system)" or "lock not granted within 10 s".
+PlayerFileOpening OpenPlayerFile(RecordFile& file, bool create, std::string* why = nullptr);
+// The shared lock of a reader of the open file, waited for as the exclusive
+// one is: true when it is held (or there are no record locks), false with
+// `why` saying so, as OpenPlayerFile does.
+bool LockPlayerFileShared(RecordFile& file, std::string& why);
 // Closes the file, which also releases the lock.
 void ClosePlayerFile(RecordFile& file);
 

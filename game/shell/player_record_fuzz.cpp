@@ -33,7 +33,7 @@ void CheckTable(const TopScoreTable& table) {
 void CheckPlaced() {
   if (!currentPlayerPlaced) return;
   RecordFile file;
-  Require(OpenPlayerFile(file, false));
+  Require(OpenPlayerFile(file, false) == PlayerFileOpening::open);
   Require(currentPlayerIndex >= 0 && currentPlayerIndex < WholePlayerRecords(file));
   const PlayerRecord stored = ReadPlayerRecord(file, currentPlayerIndex);
   ClosePlayerFile(file);

@@ -232,7 +232,7 @@ std::string WriterRecord(char letter, int k) {
   try {
     for (int k = 1; k <= rounds; ++k) {
       RecordFile file;
-      if (!OpenPlayerFile(file, true)) _exit(3);
+      if (OpenPlayerFile(file, true) != PlayerFileOpening::open) _exit(3);
       const std::int64_t count = WholePlayerRecords(file);
       const std::string added = WriterRecord('P', k);
       const std::string rewritten = WriterRecord('Q', rounds + k);

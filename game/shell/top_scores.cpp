@@ -3,8 +3,10 @@
 #include <string>
 #include <utility>
 
+#include "door/record/door_log.h"
 #include "game/shell/player_file.h"
 #include "platform/printable_text.h"
+#include "platform/program_end.h"
 #include "platform/record_file_reading.h"
 
 namespace {
@@ -43,7 +45,13 @@ void LoadTopScores(TopScoreTable& table) {
   // nodes can look at it at once while a save waits its turn.
   RecordFile file;
   if (RecordFileOpenForReading(file, playerFileName) != 0) return;
-  (void)RecordFileLockShared(file);  // a file system without locks: read unguarded
+  // A node that keeps its lock for 10 s: the table stays empty this time.
+  if (std::string why; !LockPlayerFileShared(file, why)) {
+    (void)RecordFileClose(file);
+    LogEvent("High scores not shown: " + std::string(playerFileName) + " " + why);
+    EndIfTerminationRequested();
+    return;
+  }
   PlayerScan scan;
   StartPlayerScan(scan, file, WholePlayerRecords(file));
   PlayerRecord record;

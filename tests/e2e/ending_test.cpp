@@ -8,7 +8,9 @@
 // in its last second, with DEZADU.DAT in whole records and the door log's
 // end line naming the reason. A second table holds a caller who does not
 // read: keys typed ahead and left unread, and a line that does not drain in
-// the middle of a round, ended by every signal that ends a process.
+// the middle of a round, ended by every signal that ends a process. While
+// another process holds the lock on DEZADU.DAT (at start-up, at the save) the
+// door ends as quickly, leaving the records as they were.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -20,8 +22,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -70,6 +74,8 @@ enum class State {
   // The caller stopped reading in the middle of a round; the door's output
   // fills the line.
   lineStuck,
+  lockAtStartUp,  // another process holds DEZADU.DAT's lock from before the start
+  lockAtSave,     // ... from the result box on, so the save after it waits
 };
 
 const char* SideName(Side side) {
@@ -214,6 +220,10 @@ class DoorUnderTest {
  public:
   DoorUnderTest(State state, Side side) : state_(state), side_(side) {}
 
+  ~DoorUnderTest() {
+    if (lockFd_ >= 0) close(lockFd_);
+  }
+
   std::string LogPath() const { return dir_.Path() + "/door.log"; }
   // The caller's time in the drop file (before Start).
   void GrantMinutes(int minutes) { minutes_ = minutes; }
@@ -224,6 +234,7 @@ class DoorUnderTest {
   // Lays out the files and starts the door.
   void Start() {
     WriteFiles();
+    if (state_ == State::lockAtStartUp) LockRecords();
     LaunchSpec run = DoorLaunch(dir_.Path());
     run.env = {"TERM=xterm-256color"};
     if (side_ != Side::local) run.args = {"/P" + DropDir()};
@@ -299,6 +310,13 @@ class DoorUnderTest {
         break;
     }
     if (side_ == Side::local && !LogOnLocally(view, "Ivy Reed")) return failed("logon");
+    if (state_ == State::lockAtStartUp) {
+      // The start is logged just before the record is looked for.
+      if (!WaitForLogLine("session start: ", 10000)) return failed("session start in the log");
+      Caller().Drain(300);
+      if (view.HasText("P R E S E N T S")) return failed("lock wait (the intro came at once)");
+      return ::testing::AssertionSuccess();
+    }
     if (!view.WaitForText("P R E S E N T S", 10000)) return failed("intro");
     if (state_ == State::intro) return ::testing::AssertionSuccess();
     if (!PassIntroToMenu(view)) return failed("menu");
@@ -324,6 +342,18 @@ class DoorUnderTest {
       case State::shutdownScreen:
         view.Type("q");
         if (!view.WaitForText("Shutting Down Game Play ...", 5000)) return failed("shutdown");
+        break;
+      case State::lockAtSave:
+        view.Type("n");
+        if (!view.WaitForText("] = Jump", 10000)) return failed("round");
+        Caller().Drain(1500);
+        view.Type("q");
+        if (!view.WaitForText("[= ENTER =]", 5000)) return failed("result box");
+        // The save after the result box now waits for the lock.
+        LockRecords();
+        view.Enter();
+        Caller().Drain(300);
+        if (view.HasText(menuPrompt)) return failed("lock wait (the menu came at once)");
         break;
       case State::chat: {
         // F2 on the sysop's keyboard, an xterm's key sequence.
@@ -407,6 +437,9 @@ class DoorUnderTest {
     if (terminal_ && &Caller() != terminal_.get()) terminal_->Pump(0);
   }
 
+  // DEZADU.DAT as it was when the lock was taken; nothing when no lock is.
+  const std::optional<std::string>& LockedRecords() const { return lockedRecords_; }
+
   bool WaitForLogLine(const std::string& text, int timeoutMs) {
     const long long deadline = MonotonicMs() + timeoutMs;
     while (MonotonicMs() < deadline) {
@@ -417,6 +450,20 @@ class DoorUnderTest {
   }
 
  private:
+  // Another process's exclusive lock on the whole of DEZADU.DAT: this test
+  // process's, which the door cannot share. (Read first: closing any
+  // descriptor of the file would release this process's lock.)
+  void LockRecords() {
+    const std::string path = dir_.File("DEZADU.DAT");
+    if (!std::filesystem::exists(path)) dir_.Write("DEZADU.DAT", "");
+    lockedRecords_ = dir_.Read("DEZADU.DAT");
+    lockFd_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(lockFd_, F_SETLK, &lock), 0);
+  }
+
   void WriteFiles() {
     const std::string log = "LOGFILE " + LogPath() + "\r\n";
     // The fastest frames fill a line that does not drain soonest.
@@ -464,6 +511,8 @@ class DoorUnderTest {
   std::unique_ptr<TelnetClient> socketCaller_;
   std::unique_ptr<PipeCaller> pipeCaller_;
   ChildProcess process_;
+  int lockFd_ = -1;
+  std::optional<std::string> lockedRecords_;
 };
 
 // The checks of one ending, on a door that is in its state.
@@ -488,6 +537,11 @@ void ExpectEnds(DoorUnderTest& door, Ending ending) {
   EXPECT_TRUE(ProcessesUnder(door.Dir().Path()).empty()) << "a process was left behind";
   const StoredRecords records = ReadStoredRecords(door.Dir().File("DEZADU.DAT"));
   EXPECT_TRUE(records.Whole()) << records.bytes << " bytes";
+  if (door.LockedRecords()) {
+    EXPECT_TRUE(records.bytes == door.LockedRecords()->size() &&
+                door.Dir().Read("DEZADU.DAT") == *door.LockedRecords())
+        << "DEZADU.DAT written while another process held its lock";
+  }
   if (door.Logged()) {
     const std::string reason = EndReasonOf(ending);
     const auto lines = ReadLines(door.LogPath());
@@ -554,6 +608,10 @@ const Row rows[] = {
     {State::shutdownScreen, Side::socket, {closed}, "ShutdownScreenSocket"},
     {State::chat, Side::local, {hup, closed, term}, "ChatLocal"},
     {State::chat, Side::socket, {closed, hup, term}, "ChatSocket"},
+    {State::lockAtStartUp, Side::local, {hup, term}, "LockAtStartUpLocal"},
+    {State::lockAtStartUp, Side::stdioPty, {hup, closed, term}, "LockAtStartUpStdio"},
+    {State::lockAtSave, Side::stdioPty, {hup, closed, term}, "LockAtSaveStdio"},
+    {State::lockAtSave, Side::socket, {closed, term}, "LockAtSaveSocket"},
 };
 
 void PrintTo(const Row& row, std::ostream* out) {
@@ -739,6 +797,128 @@ TEST(EndsAtTheTimeLimit, WhileTheLineDoesNotDrainForAWholeMinute) {
     EXPECT_EQ(player->playCount, 1);  // the round in progress is saved on the way out
     EXPECT_TRUE(PutBack(door.Terminal()->Fd())) << "the terminal is left raw";
   }
+}
+
+// A lock on DEZADU.DAT that another process keeps far longer than the
+// door waits (here for the test's whole length, or until it lets go): the
+// door waits 10 s, says so in its log and goes on.
+class LongLock {
+ public:
+  // path's bytes are read before the lock is taken: closing any descriptor
+  // of the file would release this process's lock.
+  explicit LongLock(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    stored_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    in.close();
+    fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    held_ = fd_ >= 0 && fcntl(fd_, F_SETLK, &lock) == 0;
+  }
+  ~LongLock() { Release(); }
+  bool Held() const { return held_; }
+  const std::string& Stored() const { return stored_; }
+  void Release() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+  std::string stored_;
+};
+
+// A caller on standard input and output of a pty, and another player's
+// record in DEZADU.DAT.
+LaunchSpec LockTestDoor(const TempDir& dir) {
+  dir.Write("DEZADU.CTL", "BBSTYPE DOORSYS\r\nSTDIO\r\nLOGFILE " + dir.File("door.log") + "\r\n");
+  WriteFileAt(dir.File("node1/DOOR.SYS"), DoorSysText("COM1:", "Ivy Reed", 30));
+  std::string record(83, '\0');
+  record.replace(0, 5, "\x04MARY");
+  record.replace(31, 6, "\x05MARSH");
+  record[64] = 40;  // best score
+  dir.Write("DEZADU.DAT", record);
+  return DoorLaunch(dir.Path(), {"/P" + dir.File("node1")});
+}
+
+std::string LogText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\n";
+  return text;
+}
+
+TEST(LockHeldLong, AtStartUpTheCallerPlaysUnrecordedAfterTenSeconds) {
+  TempDir dir;
+  const LaunchSpec launch = LockTestDoor(dir);
+  LongLock lock(dir.File("DEZADU.DAT"));
+  ASSERT_TRUE(lock.Held());
+  const long long start = MonotonicMs();
+  PtyDoor door(launch);
+  CallerView view(door);
+  ASSERT_TRUE(view.WaitForText("P R E S E N T S", 20000)) << door.ScreenText();
+  const long long waited = MonotonicMs() - start;
+  EXPECT_GE(waited, 10000);
+  EXPECT_LT(waited, 15000);
+  ASSERT_TRUE(PassIntroToMenu(view)) << door.ScreenText();
+  std::string failure;
+  ASSERT_TRUE(PlayRound(view, RoundEnd::quitKey, failure)) << failure;
+  ASSERT_TRUE(QuitFromMenu(view)) << door.ScreenText();
+  EXPECT_EQ(door.WaitExit(10000), 0);
+
+  const auto log = ReadLines(dir.File("door.log"));
+  EXPECT_EQ(CountLinesWith(log,
+                           "IVY REED: Scores will not be kept: DEZADU.DAT lock not granted within "
+                           "10 s"),
+            1)
+      << LogText(log);
+  EXPECT_EQ(CountLinesWith(log, "session end: quit (exit code 0)"), 1) << LogText(log);
+  lock.Release();
+  EXPECT_TRUE(dir.Read("DEZADU.DAT") == lock.Stored()) << "the caller was recorded";
+}
+
+TEST(LockHeldLong, AtASaveThatRoundIsNotStoredAndTheNextSaveIs) {
+  TempDir dir;
+  PtyDoor door(LockTestDoor(dir));
+  CallerView view(door);
+  ASSERT_TRUE(PassIntroToMenu(view)) << door.ScreenText();
+  view.Type("n");
+  ASSERT_TRUE(view.WaitForText("] = Jump", 10000)) << door.ScreenText();
+  door.Drain(1000);
+  view.Type("q");
+  ASSERT_TRUE(view.WaitForText("[= ENTER =]", 5000)) << door.ScreenText();
+  {
+    LongLock lock(dir.File("DEZADU.DAT"));
+    ASSERT_TRUE(lock.Held());
+    const long long start = MonotonicMs();
+    view.Enter();
+    ASSERT_TRUE(view.WaitForText(menuPrompt, 20000)) << door.ScreenText();
+    const long long waited = MonotonicMs() - start;
+    EXPECT_GE(waited, 10000);
+    EXPECT_LT(waited, 15000);
+    lock.Release();
+    EXPECT_TRUE(dir.Read("DEZADU.DAT") == lock.Stored()) << "written without the lock";
+  }
+  // The lock is free again: the next round and the quit are stored.
+  std::string failure;
+  ASSERT_TRUE(PlayRound(view, RoundEnd::quitKey, failure)) << failure;
+  ASSERT_TRUE(QuitFromMenu(view)) << door.ScreenText();
+  EXPECT_EQ(door.WaitExit(10000), 0);
+
+  const auto log = ReadLines(dir.File("door.log"));
+  EXPECT_EQ(CountLinesWith(log,
+                           "IVY REED: Round not stored: DEZADU.DAT lock not granted within "
+                           "10 s"),
+            1)
+      << LogText(log);
+  EXPECT_EQ(CountLinesWith(log, "Scores will not be kept"), 0) << LogText(log);
+  const StoredRecords records = ReadStoredRecords(dir.File("DEZADU.DAT"));
+  const auto ivy = records.Find("IVY", "REED");
+  ASSERT_TRUE(ivy);
+  EXPECT_EQ(ivy->playCount, 2) << "the second round and the quit, not the first round";
+  ASSERT_TRUE(records.Find("MARY", "MARSH"));
+  EXPECT_EQ(records.Find("MARY", "MARSH")->bestScore, 40);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -286,6 +289,95 @@ TEST(LeagueCommands, FaultsSayWhyOnOneLine) {
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.err, c.err);
   }
+}
+
+// Every file under dir with its bytes (directories as names ending in "/").
+std::map<std::string, std::string> Tree(const std::string& dir) {
+  std::map<std::string, std::string> tree;
+  if (!std::filesystem::exists(dir)) return tree;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    const std::string name = std::filesystem::relative(entry.path(), dir).string();
+    if (entry.is_directory()) {
+      tree[name + "/"] = "";
+      continue;
+    }
+    std::ifstream in(entry.path(), std::ios::binary);
+    tree[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return tree;
+}
+
+// An export to two mailers' outbounds of which the second cannot be
+// queued: nothing goes out anywhere, league/ (packets, SEQUENCE), LEAGUE.DAT
+// and the first outbound's flow file stay as they were, and the error names
+// the destination. Once the fault is gone the next export takes the next
+// number: the failed ones used none.
+TEST(LeagueCommands, AnExportThatCannotReachEveryDestinationLeavesNothing) {
+  const struct {
+    const char* what;
+    void (*fault)(const std::string& outbound);
+    const char* error;  // after "cannot queue for 2:250/20 in OUTBOUND: " (and OUTBOUND)
+  } faults[] = {
+      {"the outbound is missing", [](const std::string&) {}, "No such file or directory"},
+      {"a file in the outbound's place",
+       [](const std::string& out) { std::ofstream(out) << "not a directory"; }, "Not a directory"},
+      {"a FIFO in the outbound's place", [](const std::string& out) { mkfifo(out.c_str(), 0644); },
+       "Not a directory"},
+      {"the busy flag held",
+       [](const std::string& out) {
+         std::filesystem::create_directory(out);
+         std::ofstream(out + "/00fa0014.bsy");
+       },
+       "/00fa0014.bsy stayed busy for 10 s"},
+  };
+  for (const auto& f : faults) {
+    SCOPED_TRACE(f.what);
+    TempDir door;
+    TempDir first;
+    const std::string second = door.File("second-outbound");
+    door.Write("DEZADU.CTL", Dos({"BBSNAME Member Marsh", "LEAGUE FENNET 2", "LOGFILE door.log",
+                                  "LEAGUEBSO " + first.Path() + " 2:250/1",
+                                  "LEAGUEBSO " + second + " 2:250/20"}));
+    door.Write("DEZADU.DAT", Record("ANN", "LEE", 120, "03-07-1996"));
+    // A first export that went out to both.
+    std::filesystem::create_directory(second);
+    ASSERT_EQ(Fen(door.Path(), {"--league-out"}).exitCode, 0);
+    std::filesystem::remove_all(second);
+    f.fault(second);
+    const auto league = Tree(door.File("league"));
+    const std::string leagueFile = door.Read("LEAGUE.DAT");
+    const std::string flow = first.Read("00fa0001.flo");
+    ASSERT_EQ(door.Read("league/SEQUENCE"), "1\n");
+
+    door.Write("DEZADU.DAT", Record("ANN", "LEE", 150, "03-08-1996"));
+    const Finished run = Fen(door.Path(), {"--league-out"});
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string where = "thefen: cannot queue for 2:250/20 in " + second + ": ";
+    const std::string error = f.error[0] == '/' ? second + f.error : f.error;
+    EXPECT_EQ(run.err, where + error + "\n");
+    EXPECT_TRUE(Tree(door.File("league")) == league) << "league/ changed";
+    EXPECT_EQ(door.Read("LEAGUE.DAT"), leagueFile);
+    EXPECT_EQ(first.Read("00fa0001.flo"), flow);
+
+    std::filesystem::remove_all(second);
+    std::filesystem::create_directory(second);
+    ASSERT_EQ(Fen(door.Path(), {"--league-out"}).exitCode, 0);
+    EXPECT_EQ(door.Read("league/SEQUENCE"), "2\n");
+    EXPECT_NE(first.Read("00fa0001.flo").find("FENNET-002-0000000002.fen"), std::string::npos);
+  }
+
+  // A first export that fails leaves no league/ (nor a folder per
+  // destination in it) and no LEAGUE.DAT.
+  TempDir door;
+  TempDir first;
+  door.Write("DEZADU.CTL", Dos({"BBSNAME Member Marsh", "LEAGUE FENNET 2",
+                                "LEAGUEBSO " + first.Path() + " 2:250/1",
+                                "LEAGUEBSO " + door.File("missing") + " 2:250/20"}));
+  door.Write("DEZADU.DAT", Record("ANN", "LEE", 120, "03-07-1996"));
+  EXPECT_EQ(Fen(door.Path(), {"--league-out"}).exitCode, 1);
+  EXPECT_FALSE(std::filesystem::exists(door.File("league")));
+  EXPECT_FALSE(std::filesystem::exists(door.File("LEAGUE.DAT")));
+  EXPECT_FALSE(std::filesystem::exists(first.File("00fa0001.flo")));
 }
 
 }  // namespace

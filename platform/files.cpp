@@ -30,8 +30,7 @@ struct OpenFile {
 
 // Opens a file for reading, found case-insensitively unless its link is
 // refused; errorNumber gets why it could not be.
-ReadStatus OpenForReading(std::string_view path, LinkUse links, OpenFile& file,
-                          int& errorNumber) {
+ReadStatus OpenForReading(std::string_view path, LinkUse links, OpenFile& file, int& errorNumber) {
   switch (links) {
     case LinkUse::followed:
       file.fd = OpenRegularFile(FindFile(path), O_RDONLY);

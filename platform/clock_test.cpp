@@ -12,6 +12,14 @@
 
 namespace {
 
+// glibc gives 32-bit hosts a 64-bit time_t from 2.34 on, when asked with
+// _TIME_BITS=64 (which the build does); only an older C library has none.
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+constexpr bool timeCanHave64Bits = true;
+#else
+constexpr bool timeCanHave64Bits = sizeof(std::time_t) >= 8;
+#endif
+
 // TZ set for one test and put back afterwards.
 class ScopedZone {
  public:
@@ -34,7 +42,7 @@ class ScopedZone {
 };
 
 TEST(LocalDateTest, DatesPast2038ComeOutRight) {
-  if (sizeof(std::time_t) < 8) GTEST_SKIP() << "this platform's time_t has 32 bits";
+  if (!timeCanHave64Bits) GTEST_SKIP() << "this C library has no 64-bit time_t";
   struct Case {
     const char* what;
     const char* zone;

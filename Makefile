@@ -66,6 +66,10 @@ DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 # ARCH names a Debian architecture to cross-build for: its toolchain file,
 # and DEB_HOST_ARCH for dpkg-buildflags and for dpkg-shlibdeps, which then
 # reads the target's libraries for the package's Depends.
+# On a machine of that architecture (a Raspberry Pi) it is the plain build.
+ifeq ($(ARCH),$(shell dpkg --print-architecture 2>/dev/null))
+override ARCH :=
+endif
 ifneq ($(ARCH),)
 DEB_BUILD := build/deb-$(ARCH)
 DEB_CROSS := --toolchain cmake/toolchain-$(ARCH).cmake

@@ -6,6 +6,10 @@
 # make install: build the door alone (Release) and install it under PREFIX
 #               (default /usr/local), below DESTDIR when that is set.
 # make deb:     build the Debian package, build/deb/thefen_<version>_<arch>.deb.
+#               make deb ARCH=arm64 or ARCH=armhf cross-builds the package of
+#               that architecture, build/deb-<arch>/thefen_<version>_<arch>.deb.
+# make cross-test ARCH=arm64|armhf: cross-build the door and its unit tests and
+#               run them under qemu-user-static (make test runs both).
 # make layers:  check that the sources keep their layers (no include circles,
 #               no include from a lower layer to a higher one); make test runs it.
 # make format:  check that every C++ file is laid out as .clang-format says;
@@ -27,7 +31,7 @@ SOAK_CALLERS ?= 128
 SOAK_SEED ?= 1
 SOAK_LINE ?= pty
 
-.PHONY: play test quick deps release asan fuzz bench soak clean layers format install deb check-builds check-install check-deb
+.PHONY: play test quick deps release asan fuzz bench soak clean layers format install deb check-builds check-install check-deb cross-test
 
 deps:
 	@tools/install-deps
@@ -59,8 +63,21 @@ install:
 # Debian's build flags with all hardening, the /usr prefix and Debian's
 # layout; needs dpkg-dev.
 DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+# ARCH names a Debian architecture to cross-build for: its toolchain file,
+# and DEB_HOST_ARCH for dpkg-buildflags and for dpkg-shlibdeps, which then
+# reads the target's libraries for the package's Depends.
+# On a machine of that architecture (a Raspberry Pi) it is the plain build.
+ifeq ($(ARCH),$(shell dpkg --print-architecture 2>/dev/null))
+override ARCH :=
+endif
+ifneq ($(ARCH),)
+DEB_BUILD := build/deb-$(ARCH)
+DEB_CROSS := --toolchain cmake/toolchain-$(ARCH).cmake
+export DEB_HOST_ARCH := $(ARCH)
+endif
 deb:
-	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DFEN_TESTS=OFF -DFEN_DEBIAN_LAYOUT=ON \
+	$(if $(ARCH),tools/cross-test --install-only $(ARCH))
+	cmake -S . -B $(DEB_BUILD) $(DEB_CROSS) -DCMAKE_BUILD_TYPE=Release -DFEN_TESTS=OFF -DFEN_DEBIAN_LAYOUT=ON \
 	  -DCMAKE_INSTALL_PREFIX=/usr \
 	  "-DCMAKE_CXX_FLAGS=$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
 	  "-DCMAKE_EXE_LINKER_FLAGS=$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
@@ -76,9 +93,14 @@ check-install:
 check-deb: deps
 	tools/check-deb
 
+cross-test:
+	tools/cross-test $(ARCH)
+
 # The fuzzers run first, so that the closing lines are CTest's summary of
 # the whole suite.
 test: layers format release asan fuzz check-builds check-install check-deb
+	tools/cross-test arm64
+	tools/cross-test armhf
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 300 -LE e2e
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 300
 

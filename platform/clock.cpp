@@ -56,12 +56,7 @@ class SystemClock : public Clock {
                      static_cast<int>(now.tv_nsec / 10'000'000)};
   }
 
-  CalendarDate Today() override {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-  }
+  CalendarDate Today() override { return LocalDate(std::time(nullptr)); }
 
   std::int64_t MonotonicMs() override { return SystemMonotonicMs(); }
 
@@ -92,6 +87,15 @@ SystemClock systemClock;
 Clock* clockInUse = &systemClock;
 
 }  // namespace
+
+CalendarDate LocalDate(std::int64_t secondsSince1970) {
+  const auto moment = static_cast<std::time_t>(secondsSince1970);
+  std::tm local{};
+  // A moment that this platform's time_t cannot hold gives 1970, never a
+  // date wrapped round to 1901.
+  if (moment != secondsSince1970 || localtime_r(&moment, &local) == nullptr) return CalendarDate{};
+  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
 
 Clock& TheClock() {
   return *clockInUse;

@@ -44,6 +44,11 @@ class Clock {
   virtual void WaitInput(int timeoutMs, std::span<const int> fds, bool inputReady) = 0;
 };
 
+// The local date of a moment given in seconds since 1970 (UTC): the system
+// clock's date. 64 bits, so that dates past 2038 come out right wherever
+// the platform's time_t has 64 bits (on 32-bit hosts too).
+CalendarDate LocalDate(std::int64_t secondsSince1970);
+
 // The clock in use: the system clock unless a test installed another.
 Clock& TheClock();
 // Installs a clock; nullptr puts the system clock back.

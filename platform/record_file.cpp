@@ -12,6 +12,10 @@
 #include "platform/link_rule.h"
 #include "platform/lock_wait.h"
 
+// Record offsets and file sizes need 64 bits on every host; a 32-bit one
+// gets them with _FILE_OFFSET_BITS=64, which the build sets.
+static_assert(sizeof(off_t) >= 8, "off_t must have 64 bits (_FILE_OFFSET_BITS=64)");
+
 namespace {
 
 constexpr int recordEndsEarly = 100;

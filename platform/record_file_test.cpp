@@ -47,6 +47,30 @@ TEST(RecordFileTest, WritesReadsAndSizesRecordsAtOffsets) {
   EXPECT_EQ(dir.Read("DEZADU.DAT"), "CCAABB");
 }
 
+// Offsets and sizes are 64-bit on every host, a 32-bit one too: a record
+// past 4 GiB (a sparse file, nothing is written before it) lands there,
+// reads back, and the file's size and a cut count it exactly.
+TEST(RecordFileTest, OffsetsPast4GiBAreKeptWhole) {
+  TempDir dir;
+  RecordFile file;
+  ASSERT_TRUE(RecordFileCreate(file, dir.File("DEZADU.DAT")));
+  constexpr std::int64_t far = 5'000'000'000 + 83;  // above 2^32, so never wrapped
+  ASSERT_EQ(RecordFileWrite(file, far, "FARAWAY", 7), 0);
+  std::int64_t size = 0;
+  EXPECT_EQ(RecordFileSize(file, size), 0);
+  EXPECT_EQ(size, far + 7);
+  char record[7] = {};
+  EXPECT_EQ(RecordFileRead(file, far, record, 7), 0);
+  EXPECT_EQ(std::string(record, 7), "FARAWAY");
+  EXPECT_EQ(RecordFileRead(file, far - (std::int64_t{1} << 32), record, 7), 0);
+  EXPECT_EQ(std::string(record, 7), std::string(7, '\0'))
+      << "the record went to its offset less 4 GiB";
+  EXPECT_EQ(RecordFileTruncate(file, far + 3), 0);
+  EXPECT_EQ(RecordFileSize(file, size), 0);
+  EXPECT_EQ(size, far + 3);
+  EXPECT_EQ(RecordFileClose(file), 0);
+}
+
 TEST(RecordFileTest, OpensWithoutTruncatingAndFindsTheNameInAnyCase) {
   TempDir dir;
   dir.Write("dezadu.dat", "12345678");

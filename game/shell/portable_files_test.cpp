@@ -96,7 +96,7 @@ class PortableFilesTest : public ShellFixture {};
 TEST_F(PortableFilesTest, PlayerRecordsAreWrittenAndReadAsTheCommittedBytes) {
   const std::vector<PlayerRecord> players = Players();
   RecordFile file;
-  ASSERT_TRUE(OpenPlayerFile(file, true));
+  ASSERT_EQ(OpenPlayerFile(file, true), PlayerFileOpening::open);
   for (std::size_t i = 0; i < players.size(); ++i) {
     std::string why;
     const auto index = static_cast<std::int64_t>(i);
@@ -106,7 +106,7 @@ TEST_F(PortableFilesTest, PlayerRecordsAreWrittenAndReadAsTheCommittedBytes) {
   EXPECT_EQ(StoredRecords(), Portable("DEZADU.DAT"));
 
   Store(Portable("DEZADU.DAT"));
-  ASSERT_TRUE(OpenPlayerFile(file, false));
+  ASSERT_EQ(OpenPlayerFile(file, false), PlayerFileOpening::open);
   ASSERT_EQ(WholePlayerRecords(file), static_cast<std::int64_t>(players.size()));
   PlayerScan scan;
   StartPlayerScan(scan, file, WholePlayerRecords(file));

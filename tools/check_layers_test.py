@@ -51,6 +51,14 @@ class CheckLayersTest(unittest.TestCase):
             ("door/terminal/output.cpp", "door/session/door_log.h", "door/terminal is below door/session"),
             # a folder in the table but not yet in the tree still has its place
             ("serial/line.cpp", "door/record/session_record.h", "serial is below door/record"),
+            # the game's folders: the screen helpers sit below the round, the
+            # player records below the league, the league below the bulletins,
+            # and the bulletins below the shell, which comes first by name
+            ("game/screen/enter_prompt.cpp", "game/round/round_state.h", "game/screen is below game/round"),
+            ("game/records/top_scores.cpp", "game/league/league_table.h", "game/records is below game/league"),
+            ("game/league/league_out.cpp", "game/bulletin/bulletin_forms.h", "game/league is below game/bulletin"),
+            ("game/bulletin/score_bulletin.cpp", "game/shell/main_menu.h", "game/bulletin is below game/shell"),
+            ("game/round/round_loop.h", "game/records/player_record.h", "game/round is below game/records"),
         ]
         for source, header, layers in cases:
             with self.subTest(source=source, header=header):

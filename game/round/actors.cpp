@@ -6,7 +6,7 @@
 #include "game/round/round_rules.h"
 #include "game/round/round_state.h"
 #include "game/round/scene.h"
-#include "game/round/text_format.h"
+#include "game/screen/text_format.h"
 #include "platform/centred_column.h"
 #include "platform/colours.h"
 

@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "door/terminal/output.h"
-#include "game/round/enter_prompt.h"
-#include "game/round/plain_screen.h"
 #include "game/round/round_state.h"
-#include "game/round/text_format.h"
+#include "game/screen/enter_prompt.h"
+#include "game/screen/plain_screen.h"
+#include "game/screen/text_format.h"
 #include "platform/colours.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "door/record/door_session.h"
 #include "door/terminal/output.h"
 #include "game/round/foliage_pieces.h"
-#include "game/round/plain_screen.h"
 #include "game/round/round_rules.h"
 #include "game/round/round_state.h"
+#include "game/screen/plain_screen.h"
 #include "platform/colours.h"
 
 std::array<std::array<BackdropCell, 81>, 25> backdrop{};

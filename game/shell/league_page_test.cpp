@@ -1,6 +1,6 @@
 // The league standings page: its cells and colours, whose entries it picks
 // out, its notes, and how the menu reaches it and comes back.
-#include "game/shell/league_page.h"
+#include "game/league/league_page.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "door/record/door_log.h"
 #include "game/shell/main_menu.h"
-#include "game/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 

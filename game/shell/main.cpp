@@ -6,9 +6,9 @@
 // BBS are closed: at once for those commands, once the caller's line is
 // known for a session.
 #include "door/terminal/multitasker.h"
-#include "game/shell/league_commands.h"
+#include "game/bulletin/score_bulletin.h"
+#include "game/league/league_commands.h"
 #include "game/shell/main_menu.h"
-#include "game/shell/score_bulletin.h"
 #include "platform/inherited_descriptors.h"
 #include "platform/program_end.h"
 #include "platform/program_parameters.h"

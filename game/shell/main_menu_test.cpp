@@ -5,8 +5,8 @@
 #include <string>
 
 #include "door/record/door_log.h"
-#include "game/shell/player_record.h"
-#include "game/shell/shell_fixture.h"
+#include "game/records/player_record.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 

@@ -37,10 +37,10 @@
 #include "door/session/startup_test_state.h"
 #include "door/terminal/multitasker.h"
 #include "game/shell/main_menu.h"
-#include "game/shell/shell_fixture.h"
 #include "platform/local_presenter.h"
 #include "platform/program_parameters.h"
 #include "serial/serial_port.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 

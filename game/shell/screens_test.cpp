@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
+#include "game/records/high_scores.h"
+#include "game/records/player_record.h"
 #include "game/round/round_state.h"
-#include "game/shell/high_scores.h"
 #include "game/shell/instructions.h"
-#include "game/shell/player_record.h"
-#include "game/shell/shell_fixture.h"
 #include "game/shell/shutdown_screen.h"
 #include "game/shell/title_screens.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 

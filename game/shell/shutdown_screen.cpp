@@ -1,9 +1,9 @@
 #include "game/shell/shutdown_screen.h"
 
 #include "door/terminal/output.h"
-#include "game/round/enter_prompt.h"
-#include "game/round/plain_screen.h"
-#include "game/shell/player_record.h"
+#include "game/records/player_record.h"
+#include "game/screen/enter_prompt.h"
+#include "game/screen/plain_screen.h"
 #include "platform/colours.h"
 
 void ShowShutdown() {

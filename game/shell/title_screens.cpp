@@ -5,8 +5,8 @@
 
 #include "door/record/door_session.h"
 #include "door/terminal/output.h"
-#include "game/round/enter_prompt.h"
-#include "game/round/plain_screen.h"
+#include "game/screen/enter_prompt.h"
+#include "game/screen/plain_screen.h"
 #include "game/shell/block_art.h"
 #include "platform/colours.h"
 

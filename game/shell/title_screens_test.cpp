@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "game/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 

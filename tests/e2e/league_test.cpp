@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/shell_fixture.h"
 #include "tests/e2e/binkd_node.h"
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/harness.h"
@@ -30,6 +29,7 @@
 #include "tests/e2e/session_steps.h"
 #include "tests/e2e/tmux_driver.h"
 #include "tests/support/door_files.h"
+#include "tests/support/shell_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "door/record/door_session.h"
-#include "game/shell/player_file.h"
-#include "game/shell/player_record.h"
-#include "game/shell/top_scores.h"
+#include "game/records/player_file.h"
+#include "game/records/player_record.h"
+#include "game/records/top_scores.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

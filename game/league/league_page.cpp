@@ -1,0 +1,104 @@
+#include "game/league/league_page.h"
+
+#include "door/record/door_log.h"
+#include "door/record/door_session.h"
+#include "door/terminal/output.h"
+#include "game/records/high_scores.h"
+#include "game/screen/enter_prompt.h"
+#include "game/screen/plain_screen.h"
+#include "game/screen/text_format.h"
+#include "platform/centred_column.h"
+#include "platform/colours.h"
+
+namespace {
+
+// The columns of a row, and how many cells a name may take before the next
+// column starts.
+constexpr int rankColumn = 7;
+constexpr int nameColumn = 13;
+constexpr int bbsColumn = 35;
+constexpr int scoreColumn = 57;
+constexpr int dateColumn = 65;
+constexpr std::size_t nameWidth = bbsColumn - nameColumn - 1;
+constexpr std::size_t bbsWidth = scoreColumn - bbsColumn - 1;
+constexpr std::size_t scoreWidth = dateColumn - scoreColumn - 2;
+constexpr std::size_t dateWidth = 10;
+constexpr int firstRow = 6;
+
+void DrawTitleAndHeads() {
+  ClearPlainScreen();
+  SetForeground(colour::yellow);
+  MoveCursor(CentredColumn(static_cast<int>(leagueTitle.size()), OddWidth::leanRight), 1);
+  WriteText(leagueTitle);
+  DrawScoreRule(3);
+  SetForeground(colour::lightGreen);
+  MoveCursor(rankColumn, 4);
+  WriteText("Rank");
+  MoveCursor(nameColumn, 4);
+  WriteText("Name");
+  MoveCursor(bbsColumn, 4);
+  WriteText("BBS");
+  MoveCursor(scoreColumn, 4);
+  WriteText(PadLeft("Score", scoreWidth));
+  MoveCursor(dateColumn, 4);
+  WriteText("Date");
+  DrawScoreRule(5);
+}
+
+// In place of the rows: no standings, or none that could be read.
+void DrawNote(std::string_view note) {
+  SetForeground(colour::darkGrey);
+  MoveCursor(rankColumn, firstRow);
+  WriteText(note);
+}
+
+bool IsCallers(const LeagueRow& row, const std::optional<LeagueCaller>& caller) {
+  return caller && row.name == caller->name && row.bbsNumber == caller->bbsNumber;
+}
+
+}  // namespace
+
+bool InLeague() {
+  return !doorSession.leagueName.empty();
+}
+
+void ShowLeagueStandings() {
+  LeagueTable table;
+  std::string problem;
+  const bool readable = LoadLeagueTable(table, problem);
+  ShowLeaguePage(readable, table, problem);
+}
+
+void ShowLeaguePage(bool readable, const LeagueTable& table, std::string_view problem) {
+  if (readable) {
+    const std::string callersName =
+        doorSession.callerFirstName.Str() + " " + doorSession.callerLastName.Str();
+    DrawLeagueTable(table, LeagueCaller{callersName, doorSession.leagueBbsNumber});
+  } else {
+    LogError("league: the standings cannot be read: " + std::string(problem));
+    DrawTitleAndHeads();
+    DrawNote("(league standings cannot be read)");
+  }
+  EnterPrompt(35, 24);
+  WaitForEnter();
+}
+
+void DrawLeagueTable(const LeagueTable& table, std::optional<LeagueCaller> caller) {
+  DrawTitleAndHeads();
+  for (int i = 0; i < table.entryCount && i < leagueTableRows; ++i) {
+    const LeagueRow& row = table.rows[static_cast<std::size_t>(i)];
+    const int y = firstRow + i;
+    MoveCursor(rankColumn, y);
+    SetForeground(IsCallers(row, caller) ? colour::lightCyan : colour::lightGrey);
+    WriteText(PadLeft(NumberText(i + 1), 2));
+    MoveCursor(nameColumn, y);
+    WriteText(std::string_view(row.name).substr(0, nameWidth));
+    MoveCursor(bbsColumn, y);
+    WriteText(std::string_view(row.bbsName).substr(0, bbsWidth));
+    MoveCursor(scoreColumn, y);
+    WriteText(PadLeft(NumberText(row.score), scoreWidth));
+    MoveCursor(dateColumn, y);
+    WriteText(std::string_view(row.date).substr(0, dateWidth));
+  }
+  if (table.entryCount <= 0) DrawNote(noLeagueStandings);
+}

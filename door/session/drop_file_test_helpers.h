@@ -16,6 +16,7 @@
 #include "door/session/drop_files.h"
 #include "platform/local_console.h"
 #include "tests/support/door_fixture.h"
+#include "tests/support/screen_cells.h"
 #include "tests/support/temp_dir.h"
 
 // The stored drop files, one of each format, with a "/" at the end.
@@ -34,21 +35,6 @@ inline std::string DosLines(std::initializer_list<std::string_view> lines) {
     text += "\r\n";
   }
   return text;
-}
-
-// The text of a local console row without its trailing blanks.
-inline std::string ConsoleRowTrimmed(int y) {
-  std::string row = ConsoleRowText(y);
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
-}
-
-// The first row of the local console that reads text exactly; 0 when none.
-inline int ConsoleRowReading(std::string_view text) {
-  for (int y = 1; y <= consoleRows; ++y) {
-    if (ConsoleRowTrimmed(y) == text) return y;
-  }
-  return 0;
 }
 
 // Every member a drop-file reader writes, with the value a fresh session

@@ -10,6 +10,7 @@
 #include "platform/local_console.h"
 #include "platform/local_keyboard.h"
 #include "tests/support/door_fixture.h"
+#include "tests/support/screen_cells.h"
 
 // The two codes of a local extended key (0, then the scan code).
 inline std::string ExtendedKey(int scan) {
@@ -44,6 +45,6 @@ class TerminalFixture : public DoorFixture {
   }
 
   // The glyphs of row y from column x on, n of them.
-  static std::string RowPart(int y, int x, int n) { return ConsoleRowText(y).substr(x - 1, n); }
-  static std::uint8_t AttributeAt(int x, int y) { return ConsoleCellAt(x, y).attribute; }
+  static std::string RowPart(int y, int x, int n) { return ConsoleTextAt(x, y, n); }
+  static std::uint8_t AttributeAt(int x, int y) { return ConsoleAttributeAt(x, y); }
 };

@@ -14,6 +14,7 @@
 #include "game/round/scene.h"
 #include "platform/local_console.h"
 #include "tests/support/door_fixture.h"
+#include "tests/support/screen_cells.h"
 
 // A bug that stays where it is put for the length of a test (its next step
 // is 1000 frames away); bobbing is measured from its row, and it flies left.
@@ -42,9 +43,10 @@ class RoundFixture : public DoorFixture {
     frameCount = 0;
   }
 
-  static int Glyph(int x, int y) { return ConsoleCellAt(x, y).glyph; }
-  static int Fore(int x, int y) { return ConsoleCellAt(x, y).attribute & 0x0F; }
-  static int Back(int x, int y) { return (ConsoleCellAt(x, y).attribute >> 4) & 0x07; }
+  // The glyph and the colours of the local console's cell at column x, row y.
+  static int Glyph(int x, int y) { return ConsoleGlyphAt(x, y); }
+  static int Fore(int x, int y) { return ConsoleForeAt(x, y); }
+  static int Back(int x, int y) { return ConsoleBackAt(x, y); }
 
   // The bytes sent to the caller since the last call; the caller's screen
   // sees them too.

@@ -22,14 +22,17 @@ SIM = os.path.join(SOURCE, "tools", "bbs-sim")
 WRAPPER = os.path.join(SOURCE, "tools", "fen-node")
 STAND_IN = os.path.join(HERE, "stand_in_door.py")
 
-IAC, DONT, DO, WONT, WILL, SB, SE = 255, 254, 253, 252, 251, 250, 240
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(SOURCE, "tools"))
+import telnet  # noqa: E402
+from telnet import DONT, IAC, WILL  # noqa: E402
 
 
 class Caller:
     """A telnet caller: records the server's option commands, agrees to
     ECHO and SUPPRESS-GO-AHEAD, keeps the data bytes."""
 
-    def __init__(self, port, answer=True):
+    def __init__(self, port):
         deadline = time.monotonic() + 5
         while True:
             try:
@@ -40,39 +43,19 @@ class Caller:
                     raise
                 time.sleep(0.05)
         self.sock.settimeout(0.1)
-        self.answer = answer
         self.data = bytearray()
-        self.commands = []
+        self.commands = []   # the server's (verb, option) commands
         self.closed = False
-        self._pending = bytearray()
+        self.reader = telnet.Reader()
+        self.options = telnet.CALLER
 
     def _parse(self, raw):
-        self._pending += raw
-        out = self._pending
-        i = 0
-        while i < len(out):
-            byte = out[i]
-            if byte != IAC:
-                self.data.append(byte)
-                i += 1
-                continue
-            if i + 1 >= len(out):
-                break
-            command = out[i + 1]
-            if command == IAC:
-                self.data.append(IAC)
-                i += 2
-            elif command in (WILL, WONT, DO, DONT):
-                if i + 2 >= len(out):
-                    break
-                option = out[i + 2]
-                self.commands.append((command, option))
-                if self.answer and command == WILL:
-                    self.sock.sendall(bytes([IAC, DO if option in (1, 3) else DONT, option]))
-                i += 3
-            else:
-                i += 2
-        del self._pending[:i]
+        self.reader, data, commands = telnet.read(self.reader, raw)
+        self.data += data
+        self.commands += [c for c in commands if c[0] in telnet.NEGOTIATION]
+        self.options, replies = telnet.answer_all(self.options, commands)
+        if replies:
+            self.sock.sendall(replies)
 
     def pump(self, seconds):
         deadline = time.monotonic() + seconds

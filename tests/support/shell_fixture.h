@@ -16,6 +16,7 @@
 #include "game/round/round_state.h"
 #include "platform/local_console.h"
 #include "tests/support/door_fixture.h"
+#include "tests/support/screen_cells.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/vterm_screen.h"
 
@@ -66,10 +67,10 @@ class ShellFixture : public DoorFixture {
   }
 
   // n glyphs of row y from column x.
-  static std::string TextAt(int x, int y, int n) { return ConsoleRowText(y).substr(x - 1, n); }
-  static int ForeAt(int x, int y) { return ConsoleCellAt(x, y).attribute & 0x0F; }
-  static int BackAt(int x, int y) { return (ConsoleCellAt(x, y).attribute >> 4) & 0x07; }
-  static bool BlankRow(int y) { return ConsoleRowText(y) == std::string(80, ' '); }
+  static std::string TextAt(int x, int y, int n) { return ConsoleTextAt(x, y, n); }
+  static int ForeAt(int x, int y) { return ConsoleForeAt(x, y); }
+  static int BackAt(int x, int y) { return ConsoleBackAt(x, y); }
+  static bool BlankRow(int y) { return ConsoleRowBlank(y); }
 
   // Everything sent to the caller so far against rows 1..24 of the local screen.
   ::testing::AssertionResult ScreensAgree() {

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "platform/cp437.h"
-#include "platform/local_console.h"
 
 namespace {
 
@@ -21,34 +20,6 @@ VTermScreenCallbacks callbacks = [] {
   c.settermprop = settermprop;
   return c;
 }();
-
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
-// ANSI colour numbers in PC order: ANSI has red at 1 and blue at 4, the PC
-// the other way round (and cyan and brown likewise). The map is its own
-// inverse.
-int PcColour(int ansi) {
-  static constexpr int pcColours[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return pcColours[ansi & 7] | (ansi & 8);
-}
 
 }  // namespace
 
@@ -85,23 +56,7 @@ void CallerScreen::FeedUtf8(std::string_view bytes) {
 }
 
 CallerCell CallerScreen::Cell(int x, int y) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{y - 1, x - 1}, &cell);
-  CallerCell out;
-  out.character = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
-  if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) {
-    out.fore = cell.attrs.bold ? 15 : 7;
-  } else if (VTERM_COLOR_IS_INDEXED(&cell.fg)) {
-    out.fore = PcColour(cell.fg.indexed.idx & 15);
-    if (cell.attrs.bold && out.fore < 8) out.fore += 8;
-  }
-  if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) {
-    out.back = 0;
-  } else if (VTERM_COLOR_IS_INDEXED(&cell.bg)) {
-    out.back = PcColour(cell.bg.indexed.idx & 7);
-  }
-  out.blink = cell.attrs.blink != 0;
-  return out;
+  return VtermCellAt(screen_, x, y);
 }
 
 std::string CallerScreen::RowText(int y) const {
@@ -127,23 +82,17 @@ int CallerScreen::CursorY() const {
   int count = 0;
   for (int y = 1; y <= rows; ++y) {
     for (int x = 1; x <= columns_; ++x) {
-      const ConsoleCell local = ConsoleCellAt(x, y);
+      const CallerCell local = ConsoleCellShown(x, y);
       const CallerCell remote = Cell(x, y);
-      const char32_t localChar = Cp437ToUnicode(local.glyph);
-      const int localFore = local.attribute & 0x0F;
-      const int localBack = (local.attribute >> 4) & 0x07;
-      const bool localBlink = (local.attribute & 0x80) != 0;
-      const bool blank = localChar == U' ' || localChar == 0;
-      const bool remoteBlank = remote.character == U' ';
-      bool same = (blank && remoteBlank) || localChar == remote.character;
-      same = same && localBack == remote.back;
-      if (!blank) same = same && localFore == remote.fore && localBlink == remote.blink;
+      const bool blank = local.character == U' ';
+      bool same = local.character == remote.character && local.back == remote.back;
+      if (!blank) same = same && local.fore == remote.fore && local.blink == remote.blink;
       if (!same && count++ < 10) {
         differences << "\n  (" << x << "," << y << ") local U+" << std::hex
-                    << static_cast<unsigned>(localChar) << std::dec << " fg " << localFore << " bg "
-                    << localBack << (localBlink ? " blink" : "") << " / caller U+" << std::hex
-                    << static_cast<unsigned>(remote.character) << std::dec << " fg " << remote.fore
-                    << " bg " << remote.back << (remote.blink ? " blink" : "");
+                    << static_cast<unsigned>(local.character) << std::dec << " fg " << local.fore
+                    << " bg " << local.back << (local.blink ? " blink" : "") << " / caller U+"
+                    << std::hex << static_cast<unsigned>(remote.character) << std::dec << " fg "
+                    << remote.fore << " bg " << remote.back << (remote.blink ? " blink" : "");
       }
     }
   }

@@ -10,15 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/screen_cells.h"
+
 struct VTerm;
 struct VTermScreen;
-
-struct CallerCell {
-  char32_t character = U' ';
-  int fore = 7;  // 0..15
-  int back = 0;  // 0..7
-  bool blink = false;
-};
 
 class CallerScreen {
  public:

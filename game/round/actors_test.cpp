@@ -160,6 +160,48 @@ TEST_F(Actors, BugLeavingTheSkyIsErasedAndNotDrawnAgain) {
   EXPECT_TRUE(ScreensAgree());
 }
 
+// A bug spawned into the slot that a bug left in the same frame (the five
+// other slots busy): the cell the old one was last drawn on is restored, so
+// neither a fly that flew out nor a star whose time ran out stays on the
+// screen.
+TEST_F(Actors, ABugSpawnedIntoASlotFreedThisFrameLeavesNoGhost) {
+  const struct {
+    const char* what;
+    int x, y;
+    bool caught;
+  } cases[] = {
+      // row 2 is above every row a bug spawns on (4..15)
+      {"a fly stepping out at the right edge", 78, 2, false},
+      {"a star whose last frame has passed", 40, 3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewRound();
+    ClearAndDrawScene(scene, round.clock);
+    for (int slot = 2; slot <= 6; ++slot) PlaceBug(round, slot, 1, 10 + 2 * slot, 16);
+    PlaceBug(round, 1, 1, c.x, c.y);
+    BugState& leaving = round.bugs[1];
+    leaving.dx = 1;
+    leaving.stepTimer = 1;
+    leaving.caught = c.caught;
+    leaving.caughtTimer = 1;
+    round.clock.spawnTimer = 1;
+    DrawBugs(scene, round);
+    ASSERT_EQ(Glyph(c.x, c.y), c.caught ? '*' : 'x');
+
+    UpdateWorld(round);
+    const BugState& spawned = round.bugs[1];
+    ASSERT_TRUE(spawned.active);
+    ASSERT_TRUE(spawned.x == 3 || spawned.x == 78);
+    ASSERT_NE(spawned.y, c.y);
+    DrawBugs(scene, round);
+    EXPECT_EQ(Glyph(c.x, c.y), ' ');
+    EXPECT_EQ(Back(c.x, c.y), 3);
+    EXPECT_EQ(Glyph(spawned.x, spawned.y), bugGlyphs[spawned.kind]);
+    EXPECT_TRUE(ScreensAgree());
+  }
+}
+
 TEST_F(Actors, BugsBlinkInTheDark) {
   DarkSky();
   ClearAndDrawScene(scene, round.clock);

@@ -189,6 +189,65 @@ TEST_F(RoundLoop, QuitLeavesBeforeTheRulesRun) {
   EXPECT_EQ(ConsoleRowText(23), std::string(80, ' '));
 }
 
+// The standing is what the menu saves when the door ends a round under way:
+// the scores after every frame, a catch in the frame it is made, and the
+// scores of the last frame when the carrier goes.
+TEST_F(RoundLoop, TheStandingKeepsTheScoresOfEveryFrameWhenTheDoorEndsTheRound) {
+  std::vector<std::string> differences;
+  for (int frame = 1; frame <= 40; ++frame) {
+    clock.At(AfterFrame(frame), [this, frame, &differences] {
+      const RoundResult now = ResultOf(round);
+      if (standing.callerScore != now.callerScore || standing.cpuScore != now.cpuScore) {
+        differences.push_back("frame " + std::to_string(frame));
+      }
+    });
+  }
+  // A jump read in frame 15, a snap in frame 17, and a fly put where the
+  // tongue reaches in that frame.
+  clock.At(AfterFrame(14), [this] { line.Feed("\x1b[C"); });
+  int scoreBeforeTheCatch = -1;
+  int standingAfterTheCatch = -1;
+  clock.At(AfterFrame(16) + 1, [&] {
+    line.Feed(" ");
+    Round next = round;
+    TickFrog(next, callerFrog);
+    const CellPosition at = FrogPosition(next, callerFrog);
+    PlaceBug(round, 6, 1, at.x + 2, at.y);
+    scoreBeforeTheCatch = round.frogs[callerFrog].score;
+  });
+  clock.At(AfterFrame(17) + 1, [&] { standingAfterTheCatch = standing.callerScore; });
+  clock.At(AfterFrame(40) + 2, [this] { line.DropCarrier(); });
+
+  EXPECT_EQ(ExitCodeOf([this] { RunRound(round, standing); }), 0);
+
+  EXPECT_EQ(EndReason(), "carrier lost");
+  EXPECT_EQ(differences, std::vector<std::string>{});
+  EXPECT_EQ(standingAfterTheCatch, scoreBeforeTheCatch + 2);
+  EXPECT_EQ(standing.callerScore, round.frogs[callerFrog].score);
+  EXPECT_EQ(standing.cpuScore, round.frogs[cpuFrog].score);
+}
+
+// Every round starts on a fresh scene: the second round's first screen has
+// the caller's frog and the whole score line again, although the round
+// before drew them in the same places.
+TEST_F(RoundLoop, ARoundAfterARoundDrawsItsFrogAndScoreLineAnew) {
+  clock.At(AfterFrame(5), [this] { line.Feed("q"); });
+  RunRound(round, standing);
+  bool looked = false;
+  clock.At(clock.Elapsed() + 40, [&] {
+    looked = true;
+    EXPECT_EQ(ConsoleRowText(20).substr(16, 3), "o.o");
+    EXPECT_EQ(ConsoleRowText(21).substr(16, 3), "<->");
+    EXPECT_EQ(ConsoleRowText(1).substr(1, 6), "You: 0");
+    EXPECT_EQ(ConsoleRowText(1).substr(35, 9), "Time:  60");
+    EXPECT_EQ(ConsoleRowText(1).substr(72, 6), "CPU: 0");
+    line.Feed("q");
+  });
+  RunRound(round, standing);
+  EXPECT_TRUE(looked);
+  EXPECT_TRUE(ScreensAgree());
+}
+
 TEST_F(RoundLoop, IdleTimeOutEndsTheProgram) {
   // Three minutes pass without a key: the round stalls inside frame 14 (a
   // sysop key waiting for the next key) until three minutes after entry.

@@ -76,7 +76,8 @@ std::uint8_t ReadMenuKey() {
 // round's score so far on the way out, before the line is closed. An idle
 // time-out saves nothing: a caller who walked away gets neither the result
 // nor the save. The round loop keeps roundStanding up to date after every
-// frame.
+// frame; it lives here, where the shutdown routine (which takes no
+// parameters) reaches it, and outlives RunRound however that is left.
 bool roundUnsaved = false;
 RoundResult roundStanding;
 

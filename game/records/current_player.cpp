@@ -13,7 +13,6 @@
 #include "door/session/sysop_notice.h"
 #include "game/records/player_file.h"
 #include "game/records/player_record.h"
-#include "game/round/round_state.h"
 #include "platform/printable_text.h"
 #include "platform/program_end.h"
 
@@ -144,11 +143,10 @@ void PreparePlayerRecord() {
   ClosePlayerFile(file);
 }
 
-void SavePlayerRecord() {
+void SavePlayerRecord(std::int32_t roundScore) {
   // Did the round beat the best? Then today is the best's date.
-  const std::int32_t score = frogs[1].score;
-  if (score > currentPlayer.bestScore) {
-    currentPlayer.bestScore = score;
+  if (roundScore > currentPlayer.bestScore) {
+    currentPlayer.bestScore = roundScore;
     currentPlayer.bestDate = DateText(TheClock().Today());
   }
   currentPlayer.playCount = static_cast<std::uint16_t>(currentPlayer.playCount + 1);

@@ -63,7 +63,8 @@ extern bool currentPlayerPlaced;
 // Start-up: finds the caller's record (doorSession's names) or appends a
 // fresh one. When it cannot, the door log and the sysop's screen say why.
 void PreparePlayerRecord();
-// After each round and at quit: folds frogs[1].score into currentPlayer (a
-// higher score raises bestScore with today's date; playCount grows by one)
-// and writes the caller's record back, unless the run keeps no score.
-void SavePlayerRecord();
+// After each round and at quit: folds the round's score (at quit the last
+// round's) into currentPlayer (a higher score raises bestScore with today's
+// date; playCount grows by one) and writes the caller's record back, unless
+// the run keeps no score.
+void SavePlayerRecord(std::int32_t roundScore);

@@ -12,7 +12,6 @@
 #include "game/records/player_file.h"
 #include "game/records/player_record.h"
 #include "game/records/top_scores.h"
-#include "game/round/round_state.h"
 #include "tests/support/fuzz_support.h"
 
 namespace {
@@ -56,12 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StartFuzzCase();
   doorSession.callerFirstName = "MARSH";
   doorSession.callerLastName = "WADER";
-  frogs[1].score = size > 0 ? static_cast<std::int32_t>(data[0]) : 0;
+  const std::int32_t roundScore = size > 0 ? static_cast<std::int32_t>(data[0]) : 0;
 
   try {
     PreparePlayerRecord();
     CheckPlaced();
-    SavePlayerRecord();
+    SavePlayerRecord(roundScore);
     CheckPlaced();
     TopScoreTable table;
     LoadTopScores(table);

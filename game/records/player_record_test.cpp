@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "door/record/door_session.h"
-#include "game/round/round_state.h"
+#include "tests/support/shell_fixture.h"
 #include "platform/file_faults.h"
 #include "platform/local_console.h"
 #include "platform/program_end.h"
@@ -154,8 +154,7 @@ TEST_F(PlayerRecordTest, SaveRaisesTheBestOnlyOnAHigherScore) {
   for (const Case& c : cases) {
     Store(RecordBytes("MARSH", "WADER", 5, 77, "12-31-1995"));
     PreparePlayerRecord();
-    frogs[1].score = c.score;
-    SavePlayerRecord();
+    SavePlayerRecord(c.score);
     EXPECT_EQ(File(), RecordBytes("MARSH", "WADER", 6, c.best, c.date)) << c.score;
     EXPECT_EQ(currentPlayer.bestScore, c.best);
   }
@@ -165,7 +164,7 @@ TEST_F(PlayerRecordTest, QuitWithoutARoundOnlyCountsAndCountWraps) {
   const std::string stored = FixtureRecords("count_at_limit.dat");
   Store(stored);
   PreparePlayerRecord();
-  SavePlayerRecord();
+  SavePlayerRecord(0);
   std::string expected = stored;
   expected[83 + 62] = 0;
   expected[83 + 63] = 0;
@@ -176,9 +175,8 @@ TEST_F(PlayerRecordTest, QuitWithoutARoundOnlyCountsAndCountWraps) {
 
 TEST_F(PlayerRecordTest, RoundThenQuitCountsTwice) {
   PreparePlayerRecord();
-  frogs[1].score = 42;
-  SavePlayerRecord();
-  SavePlayerRecord();  // the quit compares the same score again
+  SavePlayerRecord(42);
+  SavePlayerRecord(42);  // the quit compares the same score again
   EXPECT_EQ(File(), RecordBytes("MARSH", "WADER", 2, 42, "03-07-1996"));
 }
 
@@ -187,8 +185,7 @@ TEST_F(PlayerRecordTest, SaveNeverLowersABestStoredByAnotherNode) {
   PreparePlayerRecord();
   // Meanwhile the same player on another node scores 500 and saves.
   Store(RecordBytes("MARSH", "WADER", 9, 500, "03-06-1996"));
-  frogs[1].score = 100;
-  SavePlayerRecord();
+  SavePlayerRecord(100);
   EXPECT_EQ(File(), RecordBytes("MARSH", "WADER", 10, 500, "03-06-1996"));
   EXPECT_EQ(currentPlayer.bestScore, 500);
 }
@@ -203,8 +200,7 @@ TEST_F(PlayerRecordTest, SaveDoesNotWriteOverARecordThatIsNoLongerTheCallers) {
                               RecordBytes("VIC", "WREN", 1, 7, "") +
                               RecordBytes("MARSH", "WADER", 5, 77, "");
   Store(rebuilt);
-  frogs[1].score = 80;
-  SavePlayerRecord();
+  SavePlayerRecord(80);
   EXPECT_EQ(File(), rebuilt.substr(0, 166) + RecordBytes("MARSH", "WADER", 6, 80, "03-07-1996"));
   EXPECT_EQ(currentPlayerIndex, 2);
 
@@ -212,8 +208,7 @@ TEST_F(PlayerRecordTest, SaveDoesNotWriteOverARecordThatIsNoLongerTheCallers) {
   const std::string without =
       RecordBytes("OTTO", "PIPER", 1, 3, "") + RecordBytes("VIC", "WREN", 1, 7, "");
   Store(without);
-  frogs[1].score = 0;
-  SavePlayerRecord();
+  SavePlayerRecord(0);
   EXPECT_EQ(File(), without + RecordBytes("MARSH", "WADER", 7, 80, "03-07-1996"));
   EXPECT_EQ(currentPlayerIndex, 2);
 }
@@ -256,8 +251,7 @@ TEST_F(PlayerRecordTest, FileThatCannotBeOpenedKeepsNoScoreAndSaysWhy) {
     // The run keeps no score, even once the file could be reached again; the
     // round stays in memory, and nothing more is said.
     std::filesystem::remove(dir.File("DEZADU.DAT"));
-    frogs[1].score = 30;
-    SavePlayerRecord();
+    SavePlayerRecord(30);
     EXPECT_FALSE(std::filesystem::exists(dir.File("DEZADU.DAT"))) << c.what;
     EXPECT_EQ(currentPlayer.bestScore, 30) << c.what;
     EXPECT_EQ(currentPlayer.playCount, 1) << c.what;
@@ -276,13 +270,12 @@ TEST_F(PlayerRecordTest, FileLostDuringTheRunIsSaidInTheLogsOnly) {
   ASSERT_TRUE(currentPlayerPlaced);
   std::filesystem::remove(dir.File("DEZADU.DAT"));
   std::filesystem::create_directory(dir.File("DEZADU.DAT"));
-  frogs[1].score = 90;
-  SavePlayerRecord();
+  SavePlayerRecord(90);
   EXPECT_FALSE(currentPlayerPlaced);
   // The sysop's screen shows the caller's; the notice goes to the log.
   EXPECT_TRUE(BlankRow(1));
   std::filesystem::remove(dir.File("DEZADU.DAT"));
-  SavePlayerRecord();  // skipped: the log has said the scores are not kept
+  SavePlayerRecord(90);  // skipped: the log has said the scores are not kept
   EXPECT_FALSE(std::filesystem::exists(dir.File("DEZADU.DAT")));
   const std::string log = dir.Read("door.log");
   const std::string notice =
@@ -298,7 +291,7 @@ TEST_F(PlayerRecordTest, FileVanishedDuringTheRunIsCreatedAgain) {
   Store(RecordBytes("OTTO", "PIPER", 1, 3, "") + RecordBytes("MARSH", "WADER", 5, 77, ""));
   PreparePlayerRecord();
   std::filesystem::remove(dir.File("DEZADU.DAT"));
-  SavePlayerRecord();
+  SavePlayerRecord(0);
   EXPECT_EQ(File(), RecordBytes("MARSH", "WADER", 6, 77, ""));
   EXPECT_EQ(currentPlayerIndex, 0);
 }
@@ -314,8 +307,7 @@ TEST_F(PlayerRecordTest, FullFileTakesNoNewCallerButFindsTheLastAddressableRecor
 
   PreparePlayerRecord();  // the record beyond the numbers is not used
   EXPECT_FALSE(currentPlayerPlaced);
-  frogs[1].score = 9;
-  SavePlayerRecord();
+  SavePlayerRecord(9);
   EXPECT_EQ(File(), many);
 
   doorSession.callerFirstName = "RUTH";
@@ -323,7 +315,7 @@ TEST_F(PlayerRecordTest, FullFileTakesNoNewCallerButFindsTheLastAddressableRecor
   PreparePlayerRecord();
   EXPECT_TRUE(currentPlayerPlaced);
   EXPECT_EQ(currentPlayerIndex, 32767);
-  SavePlayerRecord();
+  SavePlayerRecord(9);
   const std::string after = File();
   EXPECT_EQ(PlayCountAt(after, 32767), 3);
   EXPECT_EQ(BestScoreAt(after, 32767), 9);
@@ -367,9 +359,8 @@ TEST_F(PlayerRecordTest, AppendWithoutRoomIsCutBackAndKeepsNoScore) {
           Store(c.stored);
           PreparePlayerRecord();
         }
-        frogs[1].score = 40;
-        SavePlayerRecord();  // a save's append fails here; at start-up it is skipped
-        SavePlayerRecord();  // skipped: nothing is tried again
+        SavePlayerRecord(40);  // a save's append fails here; at start-up it is skipped
+        SavePlayerRecord(40);  // skipped: nothing is tried again
         if (currentPlayerPlaced) return 3;
       } catch (const ProgramEnded& ended) {
         return 100 + ended.code;

@@ -10,9 +10,6 @@
 #include "platform/centred_column.h"
 #include "platform/colours.h"
 
-std::array<std::int32_t, 3> hudScores{-1, -1, -1};
-std::int16_t hudSeconds = -1;
-
 namespace {
 
 constexpr int tongueColour = colour::lightRed;
@@ -25,93 +22,101 @@ bool InSky(int x, int y) {
 // A frog's name and score on the score line, 14 characters, in the frog's
 // colour; only when the score changed. The caller's field starts at column 2,
 // the CPU's is right-aligned so that it ends at column 78.
-void DrawScoreField(int frog) {
-  const std::int32_t score = frogs[frog].score;
-  if (score == hudScores[frog]) return;
+void DrawScoreField(Scene& scene, const Round& round, int frog) {
+  const std::int32_t score = round.frogs[frog].score;
+  if (score == scene.hudScores[frog]) return;
   const std::string text = std::string(frogNames[frog]) + ": " + NumberText(score);
   SetBackground(colour::black);
   SetForeground(frogColours[frog]);
-  MoveCursor(frog == 1 ? 2 : 65, 1);
-  WriteText(frog == 1 ? PadRight(text, 14) : PadLeft(text, 14));
-  hudScores[frog] = score;
+  MoveCursor(frog == callerFrog ? 2 : 65, 1);
+  WriteText(frog == callerFrog ? PadRight(text, 14) : PadLeft(text, 14));
+  scene.hudScores[frog] = score;
 }
 
 }  // namespace
 
-void DrawRoundScreen() {
-  ClearAndDrawScene();
-  DrawBugs();
-  DrawFrogs();
-  ResetHud();
+void DrawRoundScreen(Scene& scene, const Round& round) {
+  ClearAndDrawScene(scene, round.clock);
+  DrawBugs(scene, round);
+  DrawFrogs(scene, round);
+  ResetHud(scene, round);
 }
 
-void EraseBug(int slot) {
-  BugState& bug = bugs[slot];
-  if (!bug.shown) return;
-  if (InSky(bug.shownX, bug.shownY)) RestoreCell(bug.shownX, bug.shownY);
-  bug.shown = false;
+void EraseBug(Scene& scene, const Round& round, int slot) {
+  ShownBug& drawn = scene.bugs[slot];
+  if (!drawn.shown) return;
+  if (InSky(drawn.shownX, drawn.shownY)) {
+    RestoreCell(scene, round.clock.skyColour, drawn.shownX, drawn.shownY);
+  }
+  drawn.shown = false;
 }
 
-void DrawBug(int slot) {
-  BugState& bug = bugs[slot];
+void DrawBug(Scene& scene, const Round& round, int slot) {
+  const BugState& bug = round.bugs[slot];
+  ShownBug& drawn = scene.bugs[slot];
   const bool visible = bug.active && InSky(bug.x, bug.y);
-  if (bug.shown && (!visible || bug.shownX != bug.x || bug.shownY != bug.y)) EraseBug(slot);
+  // Gone, moved, or another bug spawned into the slot since it was drawn?
+  if (drawn.shown && (!visible || drawn.shownX != bug.x || drawn.shownY != bug.y)) {
+    EraseBug(scene, round, slot);
+  }
   if (!visible) return;
-  const int sky = roundState.skyColour;
+  const int sky = round.clock.skyColour;
   char glyph = bugGlyphs[bug.kind];
   int ink = bugColours[bug.kind];
   if (bug.caught) {
     glyph = '*';
     ink = starColour;
-  } else if (roundState.skyPhase == 3) {
+  } else if (round.clock.skyPhase == 3) {
     // In the dark every bug blinks: five frames on, three off, each slot
     // three frames behind the one before.
-    ink = (3 * slot + frameCount) % 8 < 5 ? starColour : sky;
+    ink = (3 * slot + round.frameCount) % 8 < 5 ? starColour : sky;
   }
   PutAt(bug.x, bug.y, std::string_view(&glyph, 1), ink, sky);
-  bug.shownX = bug.x;
-  bug.shownY = bug.y;
-  bug.shown = true;
+  drawn.shownX = bug.x;
+  drawn.shownY = bug.y;
+  drawn.shown = true;
 }
 
-void DrawBugs() {
-  for (int slot = 1; slot <= 6; ++slot) DrawBug(slot);
+void DrawBugs(Scene& scene, const Round& round) {
+  for (int slot = 1; slot <= bugSlots; ++slot) DrawBug(scene, round, slot);
 }
 
-int FrogBackground(int frog) {
-  return frogs[frog].state == 0 ? colour::green : roundState.skyColour;
+int FrogBackground(const Round& round, int frog) {
+  return round.frogs[frog].state == FrogMotion::sitting ? colour::green : round.clock.skyColour;
 }
 
-void EraseFrog(int frog) {
-  FrogState& f = frogs[frog];
-  if (!f.shown) return;
-  const int x = f.shownX;
-  const int y = f.shownY;
+void EraseFrog(Scene& scene, const Round& round, int frog) {
+  ShownFrog& drawn = scene.frogs[frog];
+  if (!drawn.shown) return;
+  const int sky = round.clock.skyColour;
+  const int x = drawn.shownX;
+  const int y = drawn.shownY;
   for (int row = y; row <= y + 1; ++row) {
-    for (int column = x - 1; column <= x + 1; ++column) RestoreCell(column, row);
+    for (int column = x - 1; column <= x + 1; ++column) RestoreCell(scene, sky, column, row);
   }
-  if (f.shownTongue) {
+  if (drawn.shownTongue) {
     // The facing only changes when a jump starts, which needs the tongue in,
     // so these are the cells the tongue was drawn on.
-    const int facing = FrogFacing(frog);
-    RestoreCell(x + 2 * facing, y + 1);
-    RestoreCell(x + 3 * facing, y + 1);
+    const int facing = FrogFacing(round, frog);
+    RestoreCell(scene, sky, x + 2 * facing, y + 1);
+    RestoreCell(scene, sky, x + 3 * facing, y + 1);
   }
-  f.shown = false;
+  drawn.shown = false;
 }
 
-void DrawFrog(int frog) {
-  FrogState& f = frogs[frog];
-  const CellPosition at = FrogPosition(frog);
-  const int background = FrogBackground(frog);
+void DrawFrog(Scene& scene, const Round& round, int frog) {
+  const FrogState& f = round.frogs[frog];
+  ShownFrog& drawn = scene.frogs[frog];
+  const CellPosition at = FrogPosition(round, frog);
+  const int background = FrogBackground(round, frog);
   // Did anything change since it was last drawn?
-  if (f.shown && f.shownX == at.x && f.shownY == at.y && f.shownState == f.state &&
-      f.shownTongue == f.tongueOut) {
+  if (drawn.shown && drawn.shownX == at.x && drawn.shownY == at.y && drawn.shownState == f.state &&
+      drawn.shownTongue == f.tongueOut) {
     return;
   }
-  EraseFrog(frog);
+  EraseFrog(scene, round, frog);
   const int frogColour = frogColours[frog];
-  const int facing = FrogFacing(frog);
+  const int facing = FrogFacing(round, frog);
   SetBackground(background);
   SetForeground(frogColour);
   MoveCursor(at.x - 1, at.y);
@@ -135,41 +140,41 @@ void DrawFrog(int frog) {
     MoveCursor(at.x + 3 * facing, at.y + 1);
     WriteText("-");
   }
-  f.shownX = static_cast<std::int16_t>(at.x);
-  f.shownY = static_cast<std::int16_t>(at.y);
-  f.shownState = f.state;
-  f.shownTongue = f.tongueOut;
-  f.shown = true;
+  drawn.shownX = static_cast<std::int16_t>(at.x);
+  drawn.shownY = static_cast<std::int16_t>(at.y);
+  drawn.shownState = f.state;
+  drawn.shownTongue = f.tongueOut;
+  drawn.shown = true;
 }
 
-void DrawFrogs() {
-  DrawFrog(1);
-  DrawFrog(2);
+void DrawFrogs(Scene& scene, const Round& round) {
+  DrawFrog(scene, round, callerFrog);
+  DrawFrog(scene, round, cpuFrog);
 }
 
-void DrawHud() {
-  DrawScoreField(1);
-  DrawScoreField(2);
-  if (roundState.secondsLeft != hudSeconds) {
-    const std::string text = "Time: " + PadLeft(NumberText(roundState.secondsLeft), 3);
+void DrawHud(Scene& scene, const Round& round) {
+  DrawScoreField(scene, round, callerFrog);
+  DrawScoreField(scene, round, cpuFrog);
+  const std::int16_t secondsLeft = round.clock.secondsLeft;
+  if (secondsLeft != scene.hudSeconds) {
+    const std::string text = "Time: " + PadLeft(NumberText(secondsLeft), 3);
     SetBackground(colour::black);
-    SetForeground(roundState.secondsLeft <= 10 ? colour::lightRed : colour::white);
+    SetForeground(secondsLeft <= 10 ? colour::lightRed : colour::white);
     MoveCursor(CentredColumn(static_cast<int>(text.size()), OddWidth::leanRight), 1);
     WriteText(text);
-    hudSeconds = roundState.secondsLeft;
+    scene.hudSeconds = secondsLeft;
   }
 }
 
-void ForgetHud() {
-  hudScores[1] = -1;
-  hudScores[2] = -1;
-  hudSeconds = -1;
+void ForgetHud(Scene& scene) {
+  scene.hudScores.fill(-1);
+  scene.hudSeconds = -1;
 }
 
-void ResetHud() {
+void ResetHud(Scene& scene, const Round& round) {
   DrawLegend();
-  ForgetHud();
-  DrawHud();
+  ForgetHud(scene);
+  DrawHud(scene, round);
 }
 
 void DrawLegend() {

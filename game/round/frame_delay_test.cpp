@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/round/round_loop.h"
-#include "game/round/round_state.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -37,9 +36,7 @@ TEST(FrameDelay, SpeedFigureFromTheFirstLine) {
     TempDir dir;
     ScopedWorkingDirectory inDir(dir.Path());
     if (c.contents != nullptr) dir.Write(c.name, c.contents);
-    roundState.frameDelayMs = 33;
-    LoadFrameDelay();
-    EXPECT_EQ(roundState.frameDelayMs, c.delayMs);
+    EXPECT_EQ(LoadFrameDelay(), c.delayMs);
   }
 }
 

@@ -7,12 +7,9 @@
 
 #include "door/terminal/multitasker.h"
 #include "game/round/round_loop.h"
-#include "game/round/round_state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/parse_number.h"
-
-std::int64_t lastFrameMs = 0;
 
 namespace {
 
@@ -24,21 +21,22 @@ constexpr std::int64_t stallLimitMs = 1000;
 
 }  // namespace
 
-void LoadFrameDelay() {
-  roundState.frameDelayMs = defaultFrameDelayMs;
+std::int16_t LoadFrameDelay() {
   std::string line;
   int errorNumber = 0;
-  // The file is optional: missing, unreadable or not a number leaves 80.
-  if (ReadFirstLine(FindFile("DELAY.TXT"), line, errorNumber) != ReadStatus::ok) return;
+  // The file is optional: missing, unreadable or not a number gives 80.
+  if (ReadFirstLine(FindFile("DELAY.TXT"), line, errorNumber) != ReadStatus::ok) {
+    return defaultFrameDelayMs;
+  }
   const std::optional<std::int64_t> value = ParseNumber(line);
-  if (!value) return;
+  if (!value) return defaultFrameDelayMs;
   const auto speed = static_cast<std::int16_t>(*value);  // its low 16 bits
-  if (speed <= 0) return;
+  if (speed <= 0) return defaultFrameDelayMs;
   // A speed figure of 20000 is the default 80 ms.
   long ms = std::lround(speed / 20000.0 * 80.0);
   if (ms < 10) ms = 10;
   if (ms > 250) ms = 250;
-  roundState.frameDelayMs = static_cast<std::int16_t>(ms);
+  return static_cast<std::int16_t>(ms);
 }
 
 std::int32_t ClockMs() {
@@ -46,8 +44,8 @@ std::int32_t ClockMs() {
   return now.hundredths * 10 + now.second * 1000 + now.minute * 60'000 + now.hour * 3'600'000;
 }
 
-void WaitNextFrame() {
-  const std::int64_t target = lastFrameMs + roundState.frameDelayMs;
+std::int64_t WaitNextFrame(std::int64_t lastFrameMs, std::int16_t frameDelayMs) {
+  const std::int64_t target = lastFrameMs + frameDelayMs;
   std::int64_t now = TheClock().MonotonicMs();
   while (now < target) {
     // Sleeps until the target; queued output goes to the line first.
@@ -55,5 +53,5 @@ void WaitNextFrame() {
     now = TheClock().MonotonicMs();
   }
   // stalled, in the frame's work or in this wait? the schedule restarts now
-  lastFrameMs = now - target > stallLimitMs ? now : target;
+  return now - target > stallLimitMs ? now : target;
 }

@@ -1,16 +1,10 @@
 #include "game/round/random.h"
 
-#include <random>
-
-namespace {
-std::mt19937 generator;
-}  // namespace
-
-void SeedRandom(std::uint32_t seed) {
-  generator.seed(seed);
+void SeedRandom(RandomSource& source, std::uint32_t seed) {
+  source.generator.seed(seed);
 }
 
-int Random(int n) {
+int Random(RandomSource& source, int n) {
   if (n <= 1) return 0;
-  return std::uniform_int_distribution<int>(0, n - 1)(generator);
+  return std::uniform_int_distribution<int>(0, n - 1)(source.generator);
 }

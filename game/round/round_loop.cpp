@@ -23,9 +23,6 @@
 #include "platform/program_end.h"
 #include "platform/text_case.h"
 
-bool roundOver = false;
-std::int16_t lastKeyMinute = 0;
-
 namespace {
 
 // The most of the caller's bytes one frame reads: far more than anyone types
@@ -46,25 +43,25 @@ constexpr int frameInputBytes = 64;
   EndProgram(0);
 }
 
-void ActOnKey(std::uint8_t key) {
+// A key of the caller's in the round; true when it is Q.
+bool ActOnKey(Round& round, std::uint8_t key) {
   if (key == keyCode::right || key == keyCode::left) {
     // Either arrow: the frog always jumps to the other pad.
-    StartJump(1);
-    return;
+    StartJump(round, callerFrog);
+    return false;
   }
   switch (UpperCased(static_cast<char>(key))) {
     case 'A':
     case 'D':
-      StartJump(1);
-      break;
+      StartJump(round, callerFrog);
+      return false;
     case ' ':
-      SnapTongue(1);
-      break;
+      SnapTongue(round, callerFrog);
+      return false;
     case 'Q':
-      roundOver = true;
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
 }
 
@@ -86,30 +83,30 @@ void ShowCursor() {
   }
 }
 
-void BeginRound() {
-  SeedRandom(static_cast<std::uint32_t>(ClockMs()));
-  roundOver = false;
-  frameCount = 0;
-  lastKeyMinute = MinutesUsed();
-  InitRoundState();
-  ForgetHud();
+void BeginRound(Round& round) {
+  SeedRandom(round.random, static_cast<std::uint32_t>(ClockMs()));
+  round.frameCount = 0;
+  InitRoundState(round);
 }
 
-void ReadRoundKeys() {
+bool ReadRoundKeys(Round& round, std::int16_t& lastKeyMinute) {
   if (MinutesUsed() - lastKeyMinute >= idleMinutes) EndOnIdle();
   // Every key waiting now is taken in this frame, so none is lost, up to the
-  // frame's bound; a key cut by the bound is no key.
+  // frame's bound; a key cut by the bound is no key. The keys after a Q are
+  // still acted on.
+  bool quit = false;
   LimitCallerInput(frameInputBytes);
   while (KeyWaiting()) {
     lastKeyMinute = MinutesUsed();
-    ActOnKey(ReadKey());
+    if (ActOnKey(round, ReadKey())) quit = true;
   }
   EndCallerInputLimit();
+  return quit;
 }
 
-void ShowTimeUp() {
-  const std::int32_t you = frogs[1].score;
-  const std::int32_t cpu = frogs[2].score;
+void ShowTimeUp(const RoundResult& result) {
+  const std::int32_t you = result.callerScore;
+  const std::int32_t cpu = result.cpuScore;
   // The winner's score comes first.
   std::string message = "*** Time's up!  ";
   if (you > cpu) {
@@ -129,28 +126,39 @@ void ShowTimeUp() {
   WaitForEnter();
 }
 
-void RunRound() {
+RoundResult RunRound(std::int16_t frameDelayMs, RoundResult& standing) {
+  Round round;
+  round.clock.frameDelayMs = frameDelayMs;
+  return RunRound(round, standing);
+}
+
+RoundResult RunRound(Round& round, RoundResult& standing) {
   HideCursor();
-  BeginRound();
-  DrawRoundScreen();
-  lastFrameMs = TheClock().MonotonicMs();
+  BeginRound(round);
+  standing = ResultOf(round);
+  std::int16_t lastKeyMinute = MinutesUsed();
+  Scene scene;
+  DrawRoundScreen(scene, round);
+  std::int64_t lastFrameMs = TheClock().MonotonicMs();
+  bool roundOver = false;
   while (!roundOver) {
-    ReadRoundKeys();
     // Q leaves at once: nothing more is updated or drawn.
-    if (roundOver) break;
-    UpdateWorld();
-    RedrawSceneOnSkyChange();
-    DrawBugs();
-    DrawFrogs();
-    DrawHud();
-    if (roundState.timeUp) {
-      ShowTimeUp();
+    if (ReadRoundKeys(round, lastKeyMinute)) break;
+    UpdateWorld(round);
+    standing = ResultOf(round);
+    RedrawSceneOnSkyChange(scene, round.clock);
+    DrawBugs(scene, round);
+    DrawFrogs(scene, round);
+    DrawHud(scene, round);
+    if (round.clock.timeUp) {
+      ShowTimeUp(ResultOf(round));
       roundOver = true;
     }
     // A status-line refresh inside a key read shows the local cursor again.
     HideCursor();
-    ++frameCount;
-    WaitNextFrame();
+    ++round.frameCount;
+    lastFrameMs = WaitNextFrame(lastFrameMs, round.clock.frameDelayMs);
   }
   ShowCursor();
+  return ResultOf(round);
 }

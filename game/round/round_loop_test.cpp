@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ TEST_F(RoundLoop, FullRoundIsSixtyTimesThirteenFramesOfEightyMs) {
   std::string all;
   for (Check& check : checks) {
     clock.At(AfterFrame(check.frame), [this, &check, &all] {
-      check.frameCountSeen = frameCount;
+      check.frameCountSeen = round.frameCount;
       all += Sent();
       check.cursorHidden = !callerScreen.CursorVisible();
       check.agree = callerScreen.AgreesWithLocalConsole();
@@ -60,7 +61,7 @@ TEST_F(RoundLoop, FullRoundIsSixtyTimesThirteenFramesOfEightyMs) {
   }
   PressEnterAfterTheRound();
 
-  RunRound();
+  RunRound(round, standing);
 
   for (const Check& check : checks) {
     SCOPED_TRACE(check.frame);
@@ -68,10 +69,10 @@ TEST_F(RoundLoop, FullRoundIsSixtyTimesThirteenFramesOfEightyMs) {
     EXPECT_TRUE(check.cursorHidden);
     EXPECT_TRUE(check.agree);
   }
-  EXPECT_EQ(frameCount, 780);
-  EXPECT_TRUE(roundState.timeUp);
-  EXPECT_EQ(roundState.secondsLeft, 0);
-  EXPECT_EQ(roundState.skyPhase, 3);
+  EXPECT_EQ(round.frameCount, 780);
+  EXPECT_TRUE(round.clock.timeUp);
+  EXPECT_EQ(round.clock.secondsLeft, 0);
+  EXPECT_EQ(round.clock.skyPhase, 3);
   EXPECT_GE(clock.Elapsed(), AfterFrame(780) + 500);
   EXPECT_LT(clock.Elapsed(), AfterFrame(780) + 580);
 
@@ -93,12 +94,15 @@ TEST_F(RoundLoop, FullRoundIsSixtyTimesThirteenFramesOfEightyMs) {
 TEST_F(RoundLoop, KeysJumpAndSnapTheCallersFrog) {
   struct Seen {
     int pad = 0;
-    int state = -1;
+    FrogMotion state = FrogMotion::sitting;
     bool tongueOut = false;
   };
   Seen afterSnap, afterTongue, afterFirstJump, afterSecondJump;
-  auto look = [](Seen& seen) {
-    return [&seen] { seen = {frogs[1].pad, frogs[1].state, frogs[1].tongueOut}; };
+  auto look = [this](Seen& seen) {
+    return [this, &seen] {
+      const FrogState& frog = round.frogs[callerFrog];
+      seen = {frog.pad, frog.state, frog.tongueOut};
+    };
   };
   // The right arrow is read in frame 15 and starts the jump; a second jump
   // key while in the air does nothing.
@@ -112,15 +116,15 @@ TEST_F(RoundLoop, KeysJumpAndSnapTheCallersFrog) {
   clock.At(AfterFrame(60), look(afterSecondJump));
   PressEnterAfterTheRound();
 
-  RunRound();
+  RunRound(round, standing);
 
   EXPECT_TRUE(afterSnap.tongueOut);
-  EXPECT_EQ(afterSnap.state, 1);
+  EXPECT_EQ(afterSnap.state, FrogMotion::jumping);
   EXPECT_FALSE(afterTongue.tongueOut);
-  EXPECT_EQ(afterTongue.state, 1);
-  EXPECT_EQ(afterFirstJump.state, 0);
+  EXPECT_EQ(afterTongue.state, FrogMotion::jumping);
+  EXPECT_EQ(afterFirstJump.state, FrogMotion::sitting);
   EXPECT_EQ(afterFirstJump.pad, 2);
-  EXPECT_EQ(afterSecondJump.state, 0);
+  EXPECT_EQ(afterSecondJump.state, FrogMotion::sitting);
   EXPECT_EQ(afterSecondJump.pad, 1);
 }
 
@@ -130,28 +134,29 @@ TEST_F(RoundLoop, KeysJumpAndSnapTheCallersFrog) {
 TEST_F(RoundLoop, AFloodOfKeysIsReadInPartDroppedAndKeepsThePace) {
   const struct {
     std::string flood;
-    int stateAfter;  // the caller's frog: 1 jumping, 0 sitting
+    FrogMotion stateAfter;  // the caller's frog
     const char* probe;
   } cases[] = {
-      {std::string(5000, 'a'), 1, "jump keys: the first jumps"},
-      {std::string(5000, '\0') + "a", 0, "NUL bytes, which the key read passes over"},
-      {std::string(5000, '\x1b'), 0, "ESC bytes: a sequence never completed"},
-      {std::string(63, '\0') + "\x1b[C", 0, "an arrow cut by the bound"},
+      {std::string(5000, 'a'), FrogMotion::jumping, "jump keys: the first jumps"},
+      {std::string(5000, '\0') + "a", FrogMotion::sitting,
+       "NUL bytes, which the key read passes over"},
+      {std::string(5000, '\x1b'), FrogMotion::sitting, "ESC bytes: a sequence never completed"},
+      {std::string(63, '\0') + "\x1b[C", FrogMotion::sitting, "an arrow cut by the bound"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.probe);
     Restart();
     int framesAfter = -1;
-    int stateAfter = -1;
+    std::optional<FrogMotion> stateAfter;
     std::size_t leftUnread = 99;
     clock.At(AfterFrame(14), [this, &c] { line.Feed(c.flood); });
     clock.At(AfterFrame(16), [&] {
-      framesAfter = frameCount;
-      stateAfter = frogs[1].state;
+      framesAfter = round.frameCount;
+      stateAfter = round.frogs[callerFrog].state;
       leftUnread = line.input.size();
       line.Feed("q");
     });
-    RunRound();
+    RunRound(round, standing);
     EXPECT_EQ(framesAfter, 16);  // frame 15 did not wait for more of a key
     EXPECT_EQ(stateAfter, c.stateAfter);
     EXPECT_EQ(leftUnread, 0u);
@@ -164,32 +169,91 @@ TEST_F(RoundLoop, QuitLeavesBeforeTheRulesRun) {
   int framesAtQuit = -1;
   clock.At(AfterFrame(41), [&] {
     Sent();
-    stateAtQuit = roundState;
-    framesAtQuit = frameCount;
+    stateAtQuit = round.clock;
+    framesAtQuit = round.frameCount;
     // Keys after the Q in the same frame are still acted on.
     line.Feed("q\x1b[C");
   });
 
-  RunRound();
+  RunRound(round, standing);
 
-  EXPECT_EQ(frameCount, framesAtQuit);
-  EXPECT_EQ(roundState.framesThisSecond, stateAtQuit.framesThisSecond);
-  EXPECT_EQ(roundState.spawnTimer, stateAtQuit.spawnTimer);
-  EXPECT_EQ(roundState.secondsLeft, stateAtQuit.secondsLeft);
-  EXPECT_FALSE(roundState.timeUp);
-  EXPECT_EQ(frogs[1].state, 1);
-  EXPECT_EQ(frogs[1].jumpTimer, 16);
+  EXPECT_EQ(round.frameCount, framesAtQuit);
+  EXPECT_EQ(round.clock.framesThisSecond, stateAtQuit.framesThisSecond);
+  EXPECT_EQ(round.clock.spawnTimer, stateAtQuit.spawnTimer);
+  EXPECT_EQ(round.clock.secondsLeft, stateAtQuit.secondsLeft);
+  EXPECT_FALSE(round.clock.timeUp);
+  EXPECT_EQ(round.frogs[1].state, FrogMotion::jumping);
+  EXPECT_EQ(round.frogs[1].jumpTimer, 16);
   // Nothing but the cursor coming back: no score line, no time's-up message.
   EXPECT_EQ(Sent(), "\x1b[?25h");
   EXPECT_EQ(ConsoleRowText(23), std::string(80, ' '));
+}
+
+// The standing is what the menu saves when the door ends a round under way:
+// the scores after every frame, a catch in the frame it is made, and the
+// scores of the last frame when the carrier goes.
+TEST_F(RoundLoop, TheStandingKeepsTheScoresOfEveryFrameWhenTheDoorEndsTheRound) {
+  std::vector<std::string> differences;
+  for (int frame = 1; frame <= 40; ++frame) {
+    clock.At(AfterFrame(frame), [this, frame, &differences] {
+      const RoundResult now = ResultOf(round);
+      if (standing.callerScore != now.callerScore || standing.cpuScore != now.cpuScore) {
+        differences.push_back("frame " + std::to_string(frame));
+      }
+    });
+  }
+  // A jump read in frame 15, a snap in frame 17, and a fly put where the
+  // tongue reaches in that frame.
+  clock.At(AfterFrame(14), [this] { line.Feed("\x1b[C"); });
+  int scoreBeforeTheCatch = -1;
+  int standingAfterTheCatch = -1;
+  clock.At(AfterFrame(16) + 1, [&] {
+    line.Feed(" ");
+    Round next = round;
+    TickFrog(next, callerFrog);
+    const CellPosition at = FrogPosition(next, callerFrog);
+    PlaceBug(round, 6, 1, at.x + 2, at.y);
+    scoreBeforeTheCatch = round.frogs[callerFrog].score;
+  });
+  clock.At(AfterFrame(17) + 1, [&] { standingAfterTheCatch = standing.callerScore; });
+  clock.At(AfterFrame(40) + 2, [this] { line.DropCarrier(); });
+
+  EXPECT_EQ(ExitCodeOf([this] { RunRound(round, standing); }), 0);
+
+  EXPECT_EQ(EndReason(), "carrier lost");
+  EXPECT_EQ(differences, std::vector<std::string>{});
+  EXPECT_EQ(standingAfterTheCatch, scoreBeforeTheCatch + 2);
+  EXPECT_EQ(standing.callerScore, round.frogs[callerFrog].score);
+  EXPECT_EQ(standing.cpuScore, round.frogs[cpuFrog].score);
+}
+
+// Every round starts on a fresh scene: the second round's first screen has
+// the caller's frog and the whole score line again, although the round
+// before drew them in the same places.
+TEST_F(RoundLoop, ARoundAfterARoundDrawsItsFrogAndScoreLineAnew) {
+  clock.At(AfterFrame(5), [this] { line.Feed("q"); });
+  RunRound(round, standing);
+  bool looked = false;
+  clock.At(clock.Elapsed() + 40, [&] {
+    looked = true;
+    EXPECT_EQ(ConsoleRowText(20).substr(16, 3), "o.o");
+    EXPECT_EQ(ConsoleRowText(21).substr(16, 3), "<->");
+    EXPECT_EQ(ConsoleRowText(1).substr(1, 6), "You: 0");
+    EXPECT_EQ(ConsoleRowText(1).substr(35, 9), "Time:  60");
+    EXPECT_EQ(ConsoleRowText(1).substr(72, 6), "CPU: 0");
+    line.Feed("q");
+  });
+  RunRound(round, standing);
+  EXPECT_TRUE(looked);
+  EXPECT_TRUE(ScreensAgree());
 }
 
 TEST_F(RoundLoop, IdleTimeOutEndsTheProgram) {
   // Three minutes pass without a key: the round stalls inside frame 14 (a
   // sysop key waiting for the next key) until three minutes after entry.
   clock.At(AfterFrame(14), [this] { clock.Advance(180'000 - clock.Elapsed()); });
-  EXPECT_EQ(ExitCodeOf([] { RunRound(); }), 0);
-  EXPECT_EQ(frameCount, 14);
+  EXPECT_EQ(ExitCodeOf([this] { RunRound(round, standing); }), 0);
+  EXPECT_EQ(round.frameCount, 14);
   EXPECT_EQ(ConsoleRowText(1).substr(0, 21), "*** Idle timeout. ***");
   EXPECT_EQ(Fore(1, 1), 12);
   EXPECT_EQ(ConsoleRowText(20), std::string(80, ' '));
@@ -214,8 +278,8 @@ TEST_F(RoundLoop, EveryKeyRestartsTheIdleCountLocalSessionWithoutPause) {
   // time-out. 5:10: three minutes since the key.
   clock.At(150'440, stallUntil(290'000));
   clock.At(290'040, stallUntil(310'000));
-  EXPECT_EQ(ExitCodeOf([] { RunRound(); }), 0);
-  EXPECT_EQ(frameCount, 21);
+  EXPECT_EQ(ExitCodeOf([this] { RunRound(round, standing); }), 0);
+  EXPECT_EQ(round.frameCount, 21);
   EXPECT_EQ(clock.Elapsed(), 310'000);
   EXPECT_EQ(line.sent, "");
 }
@@ -226,10 +290,10 @@ TEST_F(RoundLoop, LocalCursorHiddenAgainAfterAStatusRefresh) {
   clock.At(AfterFrame(14), [] { LocalKeyboardFeed("x"); });
   clock.At(AfterFrame(15), [&] { visibleAfterKey = localConsole.cursorVisible; });
   clock.At(AfterFrame(20), [] { LocalKeyboardFeed("Q"); });
-  RunRound();
+  RunRound(round, standing);
   EXPECT_FALSE(visibleAfterKey);
   EXPECT_TRUE(localConsole.cursorVisible);
-  EXPECT_EQ(frameCount, 20);
+  EXPECT_EQ(round.frameCount, 20);
   EXPECT_EQ(line.sent, "");
 }
 
@@ -253,12 +317,12 @@ TEST_F(RoundLoop, WallClockStepsNeitherEndNorStretchTheRound) {
   }
   std::vector<int> seen;
   const std::vector<int> frames{49, 51, 451, 500, 779};
-  for (int frame : frames) clock.At(AfterFrame(frame), [&] { seen.push_back(frameCount); });
+  for (int frame : frames) clock.At(AfterFrame(frame), [&] { seen.push_back(round.frameCount); });
   PressEnterAfterTheRound();
-  RunRound();
+  RunRound(round, standing);
   EXPECT_EQ(seen, frames);
-  EXPECT_EQ(frameCount, 780);
-  EXPECT_TRUE(roundState.timeUp);
+  EXPECT_EQ(round.frameCount, 780);
+  EXPECT_TRUE(round.clock.timeUp);
   EXPECT_GE(clock.Elapsed(), AfterFrame(780) + 500);
   EXPECT_LT(clock.Elapsed(), AfterFrame(780) + 580);
 }
@@ -272,11 +336,11 @@ TEST_F(RoundLoop, LateFramesAreMadeUpNotAddedUp) {
   }
   std::vector<int> seen;
   const std::vector<int> frames{200, 400, 650, 779};
-  for (int frame : frames) clock.At(AfterFrame(frame), [&] { seen.push_back(frameCount); });
+  for (int frame : frames) clock.At(AfterFrame(frame), [&] { seen.push_back(round.frameCount); });
   PressEnterAfterTheRound();
-  RunRound();
+  RunRound(round, standing);
   EXPECT_EQ(seen, frames) << "50 late wake-ups of 50 ms would be 31 frames behind";
-  EXPECT_EQ(frameCount, 780);
+  EXPECT_EQ(round.frameCount, 780);
 }
 
 // After a stall of more than a second the schedule starts again from its
@@ -287,26 +351,26 @@ TEST_F(RoundLoop, AStallRestartsTheScheduleFromItsEnd) {
   // Frame 101 runs when the stall ends, the next ones 80 ms apart.
   std::vector<int> seen;
   for (int k = 0; k < 5; ++k) {
-    clock.At(stallEnd + 40 + 80 * k, [&] { seen.push_back(frameCount); });
+    clock.At(stallEnd + 40 + 80 * k, [&] { seen.push_back(round.frameCount); });
   }
   // ENTER once the round, five seconds behind, has shown its end.
   clock.At(AfterFrame(780) + 5500, [this] { line.Feed("\r"); });
-  RunRound();
+  RunRound(round, standing);
   EXPECT_EQ(seen, (std::vector<int>{101, 102, 103, 104, 105}));
-  EXPECT_EQ(frameCount, 780);
+  EXPECT_EQ(round.frameCount, 780);
 }
 
 TEST_F(RoundLoop, PaceHoldsAcrossMidnight) {
   clock.SetTimeOfDay({23, 59, 59, 0});
   std::vector<int> seen;
   const std::vector<int> frames{11, 12, 13, 14, 100, 779};
-  for (int frame : frames) clock.At(AfterFrame(frame), [&] { seen.push_back(frameCount); });
+  for (int frame : frames) clock.At(AfterFrame(frame), [&] { seen.push_back(round.frameCount); });
   PressEnterAfterTheRound();
   // A frame wait that took midnight for a day still to come would sleep on.
   clock.At(10 * 60 * 1000, [] { throw std::runtime_error("the frame wait overslept midnight"); });
-  EXPECT_NO_THROW(RunRound());
+  EXPECT_NO_THROW(RunRound(round, standing));
   EXPECT_EQ(seen, frames);
-  EXPECT_EQ(frameCount, 780);
+  EXPECT_EQ(round.frameCount, 780);
   EXPECT_LT(clock.Elapsed(), AfterFrame(780) + 580);
 }
 
@@ -323,13 +387,12 @@ TEST_F(RoundLoop, TimeUpMessageNamesTheWinnerFirst) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     ClearScreen();
-    frogs[1].score = c.you;
-    frogs[2].score = c.cpu;
+
     // Other keys are read and ignored until ENTER.
     line.Feed("q \x1b[D");
     const std::int64_t start = clock.Elapsed();
     clock.At(start + 300, [this] { line.Feed("\r"); });
-    ShowTimeUp();
+    ShowTimeUp(RoundResult{c.you, c.cpu});
     EXPECT_GE(clock.Elapsed(), start + 300);
     EXPECT_TRUE(line.input.empty());
     const std::string message = c.message;

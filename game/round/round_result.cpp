@@ -28,9 +28,9 @@ void WriteAt(int x, int y, std::string_view text) {
 
 }  // namespace
 
-void ShowRoundResult(std::int32_t storedBestScore) {
-  const std::int32_t you = frogs[1].score;
-  const std::int32_t cpu = frogs[2].score;
+void ShowRoundResult(const RoundResult& result, std::int32_t storedBestScore) {
+  const std::int32_t you = result.callerScore;
+  const std::int32_t cpu = result.cpuScore;
   ClearPlainScreen();
   SetForeground(colour::yellow);
   WriteAt(24, 9, boxEdge);
@@ -38,9 +38,9 @@ void ShowRoundResult(std::int32_t storedBestScore) {
   WriteAt(24, 11, OutcomeLine(you, cpu));
   WriteAt(24, 12, boxEdge);
   // Both labels are 12 characters, so both numbers start in column 38.
-  SetForeground(frogColours[1]);
+  SetForeground(frogColours[callerFrog]);
   WriteAt(26, 14, "Your Score: " + NumberText(you));
-  SetForeground(frogColours[2]);
+  SetForeground(frogColours[cpuFrog]);
   WriteAt(26, 15, "CPU Score:  " + NumberText(cpu));
   // Matching the stored best counts; a fresh record's best is 0.
   if (you >= storedBestScore) {

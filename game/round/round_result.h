@@ -1,9 +1,12 @@
 // The round result screen: the yellow box naming the winner, both scores,
-// the new-high-score line, and the ENTER prompt. The caller's stored best
-// (the player record's bestScore before this round is saved) is handed in by
-// the menu, which owns the player record.
+// the new-high-score line, and the ENTER prompt. The round's result comes
+// from the round loop; the caller's stored best (the player record's
+// bestScore before this round is saved) is handed in by the menu, which owns
+// the player record.
 #pragma once
 
 #include <cstdint>
 
-void ShowRoundResult(std::int32_t storedBestScore);
+#include "game/round/round_state.h"
+
+void ShowRoundResult(const RoundResult& result, std::int32_t storedBestScore);

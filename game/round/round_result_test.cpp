@@ -25,10 +25,8 @@ TEST_F(RoundResult, BoxScoresAndTheHighScoreRule) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.you << " " << c.cpu << " " << c.storedBest);
-    frogs[1].score = c.you;
-    frogs[2].score = c.cpu;
     line.Feed("\r");
-    ShowRoundResult(c.storedBest);
+    ShowRoundResult(::RoundResult{c.you, c.cpu}, c.storedBest);
 
     const std::string edge = "+================================+";
     EXPECT_EQ(ConsoleRowText(9).substr(23, 34), edge);
@@ -66,11 +64,9 @@ TEST_F(RoundResult, BoxScoresAndTheHighScoreRule) {
 }
 
 TEST_F(RoundResult, OnlyEnterLeaves) {
-  frogs[1].score = 6;
-  frogs[2].score = 2;
   line.Feed("q Q\x1b[C\x1b[Dx");
   clock.At(4000, [this] { line.Feed("\r"); });
-  ShowRoundResult(0);
+  ShowRoundResult(::RoundResult{6, 2}, 0);
   EXPECT_GE(clock.Elapsed(), 4000);
   EXPECT_TRUE(line.input.empty());
   // The prompt's light blue stays in force.

@@ -33,12 +33,12 @@ int OtherPad(int pad) {
 }
 
 int FrogSideOffset(int frog) {
-  return frog == 1 ? -2 : 2;
+  return frog == callerFrog ? -2 : 2;
 }
 
-CellPosition FrogPosition(int frog) {
-  const FrogState& f = frogs[frog];
-  if (f.state == 0) return {PadColumn(f.pad) + FrogSideOffset(frog), padEyeRow};
+CellPosition FrogPosition(const Round& round, int frog) {
+  const FrogState& f = round.frogs[frog];
+  if (f.state == FrogMotion::sitting) return {PadColumn(f.pad) + FrogSideOffset(frog), padEyeRow};
   int t = jumpFrames - f.jumpTimer;
   if (t < 0) t = 0;
   if (t > jumpFrames) t = jumpFrames;
@@ -50,70 +50,70 @@ CellPosition FrogPosition(int frog) {
   return {x, padEyeRow - 2 * h};
 }
 
-int FrogFacing(int frog) {
-  return frogs[frog].pad >= frogs[frog].fromPad ? 1 : -1;
+int FrogFacing(const Round& round, int frog) {
+  const FrogState& f = round.frogs[frog];
+  return f.pad >= f.fromPad ? 1 : -1;
 }
 
-void InitFrog(int frog, std::int16_t startPad) {
-  FrogState& f = frogs[frog];
-  f.state = 0;
+void InitFrog(Round& round, int frog, std::int16_t startPad) {
+  FrogState& f = round.frogs[frog];
+  f.state = FrogMotion::sitting;
   f.pad = startPad;
   f.fromPad = startPad;
   f.jumpTimer = 0;
   f.tongueOut = false;
   f.tongueTimer = 0;
   f.score = 0;
-  f.shown = false;
 }
 
-void InitRoundState() {
-  ClearBugs();
-  InitFrog(1, 1);
-  InitFrog(2, 2);
-  roundState.secondsLeft = roundSeconds;
-  roundState.framesThisSecond = 0;
-  roundState.spawnTimer = 6;  // the first bug comes on the sixth frame
-  roundState.timeUp = false;
-  roundState.skyPhase = 0;
-  roundState.skyColour = colour::cyan;
-  shownSkyPhase = 0;
+void InitRoundState(Round& round) {
+  ClearBugs(round);
+  InitFrog(round, callerFrog, 1);
+  InitFrog(round, cpuFrog, 2);
+  RoundState& clock = round.clock;
+  clock.secondsLeft = roundSeconds;
+  clock.framesThisSecond = 0;
+  clock.spawnTimer = 6;  // the first bug comes on the sixth frame
+  clock.timeUp = false;
+  clock.skyPhase = 0;
+  clock.skyColour = colour::cyan;
 }
 
-void StartJump(int frog) {
-  FrogState& f = frogs[frog];
-  if (f.state != 0) return;
+void StartJump(Round& round, int frog) {
+  FrogState& f = round.frogs[frog];
+  if (f.state != FrogMotion::sitting) return;
   f.fromPad = f.pad;
   f.pad = static_cast<std::int16_t>(OtherPad(f.pad));
-  f.state = 1;
+  f.state = FrogMotion::jumping;
   f.jumpTimer = jumpFrames;
 }
 
-void SnapTongue(int frog) {
-  FrogState& f = frogs[frog];
-  if (f.state != 1 || f.tongueOut) return;
+void SnapTongue(Round& round, int frog) {
+  FrogState& f = round.frogs[frog];
+  if (f.state != FrogMotion::jumping || f.tongueOut) return;
   f.tongueOut = true;
   f.tongueTimer = tongueFrames;
 }
 
-void TickFrog(int frog) {
-  FrogState& f = frogs[frog];
-  if (f.state != 1) return;
+void TickFrog(Round& round, int frog) {
+  FrogState& f = round.frogs[frog];
+  if (f.state != FrogMotion::jumping) return;
   if (f.tongueOut && --f.tongueTimer <= 0) f.tongueOut = false;
   if (--f.jumpTimer <= 0) {
     // Landed on the pad it jumped to; landing pulls the tongue in.
-    f.state = 0;
+    f.state = FrogMotion::sitting;
     f.tongueOut = false;
   }
 }
 
-void CheckCatches(int frog) {
-  FrogState& f = frogs[frog];
+void CheckCatches(Round& round, int frog) {
+  FrogState& f = round.frogs[frog];
   if (!f.tongueOut) return;
-  const CellPosition at = FrogPosition(frog);
-  const int facing = FrogFacing(frog);
+  const CellPosition at = FrogPosition(round, frog);
+  const int facing = FrogFacing(round, frog);
   // One snap may catch several bugs.
-  for (int slot = 1; slot <= 6; ++slot) {
-    BugState& bug = bugs[slot];
+  for (int slot = 1; slot <= bugSlots; ++slot) {
+    BugState& bug = round.bugs[slot];
     if (!BugWithin(bug, at, facing, 3)) continue;
     bug.caught = true;
     bug.caughtTimer = 3;
@@ -121,51 +121,48 @@ void CheckCatches(int frog) {
   }
 }
 
-void CpuThink() {
-  const FrogState& cpu = frogs[2];
-  if (cpu.state == 0) {
-    if (Random(100) < 6) StartJump(2);
+void CpuThink(Round& round) {
+  const FrogState& cpu = round.frogs[cpuFrog];
+  if (cpu.state == FrogMotion::sitting) {
+    if (Random(round.random, 100) < 6) StartJump(round, cpuFrog);
     return;
   }
   if (cpu.tongueOut) return;
   // The CPU looks one column further than a tongue reaches.
-  const CellPosition at = FrogPosition(2);
-  const int facing = FrogFacing(2);
-  for (int slot = 1; slot <= 6; ++slot) {
-    if (BugWithin(bugs[slot], at, facing, 4)) {
-      SnapTongue(2);
+  const CellPosition at = FrogPosition(round, cpuFrog);
+  const int facing = FrogFacing(round, cpuFrog);
+  for (int slot = 1; slot <= bugSlots; ++slot) {
+    if (BugWithin(round.bugs[slot], at, facing, 4)) {
+      SnapTongue(round, cpuFrog);
       return;
     }
   }
 }
 
-void ClearBugs() {
-  for (int slot = 1; slot <= 6; ++slot) {
-    bugs[slot].active = false;
-    bugs[slot].shown = false;
-  }
+void ClearBugs(Round& round) {
+  for (int slot = 1; slot <= bugSlots; ++slot) round.bugs[slot].active = false;
 }
 
-int FirstFreeBugSlot() {
-  for (int slot = 1; slot <= 6; ++slot) {
-    if (!bugs[slot].active) return slot;
+int FirstFreeBugSlot(const Round& round) {
+  for (int slot = 1; slot <= bugSlots; ++slot) {
+    if (!round.bugs[slot].active) return slot;
   }
   return 0;
 }
 
-void SpawnBug() {
-  const int slot = FirstFreeBugSlot();
+void SpawnBug(Round& round) {
+  const int slot = FirstFreeBugSlot(round);
   if (slot == 0) return;
-  BugState& bug = bugs[slot];
+  BugState& bug = round.bugs[slot];
+  RandomSource& random = round.random;
   bug.active = true;
   bug.caught = false;
   bug.caughtTimer = 0;
-  bug.shown = false;
-  bug.kind = Random(12) == 0 ? 2 : 1;  // one spawn in twelve is a dragonfly
-  bug.baseRow = static_cast<std::int16_t>(Random(12) + 4);
-  bug.phase = static_cast<std::int16_t>(Random(360));
+  bug.kind = Random(random, 12) == 0 ? 2 : 1;  // one spawn in twelve is a dragonfly
+  bug.baseRow = static_cast<std::int16_t>(Random(random, 12) + 4);
+  bug.phase = static_cast<std::int16_t>(Random(random, 360));
   bug.y = bug.baseRow;
-  if (Random(2) == 0) {
+  if (Random(random, 2) == 0) {
     bug.x = skyLeftColumn;
     bug.dx = 1;
   } else {
@@ -175,9 +172,9 @@ void SpawnBug() {
   bug.stepTimer = bugStepFrames[bug.kind];
 }
 
-void MoveBugs() {
-  for (int slot = 1; slot <= 6; ++slot) {
-    BugState& bug = bugs[slot];
+void MoveBugs(Round& round) {
+  for (int slot = 1; slot <= bugSlots; ++slot) {
+    BugState& bug = round.bugs[slot];
     if (!bug.active) continue;
     if (bug.caught) {
       // The star stays put until its time runs out.
@@ -198,38 +195,39 @@ void MoveBugs() {
   }
 }
 
-void UpdateSky() {
-  const int seconds = roundState.secondsLeft;
-  roundState.skyPhase = seconds > 40 ? 0 : seconds > 20 ? 1 : seconds > 10 ? 2 : 3;
+void UpdateSky(RoundState& clock) {
+  const int seconds = clock.secondsLeft;
+  clock.skyPhase = seconds > 40 ? 0 : seconds > 20 ? 1 : seconds > 10 ? 2 : 3;
   static constexpr std::uint8_t skyColours[] = {colour::cyan, colour::cyan, colour::brown,
                                                 colour::black};
-  roundState.skyColour = skyColours[roundState.skyPhase];
+  clock.skyColour = skyColours[clock.skyPhase];
 }
 
-int FramesPerGameSecond() {
-  return static_cast<int>(std::lround(1000.0 / roundState.frameDelayMs));
+int FramesPerGameSecond(const RoundState& clock) {
+  return static_cast<int>(std::lround(1000.0 / clock.frameDelayMs));
 }
 
-void UpdateWorld() {
-  CpuThink();
-  TickFrog(1);
-  TickFrog(2);
+void UpdateWorld(Round& round) {
+  CpuThink(round);
+  TickFrog(round, callerFrog);
+  TickFrog(round, cpuFrog);
   // When both tongues reach one bug in the same frame, the caller's frog gets it.
-  CheckCatches(1);
-  CheckCatches(2);
-  MoveBugs();
-  if (--roundState.spawnTimer <= 0) {
-    SpawnBug();
+  CheckCatches(round, callerFrog);
+  CheckCatches(round, cpuFrog);
+  MoveBugs(round);
+  RoundState& clock = round.clock;
+  if (--clock.spawnTimer <= 0) {
+    SpawnBug(round);
     // Restarts even when every slot was busy and nothing spawned.
-    roundState.spawnTimer = static_cast<std::int16_t>(22 - Random(8));
+    clock.spawnTimer = static_cast<std::int16_t>(22 - Random(round.random, 8));
   }
-  if (++roundState.framesThisSecond >= FramesPerGameSecond()) {
-    roundState.framesThisSecond = 0;
-    --roundState.secondsLeft;
-    UpdateSky();
-    if (roundState.secondsLeft <= 0) {
-      roundState.secondsLeft = 0;
-      roundState.timeUp = true;
+  if (++clock.framesThisSecond >= FramesPerGameSecond(clock)) {
+    clock.framesThisSecond = 0;
+    --clock.secondsLeft;
+    UpdateSky(clock);
+    if (clock.secondsLeft <= 0) {
+      clock.secondsLeft = 0;
+      clock.timeUp = true;
     }
   }
 }

@@ -1,16 +1,22 @@
-// The state of one round: the two frogs, six bug slots, the clock and the
-// sky, the frame count and the sky the scene shows, and the constant tables
-// whose values are part of the rules. The rules, the loop and the drawing all
-// read it here, so none of them reaches into another. Frog 1 is the caller's,
-// frog 2 the CPU's. Tables and slots are indexed from 1, as the rules name
-// them; index 0 is unused.
+// The state of one round as a value: the two frogs, six bug slots, the clock
+// and the sky, the frame count and the round's random generator, with the
+// constant tables whose values are part of the rules. The rules advance a
+// Round, the loop owns one for the length of a round, and the drawing reads
+// it; what the screen last showed is the scene's own (scene.h). Frogs keep
+// the game's numbering, callerFrog (1) and cpuFrog (2). Tables and slots are
+// indexed from 1, as the rules name them; index 0 is unused.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "game/round/random.h"
 #include "platform/colours.h"
+
+constexpr int callerFrog = 1;
+constexpr int cpuFrog = 2;
+constexpr int bugSlots = 6;
 
 constexpr int roundSeconds = 60;  // the round clock starts here
 
@@ -22,20 +28,16 @@ constexpr std::array<std::uint8_t, 3> bugColours{colour::black, colour::black,
 constexpr std::array<std::int16_t, 3> bugPoints{0, 2, 10};
 constexpr std::array<std::int16_t, 3> bugStepFrames{0, 2, 3};
 
+enum class FrogMotion : std::uint8_t { sitting, jumping };
+
 struct FrogState {
-  std::uint8_t state = 0;  // 0 sitting, 1 jumping
+  FrogMotion state = FrogMotion::sitting;
   std::int16_t pad = 1;
   std::int16_t fromPad = 1;
   std::int16_t jumpTimer = 0;
   bool tongueOut = false;
   std::int16_t tongueTimer = 0;
   std::int32_t score = 0;
-  // Where and how the frog was last drawn.
-  bool shown = false;
-  std::int16_t shownX = 0;
-  std::int16_t shownY = 0;
-  std::uint8_t shownState = 0;
-  bool shownTongue = false;
 };
 
 struct BugState {
@@ -49,15 +51,9 @@ struct BugState {
   std::int16_t stepTimer = 0;
   bool caught = false;
   std::int16_t caughtTimer = 0;
-  // Where the bug was last drawn.
-  bool shown = false;
-  std::int16_t shownX = 0;
-  std::int16_t shownY = 0;
 };
 
-extern std::array<FrogState, 3> frogs;  // [1] caller, [2] CPU
-extern std::array<BugState, 7> bugs;    // [1..6]
-
+// The clock and the sky.
 struct RoundState {
   std::int16_t secondsLeft = roundSeconds;
   std::int16_t framesThisSecond = 0;
@@ -68,11 +64,23 @@ struct RoundState {
   std::int16_t frameDelayMs = 80;
 };
 
-extern RoundState roundState;
+struct Round {
+  RoundState clock;
+  std::array<FrogState, 3> frogs{};  // [callerFrog], [cpuFrog]
+  std::array<BugState, bugSlots + 1> bugs{};
+  // Frames completed in this round; the round loop counts them and the bugs
+  // blink by them in the dark.
+  std::int32_t frameCount = 0;
+  // The CPU frog's decisions and the bugs' spawning draw from it.
+  RandomSource random;
+};
 
-// Frames completed in this round; the round loop counts them and the bugs
-// blink by them in the dark.
-extern std::int32_t frameCount;
-// The sky phase the scene was last painted in; the round's set-up puts it
-// back to 0 and the scene repaints when the sky moves on from it.
-extern std::int16_t shownSkyPhase;
+// What the menu keeps of a round: both frogs' scores.
+struct RoundResult {
+  std::int32_t callerScore = 0;
+  std::int32_t cpuScore = 0;
+};
+
+inline RoundResult ResultOf(const Round& round) {
+  return {round.frogs[callerFrog].score, round.frogs[cpuFrog].score};
+}

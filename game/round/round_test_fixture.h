@@ -1,6 +1,6 @@
 // A door for the round's tests: a remote session on the loopback line with
-// the fake clock at noon, the caller in since noon with two hours to go, an
-// 80 ms frame, a fresh backdrop and a freshly set-up round.
+// the fake clock at noon, the caller in since noon with two hours to go, and
+// a freshly set-up round at an 80 ms frame with a fresh scene to draw it on.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +18,8 @@
 
 // A bug that stays where it is put for the length of a test (its next step
 // is 1000 frames away); bobbing is measured from its row, and it flies left.
-inline void PlaceBug(int slot, int kind, int x, int y) {
-  BugState& bug = bugs[slot];
+inline void PlaceBug(Round& round, int slot, int kind, int x, int y) {
+  BugState& bug = round.bugs[slot];
   bug = BugState{};
   bug.active = true;
   bug.kind = static_cast<std::int16_t>(kind);
@@ -36,11 +36,18 @@ class RoundFixture : public DoorFixture {
     DoorFixture::SetUp();
     doorSession.entryMs = clock.MonotonicMs();
     doorSession.minutesLeft = 120;
-    roundState.frameDelayMs = 80;
-    ClearBackdrop();
-    SeedRandom(5);
-    InitRoundState();
-    frameCount = 0;
+    round = Round{};
+    round.clock.frameDelayMs = 80;
+    SeedRandom(round.random, 5);
+    InitRoundState(round);
+    round.frameCount = 0;
+    scene = Scene{};
+  }
+
+  // A round set up afresh (the generator left as it is), on a new scene.
+  void NewRound() {
+    InitRoundState(round);
+    scene = Scene{};
   }
 
   // The glyph and the colours of the local console's cell at column x, row y.
@@ -63,5 +70,9 @@ class RoundFixture : public DoorFixture {
     return callerScreen.AgreesWithLocalConsole();
   }
 
+  Round round;
+  Scene scene;
+  // The scores as the round loop keeps them after every frame.
+  RoundResult standing;
   CallerScreen callerScreen;
 };

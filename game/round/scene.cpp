@@ -10,10 +10,6 @@
 #include "game/screen/plain_screen.h"
 #include "platform/colours.h"
 
-std::array<std::array<BackdropCell, 81>, 25> backdrop{};
-std::int16_t penX = 1;
-std::int16_t penY = 1;
-
 namespace {
 
 struct CloudPiece {
@@ -43,55 +39,55 @@ bool OnScreen(int x, int y) {
 }
 
 // Columns 2 to 79 of rows firstRow..lastRow, blank in one colour.
-void PaintBlankRows(int paint, int firstRow, int lastRow) {
+void PaintBlankRows(Scene& scene, int paint, int firstRow, int lastRow) {
   SetBackground(paint);
   SetForeground(paint);
   const std::string blanks(78, ' ');
   for (int row = firstRow; row <= lastRow; ++row) {
-    PenMoveTo(2, row);
-    PenPaint(blanks);
+    PenMoveTo(scene, 2, row);
+    PenPaint(scene, blanks);
   }
   SetBackground(colour::black);
 }
 
-void PaintSky() {
-  PaintBlankRows(roundState.skyColour, 2, 17);
+void PaintSky(Scene& scene, const RoundState& clock) {
+  PaintBlankRows(scene, clock.skyColour, 2, 17);
 }
 
-void PaintClouds() {
-  SetBackground(roundState.skyColour);
+void PaintClouds(Scene& scene, const RoundState& clock) {
+  SetBackground(clock.skyColour);
   SetForeground(colour::white);
   for (const CloudPiece& piece : cloudPieces) {
-    PenMoveTo(piece.column, piece.row);
-    PenPaint(piece.text);
+    PenMoveTo(scene, piece.column, piece.row);
+    PenPaint(scene, piece.text);
   }
   SetBackground(colour::black);
 }
 
-void PaintBank() {
+void PaintBank(Scene& scene) {
   SetBackground(colour::green);
   SetForeground(colour::green);
-  PenMoveTo(1, 18);
-  PenPaint(std::string(80, ' '));
+  PenMoveTo(scene, 1, 18);
+  PenPaint(scene, std::string(80, ' '));
   SetForeground(colour::black);
   for (int column = 3; column <= 78; column += 3) {
-    PenMoveTo(column, 18);
-    PenPaint("|");
+    PenMoveTo(scene, column, 18);
+    PenPaint(scene, "|");
   }
   SetBackground(colour::black);
 }
 
-void PaintWater() {
-  PaintBlankRows(colour::blue, 19, 22);
+void PaintWater(Scene& scene) {
+  PaintBlankRows(scene, colour::blue, 19, 22);
 }
 
-void PaintPads() {
+void PaintPads(Scene& scene) {
   SetBackground(colour::green);
   SetForeground(colour::lightGreen);
   for (int pad = 1; pad <= 2; ++pad) {
     for (int line = 0; line < 4; ++line) {
-      PenMoveTo(PadColumn(pad) - 8, 19 + line);
-      PenPaint(padLines[line]);
+      PenMoveTo(scene, PadColumn(pad) - 8, 19 + line);
+      PenPaint(scene, padLines[line]);
     }
   }
   SetBackground(colour::black);
@@ -99,28 +95,24 @@ void PaintPads() {
 
 }  // namespace
 
-void ClearBackdrop() {
-  for (auto& row : backdrop) row.fill(BackdropCell{});
-}
-
-void PenMoveTo(int x, int y) {
+void PenMoveTo(Scene& scene, int x, int y) {
   MoveCursor(x, y);
-  penX = static_cast<std::int16_t>(x);
-  penY = static_cast<std::int16_t>(y);
+  scene.penX = static_cast<std::int16_t>(x);
+  scene.penY = static_cast<std::int16_t>(y);
 }
 
-void PenPaint(std::string_view text) {
+void PenPaint(Scene& scene, std::string_view text) {
   WriteText(text);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const int x = penX + static_cast<int>(i);
-    if (!OnScreen(x, penY)) continue;
-    BackdropCell& cell = backdrop[penY][x];
+    const int x = scene.penX + static_cast<int>(i);
+    if (!OnScreen(x, scene.penY)) continue;
+    BackdropCell& cell = scene.backdrop[scene.penY][x];
     cell.character = static_cast<std::uint8_t>(text[i]);
     cell.fore = doorSession.textFore;
     cell.back = doorSession.textBack;
     cell.set = true;
   }
-  penX = static_cast<std::int16_t>(penX + static_cast<int>(text.size()));
+  scene.penX = static_cast<std::int16_t>(scene.penX + static_cast<int>(text.size()));
 }
 
 void PutAt(int x, int y, std::string_view text, int fore, int back) {
@@ -130,47 +122,46 @@ void PutAt(int x, int y, std::string_view text, int fore, int back) {
   WriteText(text);
 }
 
-void RestoreCell(int x, int y) {
+void RestoreCell(const Scene& scene, int skyColour, int x, int y) {
   if (!OnScreen(x, y)) return;
-  const BackdropCell& cell = backdrop[y][x];
+  const BackdropCell& cell = scene.backdrop[y][x];
   if (cell.set) {
     const char glyph = static_cast<char>(cell.character);
     PutAt(x, y, std::string_view(&glyph, 1), cell.fore, cell.back);
   } else {
-    PutAt(x, y, " ", roundState.skyColour, roundState.skyColour);
+    PutAt(x, y, " ", skyColour, skyColour);
   }
 }
 
-void DrawFoliage() {
+void DrawFoliage(Scene& scene) {
   SetBackground(colour::black);
   for (const FoliagePiece& piece : foliagePieces) {
     SetForeground(piece.colour);
-    PenMoveTo(piece.column, piece.row);
-    PenPaint(piece.glyphs);
+    PenMoveTo(scene, piece.column, piece.row);
+    PenPaint(scene, piece.glyphs);
   }
 }
 
-void DrawScene() {
-  PaintSky();
-  if (roundState.skyPhase <= 1) PaintClouds();
-  PaintBank();
-  DrawFoliage();
-  PaintWater();
-  PaintPads();
+void DrawScene(Scene& scene, const RoundState& clock) {
+  PaintSky(scene, clock);
+  if (clock.skyPhase <= 1) PaintClouds(scene, clock);
+  PaintBank(scene);
+  DrawFoliage(scene);
+  PaintWater(scene);
+  PaintPads(scene);
 }
 
-void ClearAndDrawScene() {
+void ClearAndDrawScene(Scene& scene, const RoundState& clock) {
   ClearPlainScreen();
-  DrawScene();
+  DrawScene(scene, clock);
 }
 
-void RedrawSceneOnSkyChange() {
+void RedrawSceneOnSkyChange(Scene& scene, const RoundState& clock) {
   // Did the sky phase change?
-  if (roundState.skyPhase == shownSkyPhase) return;
-  shownSkyPhase = roundState.skyPhase;
+  if (clock.skyPhase == scene.shownSkyPhase) return;
+  scene.shownSkyPhase = clock.skyPhase;
   // Painting over everything the scene owns hides the old clouds and actors.
-  DrawScene();
-  for (int slot = 1; slot <= 6; ++slot) bugs[slot].shown = false;
-  frogs[1].shown = false;
-  frogs[2].shown = false;
+  DrawScene(scene, clock);
+  for (ShownBug& bug : scene.bugs) bug.shown = false;
+  for (ShownFrog& frog : scene.frogs) frog.shown = false;
 }

@@ -96,7 +96,7 @@ std::vector<ExpectedCell> FoliageCells() {
 }
 
 TEST_F(Scene, FoliageEveryPieceOnBlackOnBothScreens) {
-  ClearAndDrawScene();
+  ClearAndDrawScene(scene, round.clock);
   const std::vector<ExpectedCell> cells = FoliageCells();
   ASSERT_EQ(cells.size(), 315u);
   for (const ExpectedCell& cell : cells) {
@@ -104,7 +104,7 @@ TEST_F(Scene, FoliageEveryPieceOnBlackOnBothScreens) {
     EXPECT_EQ(Glyph(cell.x, cell.y), cell.glyph);
     EXPECT_EQ(Fore(cell.x, cell.y), cell.fore);
     EXPECT_EQ(Back(cell.x, cell.y), 0);
-    const BackdropCell& shadow = backdrop[cell.y][cell.x];
+    const BackdropCell& shadow = scene.backdrop[cell.y][cell.x];
     EXPECT_TRUE(shadow.set);
     EXPECT_EQ(shadow.character, cell.glyph);
     EXPECT_EQ(shadow.fore, cell.fore);
@@ -114,7 +114,7 @@ TEST_F(Scene, FoliageEveryPieceOnBlackOnBothScreens) {
 }
 
 TEST_F(Scene, SkyCloudsBankWaterAndPads) {
-  ClearAndDrawScene();
+  ClearAndDrawScene(scene, round.clock);
   struct {
     int x, y;
     char glyph;
@@ -142,35 +142,35 @@ TEST_F(Scene, SkyCloudsBankWaterAndPads) {
     SCOPED_TRACE(::testing::Message() << "(" << c.x << "," << c.y << ")");
     EXPECT_EQ(Glyph(c.x, c.y), static_cast<unsigned char>(c.glyph));
     EXPECT_EQ(Back(c.x, c.y), c.back);
-    EXPECT_EQ(backdrop[c.y][c.x].fore, c.fore);
-    EXPECT_EQ(backdrop[c.y][c.x].back, c.back);
+    EXPECT_EQ(scene.backdrop[c.y][c.x].fore, c.fore);
+    EXPECT_EQ(scene.backdrop[c.y][c.x].back, c.back);
   }
   EXPECT_EQ(ConsoleRowText(21).substr(11, 16), "(              )");
   EXPECT_EQ(ConsoleRowText(20).substr(51, 16), " /            \\ ");
   // Columns 1 and 80 of the sky and water are never painted.
   for (int y : {2, 5, 17, 19, 22}) {
-    EXPECT_FALSE(backdrop[y][1].set) << y;
-    EXPECT_FALSE(backdrop[y][80].set) << y;
+    EXPECT_FALSE(scene.backdrop[y][1].set) << y;
+    EXPECT_FALSE(scene.backdrop[y][80].set) << y;
     EXPECT_EQ(Back(1, y), 0) << y;
   }
-  EXPECT_FALSE(backdrop[1][40].set);
+  EXPECT_FALSE(scene.backdrop[1][40].set);
   EXPECT_TRUE(ScreensAgree());
 }
 
 TEST_F(Scene, SkyRepaintTurnsCellsBrownAndDropsTheClouds) {
-  ClearAndDrawScene();
-  roundState.secondsLeft = 20;
-  UpdateSky();
-  RedrawSceneOnSkyChange();
-  EXPECT_EQ(shownSkyPhase, 2);
+  ClearAndDrawScene(scene, round.clock);
+  round.clock.secondsLeft = 20;
+  UpdateSky(round.clock);
+  RedrawSceneOnSkyChange(scene, round.clock);
+  EXPECT_EQ(scene.shownSkyPhase, 2);
   EXPECT_EQ(Back(16, 3), 6);
   EXPECT_EQ(Glyph(16, 3), ' ');
-  EXPECT_EQ(backdrop[3][16].back, 6);
-  EXPECT_EQ(backdrop[3][16].character, ' ');
+  EXPECT_EQ(scene.backdrop[3][16].back, 6);
+  EXPECT_EQ(scene.backdrop[3][16].character, ' ');
   // An actor on a sky cell, then the cell restored: brown again.
   PutAt(30, 8, "x", 0, 6);
   ASSERT_EQ(Glyph(30, 8), 'x');
-  RestoreCell(30, 8);
+  RestoreCell(scene, round.clock.skyColour, 30, 8);
   EXPECT_EQ(Glyph(30, 8), ' ');
   EXPECT_EQ(Back(30, 8), 6);
   // The foliage stays on black in every sky.
@@ -179,61 +179,62 @@ TEST_F(Scene, SkyRepaintTurnsCellsBrownAndDropsTheClouds) {
 }
 
 TEST_F(Scene, RestoreCellOffScreenSendsNothing) {
-  ClearAndDrawScene();
+  ClearAndDrawScene(scene, round.clock);
   Sent();
   const auto before = localConsole.cells;
-  for (auto [x, y] : {std::pair{0, 5}, {81, 5}, {5, 0}, {5, 25}, {-3, -3}}) RestoreCell(x, y);
+  for (auto [x, y] : {std::pair{0, 5}, {81, 5}, {5, 0}, {5, 25}, {-3, -3}})
+    RestoreCell(scene, round.clock.skyColour, x, y);
   EXPECT_EQ(Sent(), "");
   EXPECT_TRUE(localConsole.cells == before);
 }
 
 TEST_F(Scene, NeverPaintedCellRestoresAsBlankSky) {
-  ClearAndDrawScene();
+  ClearAndDrawScene(scene, round.clock);
   PutAt(1, 5, "x", 15, 0);
-  RestoreCell(1, 5);
+  RestoreCell(scene, round.clock.skyColour, 1, 5);
   EXPECT_EQ(Glyph(1, 5), ' ');
   EXPECT_EQ(Back(1, 5), 3);
-  EXPECT_FALSE(backdrop[5][1].set);
-  roundState.secondsLeft = 10;
-  UpdateSky();
-  RestoreCell(80, 19);
+  EXPECT_FALSE(scene.backdrop[5][1].set);
+  round.clock.secondsLeft = 10;
+  UpdateSky(round.clock);
+  RestoreCell(scene, round.clock.skyColour, 80, 19);
   EXPECT_EQ(Back(80, 19), 0);
   EXPECT_TRUE(ScreensAgree());
 }
 
 TEST_F(Scene, RepaintOnEveryPhaseChangeEvenWhenTheColourStays) {
-  ClearAndDrawScene();
-  frogs[1].shown = frogs[2].shown = true;
-  for (int slot = 1; slot <= 6; ++slot) bugs[slot].shown = true;
+  ClearAndDrawScene(scene, round.clock);
+  scene.frogs[1].shown = scene.frogs[2].shown = true;
+  for (int slot = 1; slot <= 6; ++slot) scene.bugs[slot].shown = true;
   Sent();
   // Same phase: nothing.
-  RedrawSceneOnSkyChange();
+  RedrawSceneOnSkyChange(scene, round.clock);
   EXPECT_EQ(Sent(), "");
-  EXPECT_TRUE(frogs[1].shown);
+  EXPECT_TRUE(scene.frogs[1].shown);
   // 40 seconds left: still cyan with clouds, but the whole scene again.
-  roundState.secondsLeft = 40;
-  UpdateSky();
-  RedrawSceneOnSkyChange();
+  round.clock.secondsLeft = 40;
+  UpdateSky(round.clock);
+  RedrawSceneOnSkyChange(scene, round.clock);
   const std::string repaint = Sent();
   EXPECT_GT(repaint.size(), 2000u);
   EXPECT_NE(repaint.find("  ___   "), std::string::npos);
-  EXPECT_EQ(shownSkyPhase, 1);
-  EXPECT_FALSE(frogs[1].shown);
-  EXPECT_FALSE(frogs[2].shown);
-  for (int slot = 1; slot <= 6; ++slot) EXPECT_FALSE(bugs[slot].shown) << slot;
+  EXPECT_EQ(scene.shownSkyPhase, 1);
+  EXPECT_FALSE(scene.frogs[1].shown);
+  EXPECT_FALSE(scene.frogs[2].shown);
+  for (int slot = 1; slot <= 6; ++slot) EXPECT_FALSE(scene.bugs[slot].shown) << slot;
   EXPECT_EQ(Back(16, 3), 3);
   EXPECT_EQ(Glyph(16, 3), '_');
-  RedrawSceneOnSkyChange();
+  RedrawSceneOnSkyChange(scene, round.clock);
   EXPECT_EQ(Sent(), "");
 }
 
 TEST_F(Scene, ScoreLineAndLegendAreLeftAloneByARepaint) {
-  ClearAndDrawScene();
+  ClearAndDrawScene(scene, round.clock);
   PutAt(2, 1, "You: 0", 15, 0);
   PutAt(1, 24, "legend", 8, 0);
-  roundState.secondsLeft = 10;
-  UpdateSky();
-  RedrawSceneOnSkyChange();
+  round.clock.secondsLeft = 10;
+  UpdateSky(round.clock);
+  RedrawSceneOnSkyChange(scene, round.clock);
   EXPECT_EQ(ConsoleRowText(1).substr(1, 6), "You: 0");
   EXPECT_EQ(ConsoleRowText(24).substr(0, 6), "legend");
   EXPECT_EQ(Back(40, 10), 0);  // a black sky

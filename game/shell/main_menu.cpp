@@ -73,35 +73,42 @@ std::uint8_t ReadMenuKey() {
 
 // Set from the start of a round until its save: a session that the door
 // ends in between (carrier lost, time used up, eject) still saves the
-// round's score on the way out, before the line is closed. An idle time-out
-// saves nothing: a caller who walked away gets neither the result nor the
-// save.
+// round's score so far on the way out, before the line is closed. An idle
+// time-out saves nothing: a caller who walked away gets neither the result
+// nor the save. The round loop keeps roundStanding up to date after every
+// frame; it lives here, where the shutdown routine (which takes no
+// parameters) reaches it, and outlives RunRound however that is left.
 bool roundUnsaved = false;
+RoundResult roundStanding;
 
 void SaveUnsavedRound() {
   if (!roundUnsaved || EndReason() == "idle time-out") return;
   roundUnsaved = false;  // a save that faults is not tried again
-  SavePlayerRecord();
+  SavePlayerRecord(roundStanding.callerScore);
   // The round hid the caller's cursor; the caller goes back to the BBS with
   // it shown.
   if (CallerLineUp()) ShowCursor();
 }
 
 // A round, its result and the save, in this order however the round ended.
-void PlayRound() {
+RoundResult PlayRound(std::int16_t frameDelayMs) {
+  roundStanding = RoundResult{};
   roundUnsaved = true;
-  RunRound();
-  ShowRoundResult(currentPlayer.bestScore);
+  const RoundResult result = RunRound(frameDelayMs, roundStanding);
+  ShowRoundResult(result, currentPlayer.bestScore);
   roundUnsaved = false;
-  SavePlayerRecord();
+  SavePlayerRecord(result.callerScore);
+  return result;
 }
 
 }  // namespace
 
-void MainMenu() {
+void MainMenu(std::int16_t frameDelayMs) {
   // Runs before the door's own shutdown, which was registered first.
   roundUnsaved = false;
   RegisterShutdown(SaveUnsavedRound);
+  // The quit's save folds in the last round's score again (0 before any).
+  RoundResult lastRound;
   ShowIntro();
   bool leaveMenu = false;
   bool drawMenu = true;
@@ -119,7 +126,7 @@ void MainMenu() {
     const std::uint8_t key = ReadMenuKey();
     switch (key) {
       case 'N':
-        PlayRound();
+        lastRound = PlayRound(frameDelayMs);
         break;
       case 'I':
         ShowInstructions();
@@ -129,7 +136,7 @@ void MainMenu() {
         if (InLeague()) ShowLeagueStandings();
         break;
       case 'Q':
-        ShowShutdown();
+        ShowShutdown(lastRound.callerScore);
         leaveMenu = true;
         break;
       default:
@@ -152,10 +159,10 @@ void ShowAnsiRequired() {
 }
 
 void RunGame() {
-  LoadFrameDelay();
+  const std::int16_t frameDelayMs = LoadFrameDelay();
   PreparePlayerRecord();
   if (doorSession.graphicsLevel >= 3) {
-    MainMenu();
+    MainMenu(frameDelayMs);
   } else {
     ShowAnsiRequired();
   }

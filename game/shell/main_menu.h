@@ -5,10 +5,13 @@
 // is the part after StartDoor, so tests can drive it over a prepared session.
 #pragma once
 
+#include <cstdint>
+
 [[noreturn]] void RunFen();
 [[noreturn]] void RunGame();
-// Intro once, then banner and menu until the caller picks Q. A round that
-// the door ends before its save is saved at program end.
-void MainMenu();
+// Intro once, then banner and menu until the caller picks Q; rounds at this
+// frame delay. A round that the door ends before its save is saved at
+// program end with its score so far.
+void MainMenu(std::int16_t frameDelayMs);
 // The three-line notice for terminals without ANSI colour; returns on CR.
 void ShowAnsiRequired();

@@ -287,6 +287,52 @@ INSTANTIATE_TEST_SUITE_P(Moments, MainMenuHangUpTest,
                                            HangUp{"AtTheMenuAfterARound", "\rn", 2000, 9000, 1}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// The best score stored in a one-record DEZADU.DAT.
+std::int32_t StoredBest(const std::string& records) {
+  std::uint32_t best = 0;
+  for (int i = 3; i >= 0; --i) best = (best << 8) | static_cast<std::uint8_t>(records[64 + i]);
+  return static_cast<std::int32_t>(best);
+}
+
+// A round of jumps and snaps that the door cuts off keeps its score so far:
+// the score line's in the middle of the round, the result screen's after it.
+TEST_F(MainMenuTest, ARoundCutOffByTheDoorIsSavedWithItsScoreSoFar) {
+  const struct {
+    const char* what;
+    std::int64_t quitRoundAt;  // 0: the carrier goes during the round
+  } cases[] = {{"during the round", 0}, {"at the result", 20000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A fresh clock, line and session for each case.
+    ShellFixture::TearDown();
+    clock = FakeClock();
+    line = LoopbackLine();
+    ShellFixture::SetUp();
+    Store("");
+    line.Feed("\rn");
+    // A jump every half second and a snap 160 ms into it.
+    for (std::int64_t at = 1000; at < 19000; at += 500) {
+      clock.At(at, [&] { line.Feed("\x1b[C"); });
+      clock.At(at + 160, [&] { line.Feed(" "); });
+    }
+    std::string shownScore;
+    if (c.quitRoundAt > 0) {
+      clock.At(c.quitRoundAt, [&] { line.Feed("q"); });
+      clock.At(c.quitRoundAt + 1000, [&] { shownScore = TextAt(38, 14, 6); });
+    } else {
+      clock.At(20000, [&] { shownScore = TextAt(7, 1, 6); });
+    }
+    clock.At(21500, [&] { line.DropCarrier(); });
+    RunToEnd();
+    EXPECT_EQ(EndReason(), "carrier lost");
+    ASSERT_EQ(StoredRecords().size(), 83u);
+    EXPECT_EQ(static_cast<std::uint8_t>(StoredRecords()[62]), 1u);
+    const std::int32_t best = StoredBest(StoredRecords());
+    EXPECT_GT(best, 0) << "the jumps and snaps caught nothing";
+    EXPECT_EQ(std::to_string(best), shownScore.substr(0, shownScore.find(' ')));
+  }
+}
+
 }  // namespace
 
 namespace {

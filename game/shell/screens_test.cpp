@@ -170,7 +170,7 @@ TEST_F(ScreensTest, ShutdownSavesBeforeItSaysGoodbye) {
   Store(RecordBytes("MARSH", "WADER", 1, 77, "12-31-1995"));
   PreparePlayerRecord();
   line.Feed("\r");
-  ShowShutdown();
+  ShowShutdown(0);
   // Quit without a round: the count is one higher, the rest as it was.
   std::string expected = RecordBytes("MARSH", "WADER", 1, 77, "12-31-1995");
   expected[62] = 2;
@@ -196,7 +196,7 @@ TEST_F(ScreensTest, EveryFullScreenIgnoresKeysUntilEnter) {
       {"intro", ShowIntro},
       {"instructions", ShowInstructions},
       {"high scores", ShowHighScores},
-      {"shutdown", ShowShutdown},
+      {"shutdown", [] { ShowShutdown(0); }},
   };
   for (const Case& c : cases) {
     // Letters, a line feed, an arrow, ESC and a blank are read and ignored;

@@ -6,8 +6,8 @@
 #include "game/screen/plain_screen.h"
 #include "platform/colours.h"
 
-void ShowShutdown() {
-  SavePlayerRecord();
+void ShowShutdown(std::int32_t lastRoundScore) {
+  SavePlayerRecord(lastRoundScore);
   ClearPlainScreen();
   WriteLine("");
   WriteLine("");

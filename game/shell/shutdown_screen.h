@@ -1,6 +1,9 @@
 // The last screen of a caller who quits through the menu: the record is
-// saved once more (a play count for the quit), then "Shutting Down Game
-// Play ..." and the ENTER prompt. The menu ends the program afterwards.
+// saved once more (a play count for the quit, with the last round's score,
+// 0 when none was played), then "Shutting Down Game Play ..." and the ENTER
+// prompt. The menu ends the program afterwards.
 #pragma once
 
-void ShowShutdown();
+#include <cstdint>
+
+void ShowShutdown(std::int32_t lastRoundScore);

@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "door/record/door_session.h"
-#include "game/round/round_state.h"
 #include "platform/local_console.h"
 #include "tests/support/door_fixture.h"
 #include "tests/support/screen_cells.h"
@@ -62,8 +61,6 @@ class ShellFixture : public DoorFixture {
     doorSession.ansiCapable = true;
     doorSession.minutesLeft = 30;
     doorSession.entryMs = clock.MonotonicMs();
-    frogs[1].score = 0;
-    frogs[2].score = 0;
   }
 
   // n glyphs of row y from column x.

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "door/record/door_session.h"
-#include "tests/support/shell_fixture.h"
 #include "platform/file_faults.h"
 #include "platform/local_console.h"
 #include "platform/program_end.h"

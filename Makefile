@@ -57,15 +57,20 @@ install:
 	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD) --prefix "$(PREFIX)"
 
 # Debian's build flags with all hardening, the /usr prefix and Debian's
-# layout; needs dpkg-dev.
+# layout; needs dpkg-dev. The package is the same, byte for byte, whenever
+# one commit is built on one Debian release: its times are the commit's
+# (SOURCE_DATE_EPOCH, which CPack uses for the archives and every file in
+# them) and the build path is mapped away (dpkg-buildflags' -ffile-prefix-map).
 DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+DEB_CMAKE_ARGS ?=
 deb:
 	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DFEN_TESTS=OFF -DFEN_DEBIAN_LAYOUT=ON \
 	  -DCMAKE_INSTALL_PREFIX=/usr \
 	  "-DCMAKE_CXX_FLAGS=$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
-	  "-DCMAKE_EXE_LINKER_FLAGS=$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$($(DEB_FLAGS) LDFLAGS)" $(DEB_CMAKE_ARGS) >/dev/null
 	cmake --build $(DEB_BUILD) -j $(JOBS)
-	cd $(DEB_BUILD) && cpack -G DEB
+	cd $(DEB_BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB
 
 check-builds:
 	tools/check-builds

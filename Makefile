@@ -1,6 +1,11 @@
-# make play:    build, then run The Fen as a local session in this terminal.
-# make test:    install what is missing, build, and run every test (plain build,
-#               sanitizer build, bounded fuzzing, the minimal builds, the package).
+# make play:    build the door alone and run it as a local session in this
+#               terminal (in build/run). Installs, as root, only what the door
+#               needs (a C++20 compiler, CMake, make, ncursesw); builds no test
+#               and stops on no warning.
+# make test:    install what is missing (everything below needs), check the
+#               layers and the layout, build, and run every test (plain build,
+#               sanitizer build, bounded fuzzing, the minimal builds, the
+#               install, the package).
 # make quick:   build and run the unit and whole-program tests but those that
 #               wait out a whole real-time round (ctest -LE realtime).
 # make install: build the door alone (Release) and install it under PREFIX
@@ -12,9 +17,11 @@
 #               make test runs it.
 # make soak:    many callers at once through tools/bbs-sim for minutes (not part
 #               of make test): make soak SOAK_MINUTES=1 SOAK_CALLERS=16 for a short run.
+# DEVELOPING.md tells the rest.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 RELEASE := build/release
+PLAY_BUILD := build/play
 ASAN := build/asan
 FUZZ := build/fuzz
 INSTALL_BUILD := build/install
@@ -27,18 +34,27 @@ SOAK_CALLERS ?= 128
 SOAK_SEED ?= 1
 SOAK_LINE ?= pty
 
-.PHONY: play test quick deps release asan fuzz bench soak clean layers format install deb check-builds check-install check-deb
+.PHONY: play test quick deps door-deps release asan fuzz bench soak clean layers format install deb check-builds check-install check-deb
 
 deps:
 	@tools/install-deps
+
+door-deps:
+	@tools/install-deps --door
+
+# Ninja when it is there, else make.
+GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 
 release: deps
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TEST_BUILD) >/dev/null
 	cmake --build $(RELEASE) -j $(JOBS)
 
-play: release
+# The door alone, as a sysop builds it: no tests, warnings do not stop it.
+play: door-deps
+	cmake -S . -B $(PLAY_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFEN_TESTS=OFF >/dev/null
+	cmake --build $(PLAY_BUILD) --target thefen -j $(JOBS)
 	mkdir -p build/run
-	cd build/run && ../release/thefen $(ARGS)
+	cd build/run && ../play/thefen $(ARGS)
 
 asan: deps
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFEN_SANITIZE=ON $(TEST_BUILD) >/dev/null
@@ -52,7 +68,7 @@ fuzz: deps
 
 # The door alone: a C++20 compiler, CMake and ncursesw are all it needs.
 install:
-	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DFEN_TESTS=OFF >/dev/null
+	cmake -S . -B $(INSTALL_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DFEN_TESTS=OFF >/dev/null
 	cmake --build $(INSTALL_BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD) --prefix "$(PREFIX)"
 
@@ -81,10 +97,12 @@ check-install:
 check-deb: deps
 	tools/check-deb
 
-# The fuzzers run first, so that the closing lines are CTest's summary of
-# the whole suite.
-test: layers format release asan fuzz check-builds check-install check-deb
-	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 300 -LE e2e
+# The packages first (the layers check is python), then the fuzzers, so that
+# the closing lines are CTest's summary of the whole suite. The sanitized
+# door runs every test but the real-time whole rounds, which the release
+# run keeps.
+test: deps layers format release asan fuzz check-builds check-install check-deb
+	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 300 -LE realtime
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # Everything of the plain build but the tests that wait out a whole round
@@ -95,7 +113,7 @@ quick: release
 bench: release
 	tools/bench/run $(RELEASE)
 
-layers:
+layers: deps
 	tools/check-layers
 
 # Every C++ file as .clang-format lays it out.

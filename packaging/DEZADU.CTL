@@ -65,7 +65,7 @@ BBSTYPE LOCAL
 ;LEAGUEHUB
 ; Queue every packet for this FTN address in the mailer's BSO outbound
 ; (once per address):
-;LEAGUEBSO /var/spool/binkd/outbound 1:2/3
+;LEAGUEBSO /var/spool/ftn/outb 99:1/1
 
 ; --- The sysop's screen ------------------------------------------------
 ; The status line on row 25 of the local screen: ON or OFF, its colours

@@ -23,70 +23,104 @@ std::string DropDirectory(std::string_view value) {
   return path;
 }
 
+using SwitchAction = void (*)(std::string_view value, CommandLine& commandLine);
+
+struct Switch {
+  char letter;  // upper case
+  SwitchAction apply;
+};
+
+// The door's switches, in the order --help lists them.
+const Switch switches[] = {
+    {'B',
+     [](std::string_view v, CommandLine&) { doorSession.lockedBaud = NumberAs<std::int32_t>(v); }},
+    {'C',
+     [](std::string_view v, CommandLine&) { doorSession.commPort = NumberAs<std::uint8_t>(v); }},
+    {'F', [](std::string_view, CommandLine& c) { c.forcedSession = ForcedSession::maintenance; }},
+    {'H', [](std::string_view, CommandLine& c) { c.forcedSession = ForcedSession::maintenance; }},
+    {'L', [](std::string_view, CommandLine& c) { c.forcedSession = ForcedSession::localLogon; }},
+    {'M', [](std::string_view v, CommandLine& c) { c.configSuffix = std::string(v.substr(0, 2)); }},
+    {'N',
+     [](std::string_view v, CommandLine&) { doorSession.nodeNumber = NumberAs<std::uint8_t>(v); }},
+    {'P', [](std::string_view v, CommandLine&) { doorSession.dropFilePath = DropDirectory(v); }},
+    {'R', [](std::string_view, CommandLine&) { doorSession.optionR = 4; }},
+    {'V', [](std::string_view, CommandLine&) { doorSession.localScreenOff = true; }},
+    {'W', [](std::string_view, CommandLine&) { doorSession.optionW = true; }},
+};
+
 void ReadSwitch(char letter, std::string_view value, CommandLine& commandLine) {
-  switch (UpperCased(letter)) {
-    case 'B':
-      doorSession.lockedBaud = NumberAs<std::int32_t>(value);
-      break;
-    case 'C':
-      doorSession.commPort = NumberAs<std::uint8_t>(value);
-      break;
-    case 'F':
-    case 'H':
-      commandLine.forcedSession = ForcedSession::maintenance;
-      break;
-    case 'L':
-      commandLine.forcedSession = ForcedSession::localLogon;
-      break;
-    case 'M':
-      commandLine.configSuffix = std::string(value.substr(0, 2));
-      break;
-    case 'N':
-      doorSession.nodeNumber = NumberAs<std::uint8_t>(value);
-      break;
-    case 'P':
-      doorSession.dropFilePath = DropDirectory(value);
-      break;
-    case 'R':
-      doorSession.optionR = 4;
-      break;
-    case 'V':
-      doorSession.localScreenOff = true;
-      break;
-    case 'W':
-      doorSession.optionW = true;
-      break;
-    default:
-      break;  // not a switch of the door
+  for (const Switch& entry : switches) {
+    if (UpperCased(letter) == entry.letter) {
+      entry.apply(value, commandLine);
+      return;
+    }
   }
+  // Not a switch of the door: BBS packages add their own, so it is passed over.
 }
 
-// The door's long options, matched in any case. One that takes a value
-// reads it from "--name=value" or else from the next parameter.
+// The door's long options, matched in any case, in the order --help lists
+// them. An option of the session takes at most one value, from
+// "--name=value" or else from the next parameter. A quiet command takes up
+// to `values` values, from "--name=value" and the parameters after it that
+// are no long option.
 struct LongOption {
-  std::string_view name;  // upper case
-  bool takesValue;
-  void (*apply)(std::string_view value, CommandLine& commandLine);
+  std::string_view name;  // upper case, without the dashes
+  QuietCommand command;   // none: an option of the session
+  std::size_t values;
+  SwitchAction apply;  // the session's options only
 };
 
 const LongOption longOptions[] = {
-    {"UTF8", false, [](std::string_view, CommandLine&) { doorSession.utf8Line = true; }},
-    {"CONNECT", true,
+    {"SCORES", QuietCommand::scores, 2, nullptr},
+    {"LEAGUE", QuietCommand::none, 0,
+     [](std::string_view, CommandLine& c) { c.leagueWanted = true; }},
+    {"LEAGUE-OUT", QuietCommand::leagueOut, 0, nullptr},
+    {"LEAGUE-IN", QuietCommand::leagueIn, 1, nullptr},
+    {"UTF8", QuietCommand::none, 0,
+     [](std::string_view, CommandLine&) { doorSession.utf8Line = true; }},
+    {"CONNECT", QuietCommand::none, 1,
      [](std::string_view value, CommandLine&) { doorSession.connectTarget = std::string(value); }},
-    {"HELP", false, [](std::string_view, CommandLine& c) { c.helpWanted = true; }},
-    {"VERSION", false, [](std::string_view, CommandLine& c) { c.versionWanted = true; }},
+    {"HELP", QuietCommand::none, 0, [](std::string_view, CommandLine& c) { c.helpWanted = true; }},
+    {"VERSION", QuietCommand::none, 0,
+     [](std::string_view, CommandLine& c) { c.versionWanted = true; }},
 };
 
+// A quiet command at its parameter (written as given, equals the place of
+// its "=" or npos): noted with the value after "=", and valuesWanted set to
+// how many more it may take from the parameters after it. A second quiet
+// command is a problem of the command line.
+void StartQuietCommand(const LongOption& option, std::string_view written, std::size_t equals,
+                       CommandLine& commandLine, std::size_t& valuesWanted) {
+  const std::string name(written.substr(0, equals));
+  if (commandLine.quietCommand != QuietCommand::none) {
+    if (commandLine.problem.empty()) {
+      commandLine.problem = commandLine.quietCommandName + " and " + name + " cannot go together";
+    }
+    return;
+  }
+  commandLine.quietCommand = option.command;
+  commandLine.quietCommandName = name;
+  valuesWanted = option.values;
+  if (equals == std::string_view::npos) return;
+  commandLine.commandValues.emplace_back(written.substr(equals + 1));
+  if (valuesWanted > 0) --valuesWanted;
+}
+
 // A long option at parameters[index]; returns the index of the last
-// parameter it used (one with a value may take the next one).
+// parameter it used (a session option with a value may take the next one).
+// valuesWanted gets what a quiet command may take after it.
 std::size_t ReadLongOption(const std::vector<std::string>& parameters, std::size_t index,
-                           CommandLine& commandLine) {
-  const std::string_view word = std::string_view(parameters[index]).substr(2);
+                           CommandLine& commandLine, std::size_t& valuesWanted) {
+  const std::string_view written = parameters[index];
+  const std::string_view word = written.substr(2);
   const std::size_t equals = word.find('=');
   const std::string name = UpperCased(word.substr(0, equals));
   for (const LongOption& option : longOptions) {
     if (name != option.name) continue;
-    if (!option.takesValue) {
+    if (option.command != QuietCommand::none) {
+      StartQuietCommand(option, written, equals == std::string_view::npos ? equals : equals + 2,
+                        commandLine, valuesWanted);
+    } else if (option.values == 0) {
       option.apply({}, commandLine);
     } else if (equals != std::string_view::npos) {
       option.apply(word.substr(equals + 1), commandLine);
@@ -99,21 +133,66 @@ std::size_t ReadLongOption(const std::vector<std::string>& parameters, std::size
   return index;
 }
 
+// An option's name as --help writes it: "--league-out".
+std::string OptionAsWritten(std::string_view name) {
+  std::string text = "--";
+  for (const char c : name) text += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return text;
+}
+
 }  // namespace
 
 CommandLine ReadCommandLine(const std::vector<std::string>& parameters) {
   CommandLine commandLine;
+  std::size_t valuesWanted = 0;  // the quiet command's values still to come
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     const std::string_view parameter = parameters[i];
     if (parameter.starts_with("--")) {
-      i = ReadLongOption(parameters, i, commandLine);
+      i = ReadLongOption(parameters, i, commandLine, valuesWanted);
+      continue;
+    }
+    // A quiet command's value is taken as written: "/var/www/fen.html" is a
+    // file, not the switch /V.
+    if (valuesWanted > 0) {
+      commandLine.commandValues.emplace_back(parameter);
+      --valuesWanted;
       continue;
     }
     // A bare word (the local logon's node number among them) is no switch.
-    if (parameter.size() < 2 || (parameter[0] != '/' && parameter[0] != '-')) continue;
+    if (parameter.size() < 2 || (parameter[0] != '/' && parameter[0] != '-')) {
+      commandLine.bareWords.emplace_back(parameter);
+      continue;
+    }
     ReadSwitch(parameter[1], parameter.substr(2), commandLine);
   }
+  if (commandLine.leagueWanted && commandLine.quietCommand != QuietCommand::scores &&
+      commandLine.problem.empty()) {
+    commandLine.problem = "--league goes only with --scores";
+  }
   return commandLine;
+}
+
+std::string RefusalText(const CommandLine& commandLine) {
+  if (!commandLine.unknownOption.empty()) return UnknownOptionText(commandLine.unknownOption);
+  if (commandLine.problem.empty()) return {};
+  return "thefen: " + commandLine.problem + " (thefen --help lists the options)\n";
+}
+
+bool RunsQuietCommand(const CommandLine& commandLine) {
+  return commandLine.quietCommand != QuietCommand::none && RefusalText(commandLine).empty() &&
+         !commandLine.helpWanted && !commandLine.versionWanted;
+}
+
+std::vector<std::string> LongOptionNames() {
+  std::vector<std::string> names;
+  for (const LongOption& option : longOptions) names.push_back(OptionAsWritten(option.name));
+  return names;
+}
+
+std::vector<char> SwitchLetters() {
+  std::vector<char> letters;
+  for (const Switch& entry : switches) letters.push_back(entry.letter);
+  return letters;
 }
 
 std::string UsageText(std::string_view configName) {
@@ -140,15 +219,20 @@ std::string UsageText(std::string_view configName) {
          "  /W          keep the multitasker as found\n"
          "\n"
          "Options:\n"
-         "  --scores FORM [FILE] write the high-score bulletin (ansi, text, html or json)\n"
-         "                       to FILE or standard output, and end; must come first\n"
-         "                       (--league after it: the league's standings)\n"
-         "  --league-out         write and queue this BBS's league packet, and end\n"
-         "  --league-in DIR      import the league packets in DIR, and end\n"
          "  --utf8               send characters above 127 as UTF-8\n"
          "  --connect HOST:PORT  reach the caller by connecting to this telnet address\n"
          "  --help               show this text\n"
          "  --version            show the program's name and version\n"
+         "\n"
+         "Commands without a session, run in the door's directory (from cron); switches\n"
+         "before them or after their values (/M2: the league of " +
+         ConfigFileName(configName, "2") +
+         "):\n"
+         "  --scores FORM [FILE] write the high-score bulletin (ansi, text, html or json)\n"
+         "                       to FILE or standard output, and end\n"
+         "    --league           with --scores: the league's standings instead\n"
+         "  --league-out         write and queue this BBS's league packet, and end\n"
+         "  --league-in DIR      import the league packets in DIR, and end\n"
          "\n"
          "Keywords of " +
          name +

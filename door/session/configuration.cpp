@@ -407,11 +407,11 @@ void ReadConfiguration(std::string_view configName) {
   quietRead.on = false;
 
   const CommandLine commandLine = ReadCommandLine(ProgramParameters());
-  // Asked for the usage or the version, or given a long option it does not
-  // know, the door answers on its own output and ends before any session.
-  if (!commandLine.unknownOption.empty()) {
-    const std::string text = UnknownOptionText(commandLine.unknownOption);
-    std::fwrite(text.data(), 1, text.size(), stderr);
+  // Asked for the usage or the version, or given a command line it cannot
+  // run (a long option it does not know, two quiet commands), the door
+  // answers on its own output and ends before any session.
+  if (const std::string refusal = RefusalText(commandLine); !refusal.empty()) {
+    std::fwrite(refusal.data(), 1, refusal.size(), stderr);
     EndProgram(2);
   }
   if (commandLine.helpWanted || commandLine.versionWanted) {

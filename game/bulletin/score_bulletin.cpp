@@ -21,11 +21,6 @@ constexpr int usageFault = 2;
 constexpr int fileFault = 1;
 constexpr std::string_view usage = "usage: thefen --scores ansi|text|html|json [FILE] [--league]";
 
-// The option's name in upper case, without a "=FORM" after it.
-std::string OptionName(std::string_view parameter) {
-  return UpperCased(parameter.substr(0, parameter.find('=')));
-}
-
 int Fault(int code, const std::string& line) {
   std::cerr << "thefen: " << line << '\n';
   return code;
@@ -33,26 +28,13 @@ int Fault(int code, const std::string& line) {
 
 }  // namespace
 
-bool IsScoreBulletinCommand(const std::vector<std::string>& parameters) {
-  return !parameters.empty() && OptionName(parameters[0]) == "--SCORES";
-}
-
-int RunScoreBulletin(const std::vector<std::string>& parameters) {
-  // --scores FORM [FILE] or --scores=FORM [FILE], and --league anywhere after
-  // it for the league's standings.
-  std::vector<std::string> words;
-  bool league = false;
-  for (auto word = parameters.begin() + 1; word != parameters.end(); ++word) {
-    if (UpperCased(*word) == "--LEAGUE") {
-      league = true;
-    } else {
-      words.push_back(*word);
-    }
-  }
-  const std::size_t equals = parameters[0].find('=');
-  if (equals != std::string::npos) words.insert(words.begin(), parameters[0].substr(equals + 1));
+int RunScoreBulletin(const CommandLine& commandLine) {
+  // --scores FORM [FILE] or --scores=FORM [FILE], and --league anywhere for
+  // the league's standings; a bare word besides those is one too many.
+  const std::vector<std::string>& words = commandLine.commandValues;
+  const bool league = commandLine.leagueWanted;
   if (words.empty()) return Fault(usageFault, "--scores needs a form; " + std::string(usage));
-  if (words.size() > 2) {
+  if (words.size() > 2 || !commandLine.bareWords.empty()) {
     return Fault(usageFault, "--scores takes a form and at most one file; " + std::string(usage));
   }
   const std::optional<BulletinForm> form = BulletinFormNamed(words[0]);

@@ -6,16 +6,12 @@
 // drop file, configuration, caller's line or sysop screen.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "door/session/command_line.h"
 
-// The parameters ask for a bulletin: the first one is --scores (in any
-// case, also as --scores=FORM).
-bool IsScoreBulletinCommand(const std::vector<std::string>& parameters);
-
-// Writes the bulletin and returns the exit code: 0 when it is written; 2 for
-// a command that is not understood (no form, an unknown form, more than one
-// file); 1 when DEZADU.DAT (LEAGUE.DAT with --league) cannot be read or FILE
-// cannot be written, which leaves FILE as it was. Every fault prints one line
-// on standard error.
-int RunScoreBulletin(const std::vector<std::string>& parameters);
+// Writes the bulletin of a command line whose quiet command is --scores, and
+// returns the exit code: 0 when it is written; 2 for a command that is not
+// understood (no form, an unknown form, more than one file); 1 when
+// DEZADU.DAT (LEAGUE.DAT with --league) cannot be read or FILE cannot be
+// written, which leaves FILE as it was. Every fault prints one line on
+// standard error.
+int RunScoreBulletin(const CommandLine& commandLine);

@@ -1,10 +1,13 @@
 // thefen: the door's process entry. The command line is kept for the
 // configuration reader, signals are routed to the door's shutdown, and the
 // multitasker is detected before the game's first statement. A score
-// bulletin (--scores) or a league command (--league-out, --league-in) runs
-// and the program ends, without a session. Descriptors inherited from the
-// BBS are closed: at once for those commands, once the caller's line is
-// known for a session.
+// bulletin (--scores) or a league command (--league-out, --league-in), with
+// its switches anywhere on the command line, runs and the program ends,
+// without a session; a command line the door refuses goes to the session's
+// reader, which answers it before anything is read. Descriptors inherited
+// from the BBS are closed: at once for those commands, once the caller's
+// line is known for a session.
+#include "door/session/command_line.h"
 #include "door/terminal/multitasker.h"
 #include "game/bulletin/score_bulletin.h"
 #include "game/league/league_commands.h"
@@ -18,12 +21,12 @@ int main(int argc, char** argv) {
   // a session closes it once its line is known, a quiet command at once.
   NoteInheritedDescriptors();
   SetProgramParameters(argc, argv);
-  const auto& parameters = ProgramParameters();
-  const bool scores = IsScoreBulletinCommand(parameters);
-  const bool league = IsLeagueCommand(parameters);
-  if (scores || league) CloseInheritedDescriptors(-1);
-  if (scores) return RunScoreBulletin(parameters);
-  if (league) return RunLeagueCommand(parameters);
+  const CommandLine commandLine = ReadCommandLine(ProgramParameters());
+  if (RunsQuietCommand(commandLine)) {
+    CloseInheritedDescriptors(-1);
+    if (commandLine.quietCommand == QuietCommand::scores) return RunScoreBulletin(commandLine);
+    return RunLeagueCommand(commandLine);
+  }
   InstallSignalHandlers();
   DetectMultitasker();
   RunFen();

@@ -530,6 +530,54 @@ class WrapperTest(unittest.TestCase):
         self.assertEqual(result.stdout.decode(),
                          "/N7 /P%s/n 7 dir /V --utf8\n" % door_dir)
 
+    def test_settings_come_from_its_file_and_the_environment_wins(self):
+        with tempfile.TemporaryDirectory(prefix="fen-wrapper-") as top:
+            # An installed wrapper: PREFIX/bin/fen-node reads
+            # PREFIX/etc/thefen/fen-node.conf.
+            os.makedirs(os.path.join(top, "prefix", "bin"))
+            os.makedirs(os.path.join(top, "prefix", "etc", "thefen"))
+            wrapper = os.path.join(top, "prefix", "bin", "fen-node")
+            shutil.copy(WRAPPER, wrapper)
+            show = os.path.join(top, "show")
+            with open(show, "w") as out:
+                out.write('#!/bin/sh\necho "$PWD $*"\n')
+            os.chmod(show, 0o755)
+            for name in ("door-from-file", "door-from-env", "door-other"):
+                os.mkdir(os.path.join(top, name))
+
+            def conf(path, door):
+                with open(path, "w") as out:
+                    out.write("# the sysop's settings\nFEN_DIR=%s/%s\n"
+                              "FEN_NODE_DIR='%s/spool @NODE@'\nFEN_BINARY=%s\n"
+                              % (top, door, top, show))
+            conf(os.path.join(top, "prefix", "etc", "thefen", "fen-node.conf"),
+                 "door-from-file")
+            other = os.path.join(top, "other.conf")
+            conf(other, "door-other")
+
+            clean = {k: v for k, v in os.environ.items() if not k.startswith("FEN_")}
+            cases = [
+                ("the file beside the prefix", {},
+                 0, "%s/door-from-file /N3 /P%s/spool 3" % (top, top)),
+                ("the environment wins over one line of it",
+                 {"FEN_DIR": top + "/door-from-env"},
+                 0, "%s/door-from-env /N3 /P%s/spool 3" % (top, top)),
+                ("and over another", {"FEN_NODE_DIR": "/srv/bbs/n@NODE@"},
+                 0, "%s/door-from-file /N3 /P/srv/bbs/n3" % top),
+                ("FEN_NODE_CONF names another file", {"FEN_NODE_CONF": other},
+                 0, "%s/door-other /N3 /P%s/spool 3" % (top, top)),
+                ("a FEN_NODE_CONF that is not there", {"FEN_NODE_CONF": top + "/missing.conf"},
+                 1, ""),
+            ]
+            for what, env, code, printed in cases:
+                with self.subTest(what):
+                    result = subprocess.run([wrapper, "3"], capture_output=True, timeout=10,
+                                            env=dict(clean, **env))
+                    self.assertEqual(result.returncode, code, result.stderr)
+                    self.assertEqual(result.stdout.decode().strip(), printed)
+                    if code:
+                        self.assertIn(b"missing.conf", result.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -245,6 +245,48 @@ TEST(LeagueCommands, AMemberAndTheHubExchangePacketsWithoutAMailer) {
   EXPECT_EQ(member.Read("league/SEQUENCE"), "3\n");
 }
 
+// A BBS with two door entries keeps its league in the second configuration
+// file: /M picks it for the league's commands as for a session, before or
+// after the command, and a directory that begins with "/" stays the value.
+TEST(LeagueCommands, SwitchesPickTheConfigurationFileInAnyOrder) {
+  TempDir door;
+  TempDir outbound;
+  door.Write("DEZADU.CTL", Dos({"BBSTYPE DOORSYS", "STDIO"}));
+  door.Write("DEZADU2.CTL", Dos({"BBSNAME Second Entry", "LEAGUE FENNET 2", "LOGFILE door.log",
+                                 "LEAGUEBSO " + outbound.Path() + " 2:250/1"}));
+  door.Write("DEZADU.DAT", Record("ANN", "LEE", 120, "03-07-1996"));
+
+  Finished run = Fen(door.Path(), {"--league-out"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "thefen: no LEAGUE in DEZADU.CTL\n");
+
+  run = Fen(door.Path(), {"--league-out", "/M2", "/N3"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string packetName = "FENNET-002-0000000001.fen";
+  EXPECT_EQ(Sections(door.Read("league/" + packetName)),
+            (std::vector<std::string>{"FROM 2 1", "BBS 2 1 Second Entry",
+                                      "ENTRY 120 03-07-1996 ANN LEE"}));
+  EXPECT_EQ(outbound.Read("00fa0001.flo"), "^" + door.File("league/" + packetName) + "\r\n");
+
+  // A long option the door does not know: exit 2 before anything is read or
+  // written, wherever it stands.
+  run = Fen(door.Path(), {"-m2", "--league-out", "--toad"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "thefen: unknown option --toad (thefen --help lists the options)\n");
+  EXPECT_EQ(Names(door.File("league")), (std::vector<std::string>{packetName, "SEQUENCE"}));
+
+  TempDir inbound;
+  inbound.Write("FENNET-001-0000000001.fen",
+                Signed("FENLEAGUE 1\r\nLEAGUE FENNET\r\nFROM 1 1\r\nBBS 1 1 Hub Hollow\r\n"
+                       "ENTRY 200 01-01-2020 HUB HERON\r\n"));
+  run = Fen(door.Path(), {"/M2", "--league-in", inbound.Path()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Names(inbound.Path()).empty());
+  EXPECT_EQ(Names(door.File("league/done")),
+            (std::vector<std::string>{"FENNET-001-0000000001.fen"}));
+  EXPECT_NE(door.Read("LEAGUE.DAT").find("BBS 1 1 Hub Hollow"), std::string::npos);
+}
+
 TEST(LeagueCommands, FaultsSayWhyOnOneLine) {
   const struct {
     const char* what;

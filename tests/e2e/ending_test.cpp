@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -207,10 +208,23 @@ class PipeCaller : public CallerEnd {
 // process runs when it falls. A zombie keeps it until it is reaped; -1 when
 // it cannot be read.
 long long CpuNanoseconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-  long long onCpu = -1;
-  if (!(in >> onCpu)) return -1;
-  return onCpu;
+  // Read with read(2): a process in the middle of exiting answers ESRCH for
+  // a moment, which a stream turns into a failure. Once it is a zombie the
+  // figure is final and readable again, so a failed read is tried again.
+  const std::string path = "/proc/" + std::to_string(pid) + "/schedstat";
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char text[128] = {};
+    const ssize_t got = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (got <= 0) continue;
+    char* end = nullptr;
+    const long long onCpu = std::strtoll(text, &end, 10);
+    if (end != text) return onCpu;
+  }
+  return -1;
 }
 
 // One door under test: its directory and files, the process, its terminal

@@ -23,7 +23,7 @@ VTermScreenCallbacks callbacks = [] {
 
 }  // namespace
 
-CallerScreen::CallerScreen(int rows, int columns) : rows_(rows), columns_(columns) {
+CallerScreen::CallerScreen(int rows, int columns) : columns_(columns) {
   vt_ = vterm_new(rows, columns);
   vterm_set_utf8(vt_, 1);
   VTermState* state = vterm_obtain_state(vt_);

@@ -48,6 +48,5 @@ class CallerScreen {
  private:
   VTerm* vt_;
   VTermScreen* screen_;
-  int rows_;
   int columns_;
 };

@@ -52,8 +52,11 @@ BBSTYPE LOCAL
 ;UTF8
 
 ; --- The door log ------------------------------------------------------
-; One line per session start and end appended to this file (none by
-; default):
+; One line per session start and end, and one per error, appended to this
+; file (none by default). The errors also go to the system log (ident
+; thefen: "journalctl -t thefen") with or without this line. A symbolic
+; link here is followed only when it belongs to the door's user or to the
+; owner of its directory.
 ;LOGFILE /var/games/thefen/door.log
 
 ; --- The league ----------------------------------------------------------
@@ -78,7 +81,8 @@ COLOR
 ;MONO
 
 ; --- Kept for existing door configuration files ------------------------
-; The most minutes a caller gets in the door:
+; The most minutes a caller gets in the door, however many the drop file
+; gives (a BBS's "unlimited" 65535 or 99999 too):
 MAXTIME 999
 ; DORINFO files: brighter colours for callers with colour (on for DORINFO1
 ; and QUICK already):

@@ -128,7 +128,6 @@ test: deps layers format release asan fuzz check-builds check-install check-deb
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 300 -LE realtime
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 300 -LE realtime
 	cd $(RELEASE) && ctest --output-on-failure -j 16 --timeout 300 -L realtime
-	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # Everything of the plain build but the tests that wait out a whole round or
 # another real-time limit (their names say WholeRound or RealTime; CTest

@@ -1,10 +1,7 @@
 #include "serial/serial_port.h"
 
-#include "platform/cp437.h"
-
 bool keepPortOnExit = false;
 bool portOpenOk = false;
-bool utf8Output = false;
 
 namespace {
 SerialBackEnd* activeLine = nullptr;
@@ -26,12 +23,7 @@ void SetLineSpeed(std::int32_t bitsPerSecond) {
 }
 
 void SendByte(std::uint8_t byte) {
-  if (activeLine == nullptr) return;
-  if (utf8Output && byte >= 0x80) {
-    for (char c : Cp437ToUtf8(byte)) activeLine->SendByte(static_cast<std::uint8_t>(c));
-    return;
-  }
-  activeLine->SendByte(byte);
+  if (activeLine != nullptr) activeLine->SendByte(byte);
 }
 
 bool ByteWaiting() {

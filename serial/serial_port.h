@@ -12,7 +12,6 @@
 // Settings of the component itself.
 extern bool keepPortOnExit;  // XFOSSIL: the line was set up by the BBS; left alone at exit
 extern bool portOpenOk;      // the last OpenPort succeeded
-extern bool utf8Output;      // bytes of 128 and above go out as the UTF-8 of their CP437 glyph
 
 // Back-end selection. The select operations return the identity text shown
 // locally at start-up.

@@ -12,31 +12,17 @@ namespace {
 class SerialPortOverLoopback : public ::testing::Test {
  protected:
   void SetUp() override {
-    utf8Output = false;
     keepPortOnExit = false;
     SelectBackEnd(&line);
   }
   void TearDown() override {
-    utf8Output = false;
     keepPortOnExit = false;
     SelectBackEnd(nullptr);
   }
   LoopbackLine line;
 };
 
-TEST_F(SerialPortOverLoopback, Utf8OutputSendsTheGlyphOfBytesAbove127) {
-  utf8Output = true;
-  SendByte(0xC9);  // the double-line corner
-  EXPECT_EQ(line.TakeSent(), "\xE2\x95\x94");
-  SendByte(0xDB);  // the full block
-  EXPECT_EQ(line.TakeSent(), "\xE2\x96\x88");
-  for (int byte = 0; byte < 128; ++byte) SendByte(static_cast<std::uint8_t>(byte));
-  const std::string sent = line.TakeSent();
-  ASSERT_EQ(sent.size(), 128u);  // ESC, CR, LF and the rest unchanged
-  for (int byte = 0; byte < 128; ++byte) EXPECT_EQ(static_cast<unsigned char>(sent[byte]), byte);
-}
-
-TEST_F(SerialPortOverLoopback, WithoutUtf8BytesGoAsTheyAre) {
+TEST_F(SerialPortOverLoopback, BytesGoToTheLineAsTheyAre) {
   SendByte(0xC9);
   SendByte(0xFF);
   EXPECT_EQ(line.TakeSent(), "\xC9\xFF");

@@ -91,17 +91,16 @@ struct DoorSession {
   std::vector<LeagueOutbound> leagueOutbounds;
 
   // Local screen, colours and status line. screenRows and savedVideoMode:
-  // written by start-up. textFore, textBack, currentFore, currentBack:
-  // door/terminal's output (start-up puts textFore/textBack back to white on
-  // black after the drop file). localColour, localScreenOff, statusFore,
-  // statusBack, statusUpdates: the configuration reader. The rest: running
-  // state written by door/terminal's guards, sysop controls and multitasker
-  // (start-up puts it back to the defaults as it begins, and its last
-  // adjustment turns multitasker code 5 into 6 unless /W).
+  // written by start-up. currentFore, currentBack (the colours last asked of
+  // the local console): door/terminal's output; the colours the caller's
+  // terminal shows are the door's sink's own (door/terminal/door_sink.h).
+  // localColour, localScreenOff, statusFore, statusBack, statusUpdates: the
+  // configuration reader. The rest: running state written by door/terminal's
+  // guards, sysop controls and multitasker (start-up puts it back to the
+  // defaults as it begins, and its last adjustment turns multitasker code 5
+  // into 6 unless /W).
   std::uint8_t screenRows = 25;
   std::uint16_t savedVideoMode = 3;
-  std::uint8_t textFore = 7;
-  std::uint8_t textBack = 0;
   std::uint16_t currentFore = 7;
   std::uint16_t currentBack = 0;
   bool localColour = true;

@@ -16,10 +16,12 @@
 #include "door/session/drop_file_text.h"
 #include "door/session/drop_files.h"
 #include "door/session/text_drop_files.h"
+#include "door/terminal/door_sink.h"
 #include "door/terminal/guards.h"
 #include "door/terminal/local_cursor.h"
 #include "door/terminal/multitasker.h"
 #include "door/terminal/output.h"
+#include "door/terminal/wait_sink.h"
 #include "platform/clock.h"
 #include "platform/colours.h"
 #include "platform/inherited_descriptors.h"
@@ -102,8 +104,10 @@ void KeepSelectedLineForTests(bool keep) {
   keepSelectedLine = keep;
 }
 
-void StartDoor(std::string_view configName) {
+void StartDoor(std::string_view configName, DoorSink& out) {
   const Text255 configCopy = configName;
+  // The waits from here on draw their endings and the sysop's keys on it.
+  SetWaitSink(&out);
   doorSession.savedVideoMode = localConsole.videoMode;
 
   // The running state starts from the record's defaults; the configuration
@@ -143,7 +147,7 @@ void StartDoor(std::string_view configName) {
   if (callerLine != CallerLine::standardIo) OpenSysopScreen();
   if (doorSession.localMode) EndWithoutLocalKeyboard();
 
-  utf8Output = doorSession.utf8Line;
+  out.SetEncoding(doorSession.utf8Line ? LineEncoding::utf8 : LineEncoding::cp437);
   if (!doorSession.localMode) {
     if (keepSelectedLine) {
       if (doorSession.useFossil || doorSession.useDigi) driverInfo = LineIdentity();
@@ -156,17 +160,18 @@ void StartDoor(std::string_view configName) {
 
   if (doorSession.optionR == 4 && doorSession.localMode) doorSession.graphicsLevel = 5;
   CheckDesqview();
-  doorSession.textFore = defaults.textFore;
-  doorSession.textBack = defaults.textBack;
+  // The caller's terminal is taken to show light grey on black.
+  out.textFore = colour::lightGrey;
+  out.textBack = colour::black;
   // A level-3 terminal is set to the status colours; higher levels are not.
   if (doorSession.graphicsLevel == 3) {
-    SetForeground(doorSession.statusFore);
-    SetBackground(doorSession.statusBack);
+    SetForeground(out, doorSession.statusFore);
+    SetBackground(out, doorSession.statusBack);
   }
   doorSession.timeAdjust = defaults.timeAdjust;
   if (!doorSession.optionW && doorSession.multitasker == 5) doorSession.multitasker = 6;
 
-  ShowMultitasker(driverInfo.View());
+  ShowMultitasker(out, driverInfo.View());
   // Standard input and output chosen by STDIO or by a DOOR32.SYS without a
   // usable socket: its identity is shown as a FOSSIL driver's would be.
   const bool identityShown = doorSession.useFossil || doorSession.useDigi;

@@ -5,7 +5,11 @@
 
 #include <string_view>
 
-void StartDoor(std::string_view configName);
+#include "door/terminal/door_sink.h"
+
+// out is the door's sink, made by the program's entry: start-up sets its
+// encoding for the caller's line, and the waits draw on it from here on.
+void StartDoor(std::string_view configName, DoorSink& out);
 void OpenLine();
 void ShutdownDoor();
 

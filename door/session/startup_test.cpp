@@ -64,7 +64,7 @@ class StartupTest : public DoorFixture {
   }
   void Start(std::vector<std::string> parameters = {}) {
     SetProgramParameters(std::move(parameters));
-    StartDoor("DEZADU.CTL");
+    StartDoor("DEZADU.CTL", out);
   }
   // A remote caller from DOOR.SYS in the current directory.
   void StartRemote(std::initializer_list<std::string_view> extraConfig = {},
@@ -96,8 +96,8 @@ TEST_F(StartupTest, ALocalLogonCountsTheTypingTimeAndOpensNothing) {
   EXPECT_FALSE(line.opened);
   EXPECT_FALSE(doorSession.portConfigured);
   EXPECT_TRUE(line.sent.empty());
-  EXPECT_EQ(doorSession.textFore, 7);
-  EXPECT_EQ(doorSession.textBack, 0);
+  EXPECT_EQ(out.textFore, 7);
+  EXPECT_EQ(out.textBack, 0);
   EXPECT_EQ(doorSession.timeAdjust, 0);
   EXPECT_NE(ConsoleRowReading("No Multiplexer Detected"), 0);
   // The window leaves the status row alone.
@@ -227,7 +227,7 @@ TEST_F(StartupTest, TheLineSettingsReachTheSerialComponent) {
   StartRemote({"PORT2 2E8 5", comDevice, "UTF8"});
   EXPECT_EQ(doorSession.portBase[1], 0x2E8);
   EXPECT_EQ(doorSession.portIrq[1], 5);
-  EXPECT_TRUE(utf8Output);
+  EXPECT_EQ(out.Encoding(), LineEncoding::utf8);
 
   // The serial device chosen for the session's port opens COMDEVICE's path.
   doorSession.commPort = 2;

@@ -17,7 +17,6 @@ inline void ForgetStartupState() {
   SetProgramParameters(std::vector<std::string>{});
   keepPortOnExit = false;
   portOpenOk = false;
-  utf8Output = false;
   NoteEndReason("");
 }
 

@@ -9,6 +9,7 @@
 #include "door/terminal/multitasker.h"
 #include "door/terminal/output.h"
 #include "door/terminal/status_row.h"
+#include "door/terminal/wait_sink.h"
 #include "platform/centred_column.h"
 #include "platform/clamped.h"
 #include "platform/clock.h"
@@ -82,7 +83,7 @@ std::int16_t MinutesRemaining() {
   return ClampedTo<std::int16_t>(remaining);
 }
 
-void RefreshStatusLine() {
+void RefreshStatusLine(OutputSink& out) {
   DoorSession& s = doorSession;
   const StatusRowSave saved = EnterStatusRow();
 
@@ -101,7 +102,7 @@ void RefreshStatusLine() {
     LeaveStatusRow(saved);
     RestoreLocalCursor();
     NoteEndReason("time used up");
-    WriteLine("");
+    WriteLine(out, "");
     EndProgram(0);
   }
 
@@ -119,16 +120,16 @@ void RefreshStatusLine() {
   if (!s.localScreenOff) RestoreLocalCursor();
 }
 
-void CheckIdle(std::int16_t waitStart) {
+void CheckIdle(OutputSink& out, std::int16_t waitStart) {
   const std::int16_t now = MinutesRemaining();
   // Unsigned, so that remaining time that went up during the wait ends the
   // session too.
   if (static_cast<std::uint16_t>(waitStart - now) < idleMinutes) return;
   NoteEndReason("idle time-out");
-  ClearScreen();
-  SetColours(colour::lightRed, colour::black);
-  WriteLine("*** Idle key input time limit exceeded! ***");
-  WriteLine("***         Terminating Session         ***");
+  ClearScreen(out);
+  SetColours(out, colour::lightRed, colour::black);
+  WriteLine(out, "*** Idle key input time limit exceeded! ***");
+  WriteLine(out, "***         Terminating Session         ***");
   if (!doorSession.localMode) DoorPause(2000);
   EndProgram(0);
 }
@@ -151,7 +152,7 @@ bool GuardLineWait(bool lineTook) {
   if (lineTook) stuckSince = MinutesRemaining();
   // A wait point: the sysop's screen repaints, a termination ends here.
   PassWaitPoint();
-  RefreshStatusLine();
-  CheckIdle(stuckSince);
+  RefreshStatusLine(WaitSink());
+  CheckIdle(WaitSink(), stuckSince);
   return true;
 }

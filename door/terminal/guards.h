@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "door/terminal/carrier.h"
+#include "door/terminal/output_sink.h"
 
 struct ElapsedParts {
   std::int16_t hours = 0;
@@ -30,8 +31,10 @@ ElapsedParts ElapsedTime();
 int MsToNextSecond();
 std::int16_t MinutesUsed();
 std::int16_t MinutesRemaining();
-void RefreshStatusLine();
-void CheckIdle(std::int16_t waitStart);
+// The status line is the local console's own; out takes the line break of
+// the time's-up ending and the idle notice, which end the caller's screen.
+void RefreshStatusLine(OutputSink& out);
+void CheckIdle(OutputSink& out, std::int16_t waitStart);
 
 // The guards of a wait for a line that does not drain (registered with the
 // line's output queue at start-up): a caller who takes no output is a caller
@@ -41,4 +44,5 @@ void CheckIdle(std::int16_t waitStart);
 // lineTook: the line took output since the pass before. Returns false, so
 // that the wait gives up, for an ending's own text (the time's-up line
 // break, an idle or eject farewell) on a pass in which the line took nothing.
+// Its endings draw on the wait's sink (wait_sink.h).
 bool GuardLineWait(bool lineTook);

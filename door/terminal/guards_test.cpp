@@ -56,12 +56,12 @@ TEST_F(GuardsTest, MinutesRemainingAndUsed) {
 }
 
 TEST_F(GuardsTest, StatusLineTextColumnsAndColours) {
-  SetColours(14, 2);
-  MoveCursor(33, 7);
+  SetColours(out, 14, 2);
+  MoveCursor(out, 33, 7);
   line.TakeSent();
   localConsole.cursorVisible = false;
 
-  RefreshStatusLine();
+  RefreshStatusLine(out);
 
   EXPECT_EQ(RowPart(25, 1, 8), "JOHN DOE");
   EXPECT_EQ(RowPart(25, 30, 21), "The Fen v1.0 - Node 1");
@@ -73,7 +73,7 @@ TEST_F(GuardsTest, StatusLineTextColumnsAndColours) {
   EXPECT_EQ(localConsole.attribute, 0x2E);
   EXPECT_EQ(doorSession.currentFore, 14);
   EXPECT_EQ(doorSession.currentBack, 2);
-  EXPECT_EQ(doorSession.textFore, 14);
+  EXPECT_EQ(out.textFore, 14);
   EXPECT_EQ(localConsole.cursorX, 33);
   EXPECT_EQ(localConsole.cursorY, 7);
   EXPECT_EQ(localConsole.windowBottom, 24);
@@ -91,7 +91,7 @@ TEST_F(GuardsTest, StatusClockCountsDownAndTheSessionEndsBeforeZero) {
   std::size_t next = 0;
   for (int second = 0; second < 1800; ++second) {
     if (second > 0) clock.Advance(1000);
-    RefreshStatusLine();
+    RefreshStatusLine(out);
     if (next < std::size(expected) && expected[next].second == second) {
       const std::string text = expected[next].clock;
       EXPECT_EQ(RowPart(25, 74, 7), text + std::string(7 - text.size(), ' ')) << second;
@@ -101,7 +101,7 @@ TEST_F(GuardsTest, StatusClockCountsDownAndTheSessionEndsBeforeZero) {
   EXPECT_EQ(next, std::size(expected));
   line.TakeSent();
   clock.Advance(1000);
-  EXPECT_EQ(ExitCodeOf([] { RefreshStatusLine(); }), 0);
+  EXPECT_EQ(ExitCodeOf([this] { RefreshStatusLine(out); }), 0);
   EXPECT_EQ(line.sent, "\r\n");
   EXPECT_EQ(RowPart(25, 74, 4), "0:01") << "0:00 is never shown";
   EXPECT_EQ(EndReason(), "time used up");
@@ -111,9 +111,9 @@ TEST_F(GuardsTest, StatusClockCountsDownAndTheSessionEndsBeforeZero) {
 TEST_F(GuardsTest, LongClockNeverScrollsTheLocalScreen) {
   doorSession.minutesLeft = 999;
   doorSession.timeAdjust = 5;
-  MoveCursor(1, 24);
-  WriteText("bottom row of the game");
-  RefreshStatusLine();
+  MoveCursor(out, 1, 24);
+  WriteText(out, "bottom row of the game");
+  RefreshStatusLine(out);
   EXPECT_EQ(RowPart(24, 1, 22), "bottom row of the game");
   EXPECT_EQ(RowPart(25, 1, 8), "JOHN DOE");
   EXPECT_EQ(RowPart(25, 74, 6), "1004:0");
@@ -121,11 +121,11 @@ TEST_F(GuardsTest, LongClockNeverScrollsTheLocalScreen) {
 
 TEST_F(GuardsTest, LocalScreenOffKeepsTheCursorHidden) {
   doorSession.localScreenOff = true;
-  RefreshStatusLine();
+  RefreshStatusLine(out);
   EXPECT_FALSE(localConsole.cursorVisible);
   EXPECT_EQ(RowPart(25, 1, 8), "JOHN DOE") << "the status line is drawn all the same";
   clock.Advance(1000);
-  RefreshStatusLine();
+  RefreshStatusLine(out);
   EXPECT_FALSE(localConsole.cursorVisible);
 }
 
@@ -145,7 +145,7 @@ TEST_F(GuardsTest, ThreeTimesMoreAndOnceLessShowsTenMoreMinutes) {
   EXPECT_EQ(ReadKey(), 'x');
   EXPECT_EQ(doorSession.timeAdjust, 10);
   clock.Advance(1000);
-  RefreshStatusLine();
+  RefreshStatusLine(out);
   EXPECT_EQ(RowPart(25, 74, 5), "39:59");
 }
 
@@ -230,10 +230,10 @@ TEST_F(GuardsTest, WallClockStepsNeitherEndNorStretchAWait) {
 }
 
 TEST_F(GuardsTest, CarrierLostAtASend) {
-  WriteText("first");
+  WriteText(out, "first");
   line.DropCarrierAfterSending(3);
-  WriteText("second");
-  EXPECT_EQ(ExitCodeOf([] { WriteLine("third"); }), 0);
+  WriteText(out, "second");
+  EXPECT_EQ(ExitCodeOf([this] { WriteLine(out, "third"); }), 0);
   EXPECT_EQ(line.sent, "firstsec");
   EXPECT_EQ(RowPart(2, 1, 34), "Carrier Dropped, returning to BBS.");
   EXPECT_EQ(localConsole.cursorY, 3);

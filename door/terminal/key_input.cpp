@@ -5,6 +5,7 @@
 #include "door/terminal/guards.h"
 #include "door/terminal/multitasker.h"
 #include "door/terminal/sysop_controls.h"
+#include "door/terminal/wait_sink.h"
 #include "platform/local_keyboard.h"
 #include "platform/program_end.h"
 #include "platform/waiting.h"
@@ -137,7 +138,7 @@ std::uint8_t ReadLocalKey() {
     // and waits for them: a frame's bound does not hold inside it.
     const CallerInputLimit limit = callerLimit;
     callerLimit = CallerInputLimit{};
-    SysopKey(k, k - scanCode::f1 + 1, ReadKey);
+    SysopKey(WaitSink(), k, k - scanCode::f1 + 1, ReadKey);
     callerLimit = limit;
     return k;
   }
@@ -155,8 +156,8 @@ std::uint8_t WaitKey() {
     for (;;) {
       EndIfTerminationRequested();
       CheckCarrier();
-      CheckIdle(waitStart);
-      if (!s.localMode) RefreshStatusLine();
+      CheckIdle(WaitSink(), waitStart);
+      if (!s.localMode) RefreshStatusLine(WaitSink());
       if (KeyWaiting()) break;
       if (CallerLimitReached()) return 0;
       BlockUntilNextSecond();
@@ -192,7 +193,7 @@ std::uint8_t WaitKey() {
     s.pollCount = static_cast<std::int16_t>(s.pollCount + 1);
     if (s.statusUpdates) {
       if (s.pollCount == 1) {
-        RefreshStatusLine();
+        RefreshStatusLine(WaitSink());
       } else if (s.pollCount > 1000) {
         s.pollCount = 0;
       }
@@ -203,7 +204,7 @@ std::uint8_t WaitKey() {
       BlockUntilNextSecond();
       // The clock and the time limit go on while a sysop key (or a chat)
       // keeps this phase waiting.
-      if (s.statusUpdates) RefreshStatusLine();
+      if (s.statusUpdates) RefreshStatusLine(WaitSink());
     }
   }
   return key;

@@ -2,7 +2,9 @@
 // caller's bytes and the local keyboard, decodes arrows (ESC [ A..D from the
 // caller, scan codes locally) to 24, 25, 26, 28, hands the sysop's function
 // keys to the sysop controls, and runs the session guards while it waits.
-// The codes it returns are named in key_codes.h, which comes with this header.
+// What those draw (the chat, the idle notice, the eject notice) goes to the
+// wait's sink (wait_sink.h). The codes it returns are named in key_codes.h,
+// which comes with this header.
 #pragma once
 
 #include <cstdint>

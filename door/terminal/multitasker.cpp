@@ -42,16 +42,16 @@ void GiveTimeSlice() {
   PassWaitPoint();
 }
 
-void ShowMultitasker(std::string_view driverInfo) {
+void ShowMultitasker(OutputSink& out, std::string_view driverInfo) {
   // The caller receives only the colour change.
-  SetColours(colour::green, colour::black);
+  SetColours(out, colour::green, colour::black);
   const std::uint8_t code = doorSession.multitasker;
   WriteLocalLine(code < environmentNames.size() ? environmentNames[code] : environmentNames[0]);
   if (doorSession.useFossil || doorSession.useDigi) {
-    SetForeground(colour::lightGreen);
+    SetForeground(out, colour::lightGreen);
     WriteLocalLine(driverInfo);
   }
-  SetColours(colour::lightGrey, colour::black);
+  SetColours(out, colour::lightGrey, colour::black);
   GiveTimeSlice();
 }
 

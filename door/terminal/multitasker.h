@@ -8,10 +8,14 @@
 
 #include <string_view>
 
+#include "door/terminal/output_sink.h"
+
 void DetectMultitasker();
 int CheckDesqview();
 void GiveTimeSlice();
-void ShowMultitasker(std::string_view driverInfo);
+// The environment's line on the local console; the caller receives only the
+// colour changes around it.
+void ShowMultitasker(OutputSink& out, std::string_view driverInfo);
 
 // The door's pauses (error frames, the idle and eject farewells, the port
 // failure, frame pacing): queued output is written first, so the caller sees

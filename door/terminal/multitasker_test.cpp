@@ -36,7 +36,7 @@ TEST_F(MultitaskerTest, StartUpLineNamesTheEnvironment) {
     SCOPED_TRACE(c.code);
     Restart();
     doorSession.multitasker = static_cast<std::uint8_t>(c.code);
-    ShowMultitasker("ignored without a driver");
+    ShowMultitasker(out, "ignored without a driver");
     const std::string text = c.text;
     EXPECT_EQ(RowPart(1, 1, 80), text + std::string(80 - text.size(), ' '));
     EXPECT_EQ(AttributeAt(1, 1), 0x02) << "green on black";
@@ -44,14 +44,14 @@ TEST_F(MultitaskerTest, StartUpLineNamesTheEnvironment) {
     EXPECT_EQ(localConsole.cursorY, 2);
     // The caller receives only the colour changes.
     EXPECT_EQ(line.sent, "\x1b[32m\x1b[0m");
-    EXPECT_EQ(doorSession.textFore, 7);
-    EXPECT_EQ(doorSession.textBack, 0);
+    EXPECT_EQ(out.textFore, 7);
+    EXPECT_EQ(out.textBack, 0);
   }
 }
 
 TEST_F(MultitaskerTest, DriverIdentityFollowsInLightGreen) {
   doorSession.useFossil = true;
-  ShowMultitasker("Standard input and output");
+  ShowMultitasker(out, "Standard input and output");
   EXPECT_EQ(RowPart(2, 1, 25), "Standard input and output");
   EXPECT_EQ(AttributeAt(1, 2), 0x0A);
   EXPECT_EQ(localConsole.cursorY, 3);

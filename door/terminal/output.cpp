@@ -4,7 +4,6 @@
 #include <string>
 
 #include "door/record/door_session.h"
-#include "door/terminal/carrier.h"
 #include "platform/centred_column.h"
 #include "platform/colours.h"
 #include "platform/local_console.h"
@@ -68,73 +67,50 @@ std::string Sgr(std::string_view parameters) {
 
 const std::string resetSequence = Sgr("0");
 
-// Moves the local cursor right by n without drawing (local screen off).
-void SkipLocalColumns(std::size_t n) {
-  ConsoleGotoXY(ConsoleWhereX() + static_cast<int>(n), ConsoleWhereY());
-}
-
 }  // namespace
 
-void SendRaw(std::string_view text) {
-  if (!CarrierPresent()) HandleCarrierLoss();
-  for (char c : Cut(text)) SendByte(static_cast<std::uint8_t>(c));
+void SendRaw(OutputSink& out, std::string_view text) {
+  out.Send(Cut(text));
 }
 
-void WriteText(std::string_view text) {
+void WriteText(OutputSink& out, std::string_view text) {
   text = Cut(text);
-  if (!doorSession.localMode) SendRaw(text);
-  if (doorSession.localScreenOff) {
-    SkipLocalColumns(text.size());
-  } else {
-    ConsoleWrite(text);
-  }
+  out.Send(text);
+  out.DrawText(text);
 }
 
-void WriteLine(std::string_view text) {
+void WriteLine(OutputSink& out, std::string_view text) {
   text = Cut(text);
-  if (!doorSession.localMode) {
-    // Text and CR LF together hold 255 bytes at most: a 254-byte text loses
-    // its LF, a 255-byte text both.
-    std::string line(text);
-    line += "\r\n";
-    SendRaw(Cut(line));
-  }
-  if (doorSession.localScreenOff) {
-    SkipLocalColumns(text.size());
-  } else {
-    ConsoleWrite(text);
-  }
-  ConsoleLineBreak();
+  // Text and CR LF together hold 255 bytes at most: a 254-byte text loses
+  // its LF, a 255-byte text both.
+  std::string line(text);
+  line += "\r\n";
+  out.Send(Cut(line));
+  out.DrawText(text);
+  out.DrawLineBreak();
 }
 
-void ClearScreen() {
+void ClearScreen(OutputSink& out) {
   // ESC[2J homes the cursor on ANSI-BBS terminals but not on VT100-style
   // ones (a UTF-8 terminal over telnet or SSH), so the clear is followed by
   // ESC[H: both kinds then start the next text in the top-left corner, where
   // the local console's cursor goes.
-  if (!doorSession.localMode) SendRaw(std::string{esc, '[', '2', 'J', esc, '[', 'H'});
-  if (doorSession.localScreenOff) {
-    SetLocalForeground(doorSession.statusFore);
-    SetLocalBackground(doorSession.statusBack);
-  }
-  ConsoleClearWindow();
-  if (doorSession.localScreenOff) ShowLocalScreenOff();
+  out.Send(std::string{esc, '[', '2', 'J', esc, '[', 'H'});
+  out.DrawClear();
 }
 
-void ClearToEndOfLine() {
-  if (!doorSession.localMode) SendRaw(std::string{esc, '[', 'K'});
-  ConsoleClearToEndOfLine();
+void ClearToEndOfLine(OutputSink& out) {
+  out.Send(std::string{esc, '[', 'K'});
+  out.DrawClearToEndOfLine();
 }
 
-void MoveCursor(int x, int y) {
+void MoveCursor(OutputSink& out, int x, int y) {
   const auto column = static_cast<std::uint16_t>(x);
   const auto row = static_cast<std::uint16_t>(y);
-  ConsoleGotoXY(column, row);
-  if (!doorSession.localMode) {
-    std::string sequence{esc, '['};
-    sequence += std::to_string(row) + ";" + std::to_string(column) + "f";
-    SendRaw(sequence);
-  }
+  out.DrawCursorAt(column, row);
+  std::string sequence{esc, '['};
+  sequence += std::to_string(row) + ";" + std::to_string(column) + "f";
+  out.Send(sequence);
 }
 
 void SetLocalForeground(int colour) {
@@ -157,78 +133,67 @@ void SetLocalBackground(int colour) {
   doorSession.currentBack = n;
 }
 
-void SetForeground(int colour) {
+void SetForeground(OutputSink& out, int colour) {
   const auto n = static_cast<std::uint8_t>(colour);
-  DoorSession& s = doorSession;
-  if (n > lastForeground || n == s.textFore) return;
-  if (!s.localScreenOff) SetLocalForeground(n);
-  if (!s.localMode) {
-    if (n == colour::lightGrey && s.textBack == colour::black) {
-      SendRaw(resetSequence);
-    } else {
-      const std::string_view prefix = PrefixFor(n, s.textFore);
-      std::string parameters(prefix);
-      parameters += std::to_string(ForegroundCode(n));
-      // The reset also made the caller's background black: put it back.
-      if (StartsWithReset(prefix) && s.textBack != colour::black) {
-        parameters += ';';
-        parameters += std::to_string(BackgroundCode(s.textBack));
-      }
-      SendRaw(Sgr(parameters));
+  if (n > lastForeground || n == out.textFore) return;
+  out.DrawForeground(n);
+  if (n == colour::lightGrey && out.textBack == colour::black) {
+    out.Send(resetSequence);
+  } else {
+    const std::string_view prefix = PrefixFor(n, out.textFore);
+    std::string parameters(prefix);
+    parameters += std::to_string(ForegroundCode(n));
+    // The reset also made the caller's background black: put it back.
+    if (StartsWithReset(prefix) && out.textBack != colour::black) {
+      parameters += ';';
+      parameters += std::to_string(BackgroundCode(out.textBack));
     }
+    out.Send(Sgr(parameters));
   }
-  s.textFore = n;
+  out.textFore = n;
 }
 
-void SetBackground(int colour) {
+void SetBackground(OutputSink& out, int colour) {
   const auto n = static_cast<std::uint8_t>(colour);
-  DoorSession& s = doorSession;
-  if (n > lastBackground || n == s.textBack) return;
-  if (!s.localScreenOff) SetLocalBackground(n);
-  s.textBack = n;
-  if (!s.localMode) {
-    SendRaw(s.textFore == colour::lightGrey && n == colour::black
-                ? resetSequence
-                : Sgr(std::to_string(BackgroundCode(n))));
-  }
+  if (n > lastBackground || n == out.textBack) return;
+  out.DrawBackground(n);
+  out.textBack = n;
+  out.Send(out.textFore == colour::lightGrey && n == colour::black
+               ? resetSequence
+               : Sgr(std::to_string(BackgroundCode(n))));
 }
 
-void SetColours(int fore, int back) {
+void SetColours(OutputSink& out, int fore, int back) {
   const auto f = static_cast<std::uint8_t>(fore);
   const auto b = static_cast<std::uint8_t>(back);
-  DoorSession& s = doorSession;
   if (f > lastForeground || b > lastBackground) return;
   // Only what changed is sent.
-  if (f == s.textFore && b == s.textBack) return;
-  if (f == s.textFore) {
-    SetBackground(b);
+  if (f == out.textFore && b == out.textBack) return;
+  if (f == out.textFore) {
+    SetBackground(out, b);
     return;
   }
-  if (b == s.textBack) {
-    SetForeground(f);
+  if (b == out.textBack) {
+    SetForeground(out, f);
     return;
   }
-  if (!s.localScreenOff) {
-    SetLocalForeground(f);
-    SetLocalBackground(b);
-  }
-  if (!s.localMode) {
-    if (f == colour::lightGrey && b == colour::black) {
-      SendRaw(resetSequence);
-    } else {
-      const std::string_view prefix = PrefixFor(f, s.textFore);
-      std::string parameters(prefix);
-      parameters += std::to_string(ForegroundCode(f));
-      // After a reset the background is black already.
-      if (!(StartsWithReset(prefix) && b == colour::black)) {
-        parameters += ';';
-        parameters += std::to_string(BackgroundCode(b));
-      }
-      SendRaw(Sgr(parameters));
+  out.DrawForeground(f);
+  out.DrawBackground(b);
+  if (f == colour::lightGrey && b == colour::black) {
+    out.Send(resetSequence);
+  } else {
+    const std::string_view prefix = PrefixFor(f, out.textFore);
+    std::string parameters(prefix);
+    parameters += std::to_string(ForegroundCode(f));
+    // After a reset the background is black already.
+    if (!(StartsWithReset(prefix) && b == colour::black)) {
+      parameters += ';';
+      parameters += std::to_string(BackgroundCode(b));
     }
+    out.Send(Sgr(parameters));
   }
-  s.textFore = f;
-  s.textBack = b;
+  out.textFore = f;
+  out.textBack = b;
 }
 
 void ShowLocalScreenOff() {

@@ -62,18 +62,18 @@ const ColourCase foregroundCases[] = {
 TEST_F(OutputTest, SetForegroundSendsTheShortestChange) {
   for (const ColourCase& c : foregroundCases) {
     SCOPED_TRACE(c.probe);
-    doorSession.textFore = static_cast<std::uint8_t>(c.oldFore);
-    doorSession.textBack = static_cast<std::uint8_t>(c.back);
+    out.textFore = static_cast<std::uint8_t>(c.oldFore);
+    out.textBack = static_cast<std::uint8_t>(c.back);
     line.TakeSent();
-    SetForeground(c.colour);
+    SetForeground(out, c.colour);
     if (c.sent == nullptr) {
       EXPECT_EQ(line.TakeSent(), "");
-      EXPECT_EQ(doorSession.textFore, c.oldFore);
+      EXPECT_EQ(out.textFore, c.oldFore);
     } else {
       EXPECT_EQ(line.TakeSent(), E + c.sent + "m");
-      EXPECT_EQ(doorSession.textFore, c.colour);
+      EXPECT_EQ(out.textFore, c.colour);
     }
-    EXPECT_EQ(doorSession.textBack, c.back);
+    EXPECT_EQ(out.textBack, c.back);
   }
 }
 
@@ -83,36 +83,36 @@ TEST_F(OutputTest, EveryBaseColourMapsToItsAnsiCode) {
   const char* expected[] = {"0;30;44", "0;34;44", "0;32;44", "0;36;44",
                             "0;31;44", "0;35;44", "0;33;44", "0;37;44"};
   for (int colour = 0; colour < 8; ++colour) {
-    doorSession.textFore = 15;
-    doorSession.textBack = 1;
-    SetForeground(colour);
+    out.textFore = 15;
+    out.textBack = 1;
+    SetForeground(out, colour);
     EXPECT_EQ(line.TakeSent(), E + expected[colour] + "m") << colour;
   }
   const char* backgrounds[] = {"40", "44", "42", "46", "41", "45", "43", "47"};
   for (int colour = 0; colour < 8; ++colour) {
-    doorSession.textFore = 3;
-    doorSession.textBack = colour == 0 ? 1 : 0;
-    SetBackground(colour);
+    out.textFore = 3;
+    out.textBack = colour == 0 ? 1 : 0;
+    SetBackground(out, colour);
     EXPECT_EQ(line.TakeSent(), E + backgrounds[colour] + "m") << colour;
   }
 }
 
 TEST_F(OutputTest, SetBackgroundRules) {
-  doorSession.textFore = 7;
-  doorSession.textBack = 3;
-  SetBackground(0);
+  out.textFore = 7;
+  out.textBack = 3;
+  SetBackground(out, 0);
   EXPECT_EQ(line.TakeSent(), E + "0m") << "light grey on black is the reset";
-  SetBackground(0);
+  SetBackground(out, 0);
   EXPECT_EQ(line.TakeSent(), "") << "the background in force";
-  SetBackground(8);
+  SetBackground(out, 8);
   EXPECT_EQ(line.TakeSent(), "");
-  EXPECT_EQ(doorSession.textBack, 0);
-  doorSession.textFore = 14;
-  SetBackground(0);
+  EXPECT_EQ(out.textBack, 0);
+  out.textFore = 14;
+  SetBackground(out, 0);
   EXPECT_EQ(line.TakeSent(), "");
-  SetBackground(5);
+  SetBackground(out, 5);
   EXPECT_EQ(line.TakeSent(), E + "45m");
-  EXPECT_EQ(doorSession.textBack, 5);
+  EXPECT_EQ(out.textBack, 5);
   EXPECT_EQ(localConsole.attribute & 0x70, 0x50);
 }
 
@@ -136,38 +136,38 @@ TEST_F(OutputTest, SetColoursRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.probe);
-    doorSession.textFore = static_cast<std::uint8_t>(c.oldFore);
-    doorSession.textBack = static_cast<std::uint8_t>(c.oldBack);
-    SetColours(c.fore, c.back);
+    out.textFore = static_cast<std::uint8_t>(c.oldFore);
+    out.textBack = static_cast<std::uint8_t>(c.oldBack);
+    SetColours(out, c.fore, c.back);
     if (c.sent == nullptr) {
       EXPECT_EQ(line.TakeSent(), "");
-      EXPECT_EQ(doorSession.textFore, c.oldFore);
-      EXPECT_EQ(doorSession.textBack, c.oldBack);
+      EXPECT_EQ(out.textFore, c.oldFore);
+      EXPECT_EQ(out.textBack, c.oldBack);
     } else {
       EXPECT_EQ(line.TakeSent(), E + c.sent + "m");
-      EXPECT_EQ(doorSession.textFore, c.fore);
-      EXPECT_EQ(doorSession.textBack, c.back);
+      EXPECT_EQ(out.textFore, c.fore);
+      EXPECT_EQ(out.textBack, c.back);
     }
   }
 }
 
 TEST_F(OutputTest, WorkedSequences) {
-  SetColours(14, 1);
-  SetForeground(7);
-  SetBackground(0);
-  SetForeground(12);
+  SetColours(out, 14, 1);
+  SetForeground(out, 7);
+  SetBackground(out, 0);
+  SetForeground(out, 12);
   EXPECT_EQ(line.TakeSent(), E + "1;33;44m" + E + "0;37;44m" + E + "0m" + E + "1;31m");
-  doorSession.textFore = 11;
-  SetForeground(3);
+  out.textFore = 11;
+  SetForeground(out, 3);
   EXPECT_EQ(line.TakeSent(), E + "0;36m");
 }
 
 TEST_F(OutputTest, LocalAttributeFollowsTheColours) {
-  SetColours(14, 1);
+  SetColours(out, 14, 1);
   EXPECT_EQ(localConsole.attribute, 0x1E);
-  SetForeground(20);  // red, blinking
+  SetForeground(out, 20);  // red, blinking
   EXPECT_EQ(localConsole.attribute, 0x94);
-  SetBackground(6);
+  SetBackground(out, 6);
   EXPECT_EQ(localConsole.attribute, 0xE4);
   EXPECT_EQ(doorSession.currentFore, 20);
   EXPECT_EQ(doorSession.currentBack, 6);
@@ -175,12 +175,12 @@ TEST_F(OutputTest, LocalAttributeFollowsTheColours) {
   // The colour in force changes nothing locally, even when the local
   // attribute was changed meanwhile.
   ConsoleSetAttribute(0x07);
-  SetForeground(20);
+  SetForeground(out, 20);
   EXPECT_EQ(localConsole.attribute, 0x07);
 
   // MONO: the attribute stays, the colour is still remembered.
   doorSession.localColour = false;
-  SetForeground(9);
+  SetForeground(out, 9);
   EXPECT_EQ(localConsole.attribute, 0x07);
   EXPECT_EQ(doorSession.currentFore, 9);
   EXPECT_EQ(line.TakeSent(), E + "1;33;44m" + E + "0;5;31;44m" + E + "43m" + E + "0;1;34;43m");
@@ -189,17 +189,17 @@ TEST_F(OutputTest, LocalAttributeFollowsTheColours) {
 TEST_F(OutputTest, LocalModeSendsNothingAndNeverTestsTheCarrier) {
   doorSession.localMode = true;
   line.DropCarrier();
-  SetColours(14, 1);
-  WriteText("Hi");
-  WriteLine("there");
-  MoveCursor(5, 5);
-  ClearToEndOfLine();
-  SetForeground(7);
-  SetBackground(0);
-  ClearScreen();
+  SetColours(out, 14, 1);
+  WriteText(out, "Hi");
+  WriteLine(out, "there");
+  MoveCursor(out, 5, 5);
+  ClearToEndOfLine(out);
+  SetForeground(out, 7);
+  SetBackground(out, 0);
+  ClearScreen(out);
   EXPECT_EQ(line.sent, "");
-  EXPECT_EQ(doorSession.textFore, 7);
-  EXPECT_EQ(doorSession.textBack, 0);
+  EXPECT_EQ(out.textFore, 7);
+  EXPECT_EQ(out.textBack, 0);
   EXPECT_EQ(localConsole.attribute, 0x07);
 }
 
@@ -212,7 +212,7 @@ TEST_F(OutputTest, WriteLineCutsToTheTextCapacity) {
     SCOPED_TRACE(c.length);
     ConsoleClearWindow();
     const std::string text(c.length, 'a');
-    WriteLine(text);
+    WriteLine(out, text);
     const std::string sentText(std::min<std::size_t>(c.length, 255), 'a');
     EXPECT_EQ(line.TakeSent(), sentText + c.ending);
     // The local console always gets its line break: 255 characters fill
@@ -224,44 +224,44 @@ TEST_F(OutputTest, WriteLineCutsToTheTextCapacity) {
 }
 
 TEST_F(OutputTest, WriteTextSendsAndDraws) {
-  MoveCursor(10, 3);
-  WriteText("Fen\r\n!");
+  MoveCursor(out, 10, 3);
+  WriteText(out, "Fen\r\n!");
   EXPECT_EQ(line.TakeSent(), E + "3;10f" + "Fen\r\n!");
   EXPECT_EQ(RowPart(3, 10, 3), "Fen");
   EXPECT_EQ(RowPart(4, 1, 1), "!");
-  WriteText(std::string(300, 'b'));
+  WriteText(out, std::string(300, 'b'));
   EXPECT_EQ(line.TakeSent(), std::string(255, 'b'));
 }
 
 TEST_F(OutputTest, MoveCursorOutsideTheWindow) {
-  MoveCursor(80, 24);
+  MoveCursor(out, 80, 24);
   EXPECT_EQ(line.TakeSent(), E + "24;80f");
   EXPECT_EQ(localConsole.cursorX, 80);
   EXPECT_EQ(localConsole.cursorY, 24);
-  MoveCursor(1, 25);
+  MoveCursor(out, 1, 25);
   EXPECT_EQ(line.TakeSent(), E + "25;1f");
   EXPECT_EQ(localConsole.cursorX, 80) << "row 25 is outside the window";
   EXPECT_EQ(localConsole.cursorY, 24);
-  MoveCursor(81, 1);
+  MoveCursor(out, 81, 1);
   EXPECT_EQ(line.TakeSent(), E + "1;81f");
   EXPECT_EQ(localConsole.cursorY, 24);
 }
 
 TEST_F(OutputTest, ClearScreenAndClearToEndOfLine) {
-  SetColours(15, 4);
+  SetColours(out, 15, 4);
   line.TakeSent();
   ConsoleWrite("junk");
-  ClearScreen();
+  ClearScreen(out);
   EXPECT_EQ(line.TakeSent(), E + "2J" + E + "H");
   EXPECT_EQ(ConsoleCellAt(1, 1), (ConsoleCell{' ', 0x4F}));
   EXPECT_EQ(ConsoleCellAt(80, 24), (ConsoleCell{' ', 0x4F}));
   EXPECT_EQ(ConsoleCellAt(1, 25), (ConsoleCell{' ', 0x07})) << "the status row is not cleared";
   EXPECT_EQ(localConsole.cursorX, 1);
   EXPECT_EQ(localConsole.cursorY, 1);
-  MoveCursor(70, 5);
-  SetBackground(2);
+  MoveCursor(out, 70, 5);
+  SetBackground(out, 2);
   line.TakeSent();
-  ClearToEndOfLine();
+  ClearToEndOfLine(out);
   EXPECT_EQ(line.TakeSent(), E + "K");
   EXPECT_EQ(AttributeAt(70, 5), 0x2F);
   EXPECT_EQ(AttributeAt(80, 5), 0x2F);
@@ -270,7 +270,7 @@ TEST_F(OutputTest, ClearScreenAndClearToEndOfLine) {
 
 TEST_F(OutputTest, LocalScreenOff) {
   doorSession.localScreenOff = true;
-  ClearScreen();
+  ClearScreen(out);
   EXPECT_EQ(line.TakeSent(), E + "2J" + E + "H");
   // The window in the status colours, light grey on blue, and the notice.
   EXPECT_EQ(AttributeAt(1, 1), 0x17);
@@ -284,48 +284,49 @@ TEST_F(OutputTest, LocalScreenOff) {
   // Text moves the local cursor without drawing; a position past column 80
   // is ignored.
   const LocalConsole before = localConsole;
-  MoveCursor(78, 3);
-  WriteText("abc");
+  MoveCursor(out, 78, 3);
+  WriteText(out, "abc");
   EXPECT_EQ(line.TakeSent(), E + "3;78f" + "abc");
   EXPECT_EQ(localConsole.cursorX, 78);
-  MoveCursor(10, 3);
-  WriteText("abc");
+  MoveCursor(out, 10, 3);
+  WriteText(out, "abc");
   EXPECT_EQ(localConsole.cursorX, 13);
-  WriteLine("xy");
+  WriteLine(out, "xy");
   EXPECT_EQ(localConsole.cursorX, 1);
   EXPECT_EQ(localConsole.cursorY, 4);
   line.TakeSent();
 
   // Colours are sent but leave the local attribute alone.
-  SetColours(14, 1);
-  SetForeground(12);
+  SetColours(out, 14, 1);
+  SetForeground(out, 12);
   EXPECT_EQ(line.TakeSent(), E + "1;33;44m" + E + "31m");
   EXPECT_EQ(localConsole.attribute, 0x17);
   EXPECT_EQ(localConsole.cells, before.cells) << "nothing was drawn";
 }
 
 TEST_F(OutputTest, BothScreensAgree) {
-  ClearScreen();
-  SetColours(14, 1);
-  MoveCursor(10, 5);
-  WriteText("Hello, fen");
-  SetForeground(7);
-  WriteText(" grey on blue ");
-  ClearToEndOfLine();
-  SetBackground(0);
-  MoveCursor(1, 20);
-  SetForeground(28);
-  WriteText("\xB3 blinking red \xB3");
-  SetColours(1, 4);
-  WriteLine(" blue on red");
-  SetColours(10, 6);
-  WriteText("green on brown, then a wrap at the right edge ....................................");
-  SetColours(15, 3);
-  MoveCursor(75, 24);
-  WriteText("edge");
-  SetColours(7, 0);
-  MoveCursor(40, 12);
-  WriteText("\xAF done");
+  ClearScreen(out);
+  SetColours(out, 14, 1);
+  MoveCursor(out, 10, 5);
+  WriteText(out, "Hello, fen");
+  SetForeground(out, 7);
+  WriteText(out, " grey on blue ");
+  ClearToEndOfLine(out);
+  SetBackground(out, 0);
+  MoveCursor(out, 1, 20);
+  SetForeground(out, 28);
+  WriteText(out, "\xB3 blinking red \xB3");
+  SetColours(out, 1, 4);
+  WriteLine(out, " blue on red");
+  SetColours(out, 10, 6);
+  WriteText(out,
+            "green on brown, then a wrap at the right edge ....................................");
+  SetColours(out, 15, 3);
+  MoveCursor(out, 75, 24);
+  WriteText(out, "edge");
+  SetColours(out, 7, 0);
+  MoveCursor(out, 40, 12);
+  WriteText(out, "\xAF done");
 
   CallerScreen screen;
   FeedCaller(screen);

@@ -35,30 +35,30 @@ constexpr std::uint8_t blankKey = ' ';
 constexpr int sysopColour = colour::lightCyan;
 constexpr int callerColour = colour::yellow;
 
-void Echo(std::uint8_t key) {
+void Echo(OutputSink& out, std::uint8_t key) {
   const char c = static_cast<char>(key);
-  WriteText(std::string_view(&c, 1));
+  WriteText(out, std::string_view(&c, 1));
 }
 
 // A word that crossed the wrap column moves to the next line whole.
-void WrapWord(const std::string& word, int wordStart) {
+void WrapWord(OutputSink& out, const std::string& word, int wordStart) {
   if (wordStart == 0) {
-    ChatLineBreak(true);
+    ChatLineBreak(out, true);
     return;
   }
   // At most one erase per column: with the local screen off the local
   // cursor does not move back, and the erasing must still end.
   for (int columns = ConsoleWhereX() - wordStart; columns > 0 && ConsoleWhereX() > wordStart;
        --columns) {
-    WriteText("\b \b");
+    WriteText(out, "\b \b");
   }
-  ChatLineBreak(true);
-  WriteText(word);
+  ChatLineBreak(out, true);
+  WriteText(out, word);
 }
 
 }  // namespace
 
-void SysopKey(std::uint8_t& key, int functionKey, KeyReader readKey) {
+void SysopKey(OutputSink& out, std::uint8_t& key, int functionKey, KeyReader readKey) {
   DoorSession& s = doorSession;
   key = 0;
   switch (functionKey) {
@@ -68,7 +68,7 @@ void SysopKey(std::uint8_t& key, int functionKey, KeyReader readKey) {
     case 2:
       if (s.chatActive) break;
       s.chatActive = true;
-      SysopChat(readKey);
+      SysopChat(out, readKey);
       s.chatActive = false;
       key = keyCode::afterChat;
       break;
@@ -80,7 +80,7 @@ void SysopKey(std::uint8_t& key, int functionKey, KeyReader readKey) {
       break;
     case 10:
       NoteEndReason("sysop eject");
-      EjectCaller();
+      EjectCaller(out);
       EndProgram(0);
     default:
       break;
@@ -107,16 +107,16 @@ void ToggleHelpLine() {
   }
 }
 
-void SysopChat(KeyReader readKey) {
-  MoveCursor(1, chatBannerRow);
-  SetColours(colour::black, colour::brown);
-  WriteText(" The SYSOP wants to chat with you.       [ESC] to exit.");
-  ClearToEndOfLine();
-  SetColours(colour::lightGrey, colour::black);
-  ClearRows(1, chatFirstRow, chatLastRow);
-  MoveCursor(1, chatFirstRow);
-  WriteText(promptMark);
-  SetForeground(sysopColour);
+void SysopChat(OutputSink& out, KeyReader readKey) {
+  MoveCursor(out, 1, chatBannerRow);
+  SetColours(out, colour::black, colour::brown);
+  WriteText(out, " The SYSOP wants to chat with you.       [ESC] to exit.");
+  ClearToEndOfLine(out);
+  SetColours(out, colour::lightGrey, colour::black);
+  ClearRows(out, 1, chatFirstRow, chatLastRow);
+  MoveCursor(out, 1, chatFirstRow);
+  WriteText(out, promptMark);
+  SetForeground(out, sysopColour);
 
   bool previousRemote = false;
   std::string word;
@@ -126,21 +126,21 @@ void SysopChat(KeyReader readKey) {
     key = readKey();
     // has the typing side changed?
     if (doorSession.lastKeyRemote != previousRemote) {
-      SetForeground(doorSession.lastKeyRemote ? callerColour : sysopColour);
+      SetForeground(out, doorSession.lastKeyRemote ? callerColour : sysopColour);
       previousRemote = doorSession.lastKeyRemote;
     }
-    Echo(key);
+    Echo(out, key);
     if (key == keyCode::backspace) {
-      WriteText(" \b");
+      WriteText(out, " \b");
       if (!word.empty()) word.pop_back();
     }
     if (key == keyCode::carriageReturn) {
       if (ConsoleWhereY() >= chatLastRow) {
-        ChatLineBreak(false);
+        ChatLineBreak(out, false);
       } else {
-        WriteText("\n");
-        if (ConsoleWhereY() == chatLowerHalfRow) ChatLineBreak(false);
-        WriteText(promptMark);
+        WriteText(out, "\n");
+        if (ConsoleWhereY() == chatLowerHalfRow) ChatLineBreak(out, false);
+        WriteText(out, promptMark);
       }
       word.clear();
       wordStart = 0;
@@ -153,41 +153,41 @@ void SysopChat(KeyReader readKey) {
       wordStart = ConsoleWhereX();
       word.clear();
     }
-    if (ConsoleWhereX() > chatWrapColumn) WrapWord(word, wordStart);
+    if (ConsoleWhereX() > chatWrapColumn) WrapWord(out, word, wordStart);
   } while (key != keyCode::escape);
 
-  SetColours(colour::lightGrey, colour::black);
-  ClearRows(1, chatBannerRow, chatLastRow);
+  SetColours(out, colour::lightGrey, colour::black);
+  ClearRows(out, 1, chatBannerRow, chatLastRow);
 }
 
-void ChatLineBreak(bool wrap) {
+void ChatLineBreak(OutputSink& out, bool wrap) {
   if (ConsoleWhereY() == chatLastRow) {
-    ClearRows(1, chatBannerRow, chatBannerRow + 2);
-    MoveCursor(1, chatBannerRow);
-    WriteText(promptMark);
+    ClearRows(out, 1, chatBannerRow, chatBannerRow + 2);
+    MoveCursor(out, 1, chatBannerRow);
+    WriteText(out, promptMark);
   } else if (wrap) {
-    WriteLine("");
+    WriteLine(out, "");
   }
   if (ConsoleWhereY() == chatLowerHalfRow) {
-    ClearRows(1, chatLowerHalfRow, chatLastRow);
-    MoveCursor(1, chatLowerHalfRow);
+    ClearRows(out, 1, chatLowerHalfRow, chatLastRow);
+    MoveCursor(out, 1, chatLowerHalfRow);
   }
 }
 
-void ClearRows(int x, int first, int last) {
+void ClearRows(OutputSink& out, int x, int first, int last) {
   const auto from = static_cast<std::uint8_t>(first);
   const auto to = static_cast<std::uint8_t>(last);
   for (int row = from; row <= to; ++row) {
-    MoveCursor(static_cast<std::uint8_t>(x), row);
-    ClearToEndOfLine();
+    MoveCursor(out, static_cast<std::uint8_t>(x), row);
+    ClearToEndOfLine(out);
   }
 }
 
-void EjectCaller() {
-  WriteLine("");
-  WriteLine("");
-  SetColours(colour::white, colour::black);
-  WriteText("The SYSOP has terminated the game and is returning you to the BBS!");
+void EjectCaller(OutputSink& out) {
+  WriteLine(out, "");
+  WriteLine(out, "");
+  SetColours(out, colour::white, colour::black);
+  WriteText(out, "The SYSOP has terminated the game and is returning you to the BBS!");
   GiveTimeSlice();
   DoorPause(500);
   GiveTimeSlice();

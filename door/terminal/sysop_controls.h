@@ -9,12 +9,16 @@
 
 #include <cstdint>
 
+#include "door/terminal/output_sink.h"
+
 // Reads the next key as the game would (key input's ReadKey).
 using KeyReader = std::uint8_t (*)();
 
-void SysopKey(std::uint8_t& key, int functionKey, KeyReader readKey);
+// The chat and the eject notice are drawn on out; the help line is the
+// local console's own.
+void SysopKey(OutputSink& out, std::uint8_t& key, int functionKey, KeyReader readKey);
 void ToggleHelpLine();
-void SysopChat(KeyReader readKey);
-void ClearRows(int x, int first, int last);
-void ChatLineBreak(bool wrap);
-void EjectCaller();
+void SysopChat(OutputSink& out, KeyReader readKey);
+void ClearRows(OutputSink& out, int x, int first, int last);
+void ChatLineBreak(OutputSink& out, bool wrap);
+void EjectCaller(OutputSink& out);

@@ -46,7 +46,7 @@ TEST_F(SysopControlsTest, HelpLinePressedTwice) {
   EXPECT_EQ(line.sent, "") << "the help line is local only";
 
   clock.Advance(1000);
-  RefreshStatusLine();
+  RefreshStatusLine(out);
   EXPECT_EQ(RowPart(25, 1, 61), helpText) << "it stays up";
   EXPECT_EQ(RowPart(25, 74, 5), "29:59");
 
@@ -56,7 +56,7 @@ TEST_F(SysopControlsTest, HelpLinePressedTwice) {
   EXPECT_FALSE(doorSession.helpLineShown);
   EXPECT_TRUE(doorSession.statusRedraw);
   EXPECT_EQ(doorSession.statusSeconds, 999);
-  RefreshStatusLine();
+  RefreshStatusLine(out);
   EXPECT_EQ(RowPart(25, 1, 9), "JOHN DOE ");
   EXPECT_EQ(RowPart(25, 30, 21), "The Fen v1.0 - Node 1");
   EXPECT_EQ(RowPart(25, 74, 5), "29:59");
@@ -92,8 +92,8 @@ TEST_F(SysopControlsTest, ChatColoursEachSideAndBothScreensAgree) {
   EXPECT_EQ(ReadKey(), 3);
   EXPECT_TRUE(checked);
   EXPECT_FALSE(doorSession.chatActive);
-  EXPECT_EQ(doorSession.textFore, 7);
-  EXPECT_EQ(doorSession.textBack, 0);
+  EXPECT_EQ(out.textFore, 7);
+  EXPECT_EQ(out.textBack, 0);
   for (int row = 19; row <= 24; ++row) EXPECT_EQ(RowPart(row, 1, 80), Blanks(80)) << row;
   std::string closing = "\x1b\x1b[0m";
   for (int row = 19; row <= 24; ++row) closing += "\x1b[" + std::to_string(row) + ";1f\x1b[K";
@@ -184,14 +184,14 @@ TEST_F(SysopControlsTest, ChatWithLocalScreenOffStillWraps) {
 
 TEST_F(SysopControlsTest, TimeKeysAccumulate) {
   std::uint8_t key = 65;
-  SysopKey(key, 7, ReadKey);
+  SysopKey(out, key, 7, ReadKey);
   EXPECT_EQ(key, 0);
-  SysopKey(key, 7, ReadKey);
-  SysopKey(key, 8, ReadKey);
+  SysopKey(out, key, 7, ReadKey);
+  SysopKey(out, key, 8, ReadKey);
   EXPECT_EQ(doorSession.timeAdjust, 5);
   for (int n : {3, 4, 5, 6, 9}) {
     key = 60;
-    SysopKey(key, n, ReadKey);
+    SysopKey(out, key, n, ReadKey);
     EXPECT_EQ(key, 0);
   }
   EXPECT_EQ(doorSession.timeAdjust, 5);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "door/terminal/output.h"
-#include "door/terminal/output_capture.h"
+#include "door/terminal/string_sink.h"
 #include "game/bulletin/bulletin_markup.h"
 #include "game/records/high_scores.h"
 #include "game/screen/text_format.h"
@@ -58,12 +58,12 @@ std::string BulletinDocument(BulletinForm form, const TopScoreTable& table) {
 }
 
 std::string AnsiBulletin(const TopScoreTable& table) {
-  StartOutputCapture();
+  StringSink out;
   // No caller is looking, so no row is the caller's.
-  DrawHighScoreTable(table, std::nullopt);
-  SetColours(colour::lightGrey, colour::black);
-  MoveCursor(1, 12);
-  return FinishOutputCapture();
+  DrawHighScoreTable(out, table, std::nullopt);
+  SetColours(out, colour::lightGrey, colour::black);
+  MoveCursor(out, 1, 12);
+  return out.bytes;
 }
 
 std::string TextBulletin(const TopScoreTable& table) {

@@ -1,7 +1,7 @@
 // The high-score table as score bulletins, the files BBS packages show on
 // their bulletin menu or put on the web: ANSI (the high-score screen itself,
 // drawn by the screen's own code through the door's output primitives into
-// a buffer: CP437 bytes and colour sequences as a caller receives them),
+// a string sink: CP437 bytes and colour sequences as a caller receives them),
 // plain text (CP437 like the ANSI form, aligned columns, CR LF line ends, as
 // a BBS shows text bulletins), a standalone HTML page and JSON for other
 // programs (both UTF-8, every CP437 byte turned into its glyph).

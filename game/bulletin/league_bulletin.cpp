@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "door/terminal/output.h"
-#include "door/terminal/output_capture.h"
+#include "door/terminal/string_sink.h"
 #include "game/bulletin/bulletin_markup.h"
 #include "game/league/league_page.h"
 #include "game/screen/text_format.h"
@@ -39,12 +39,12 @@ std::string LeagueBulletinDocument(BulletinForm form, const LeagueTable& table) 
 }
 
 std::string AnsiLeagueBulletin(const LeagueTable& table) {
-  StartOutputCapture();
+  StringSink out;
   // No caller is looking, so no entry is the caller's.
-  DrawLeagueTable(table, std::nullopt);
-  SetColours(colour::lightGrey, colour::black);
-  MoveCursor(1, 17);
-  return FinishOutputCapture();
+  DrawLeagueTable(out, table, std::nullopt);
+  SetColours(out, colour::lightGrey, colour::black);
+  MoveCursor(out, 1, 17);
+  return out.bytes;
 }
 
 std::string TextLeagueBulletin(const LeagueTable& table) {

@@ -13,10 +13,13 @@
 #include <thread>
 
 #include "door/record/door_session.h"
+#include "door/terminal/output.h"
 #include "game/bulletin/bulletin_forms.h"
 #include "game/records/bulletin_table.h"
 #include "game/records/high_scores.h"
 #include "game/records/player_file.h"
+#include "platform/colours.h"
+#include "platform/local_console.h"
 #include "tests/support/shell_fixture.h"
 
 namespace {
@@ -61,7 +64,7 @@ TEST_F(BulletinTest, AnsiFormShowsTheHighScoreScreensCells) {
     shown.Feed("\x1b[1;33;44mBBS menu text");
     shown.Feed(bulletin);
     line.Feed("\r");
-    ShowHighScores();
+    ShowHighScores(out);
     EXPECT_TRUE(shown.AgreesWithLocalConsole(23));
     for (int x = 1; x <= 80; ++x) {
       const CallerCell cell = shown.Cell(x, 24);
@@ -74,6 +77,32 @@ TEST_F(BulletinTest, AnsiFormShowsTheHighScoreScreensCells) {
     EXPECT_EQ(shown.Cell(1, 12).fore, 7);
     EXPECT_EQ(shown.Cell(1, 12).back, 0);
   }
+}
+
+// A bulletin drawn while a session runs is drawn apart from it: the caller's
+// line, the local console and the door's colour cache stay as they were, and
+// its bytes are CP437 even when the caller's line takes UTF-8.
+TEST_F(BulletinTest, AnsiFormLeavesTheSessionAlone) {
+  Store(RecordBytes("ZO\x89", "WREN", 1, 70, "01-05-1996"));
+  out.SetEncoding(LineEncoding::utf8);
+  SetColours(out, colour::yellow, colour::blue);
+  MoveCursor(out, 5, 7);
+  WriteText(out, "game");
+  line.TakeSent();
+  const LocalConsole before = localConsole;
+
+  const std::string bulletin = AnsiBulletin(Table());
+  EXPECT_NE(bulletin.find("ZO\x89 WREN"), std::string::npos);
+  EXPECT_EQ(line.sent, "");
+  EXPECT_EQ(localConsole.cells, before.cells);
+  EXPECT_EQ(localConsole.attribute, before.attribute);
+  EXPECT_EQ(localConsole.cursorX, before.cursorX);
+  EXPECT_EQ(localConsole.cursorY, before.cursorY);
+  // The caller's terminal still shows yellow on blue: nothing to send.
+  SetColours(out, colour::yellow, colour::blue);
+  EXPECT_EQ(line.TakeSent(), "");
+  WriteText(out, "\x89");
+  EXPECT_EQ(line.TakeSent(), "\xC3\xAB");
 }
 
 TEST_F(BulletinTest, AnsiFormPicksOutNoCaller) {

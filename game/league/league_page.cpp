@@ -25,31 +25,31 @@ constexpr std::size_t scoreWidth = dateColumn - scoreColumn - 2;
 constexpr std::size_t dateWidth = 10;
 constexpr int firstRow = 6;
 
-void DrawTitleAndHeads() {
-  ClearPlainScreen();
-  SetForeground(colour::yellow);
-  MoveCursor(CentredColumn(static_cast<int>(leagueTitle.size()), OddWidth::leanRight), 1);
-  WriteText(leagueTitle);
-  DrawScoreRule(3);
-  SetForeground(colour::lightGreen);
-  MoveCursor(rankColumn, 4);
-  WriteText("Rank");
-  MoveCursor(nameColumn, 4);
-  WriteText("Name");
-  MoveCursor(bbsColumn, 4);
-  WriteText("BBS");
-  MoveCursor(scoreColumn, 4);
-  WriteText(PadLeft("Score", scoreWidth));
-  MoveCursor(dateColumn, 4);
-  WriteText("Date");
-  DrawScoreRule(5);
+void DrawTitleAndHeads(OutputSink& out) {
+  ClearPlainScreen(out);
+  SetForeground(out, colour::yellow);
+  MoveCursor(out, CentredColumn(static_cast<int>(leagueTitle.size()), OddWidth::leanRight), 1);
+  WriteText(out, leagueTitle);
+  DrawScoreRule(out, 3);
+  SetForeground(out, colour::lightGreen);
+  MoveCursor(out, rankColumn, 4);
+  WriteText(out, "Rank");
+  MoveCursor(out, nameColumn, 4);
+  WriteText(out, "Name");
+  MoveCursor(out, bbsColumn, 4);
+  WriteText(out, "BBS");
+  MoveCursor(out, scoreColumn, 4);
+  WriteText(out, PadLeft("Score", scoreWidth));
+  MoveCursor(out, dateColumn, 4);
+  WriteText(out, "Date");
+  DrawScoreRule(out, 5);
 }
 
 // In place of the rows: no standings, or none that could be read.
-void DrawNote(std::string_view note) {
-  SetForeground(colour::darkGrey);
-  MoveCursor(rankColumn, firstRow);
-  WriteText(note);
+void DrawNote(OutputSink& out, std::string_view note) {
+  SetForeground(out, colour::darkGrey);
+  MoveCursor(out, rankColumn, firstRow);
+  WriteText(out, note);
 }
 
 bool IsCallers(const LeagueRow& row, const std::optional<LeagueCaller>& caller) {
@@ -62,43 +62,45 @@ bool InLeague() {
   return !doorSession.leagueName.empty();
 }
 
-void ShowLeagueStandings() {
+void ShowLeagueStandings(OutputSink& out) {
   LeagueTable table;
   std::string problem;
   const bool readable = LoadLeagueTable(table, problem);
-  ShowLeaguePage(readable, table, problem);
+  ShowLeaguePage(out, readable, table, problem);
 }
 
-void ShowLeaguePage(bool readable, const LeagueTable& table, std::string_view problem) {
+void ShowLeaguePage(OutputSink& out, bool readable, const LeagueTable& table,
+                    std::string_view problem) {
   if (readable) {
     const std::string callersName =
         doorSession.callerFirstName.Str() + " " + doorSession.callerLastName.Str();
-    DrawLeagueTable(table, LeagueCaller{callersName, doorSession.leagueBbsNumber});
+    DrawLeagueTable(out, table, LeagueCaller{callersName, doorSession.leagueBbsNumber});
   } else {
     LogError("league: the standings cannot be read: " + std::string(problem));
-    DrawTitleAndHeads();
-    DrawNote("(league standings cannot be read)");
+    DrawTitleAndHeads(out);
+    DrawNote(out, "(league standings cannot be read)");
   }
-  EnterPrompt(35, 24);
+  EnterPrompt(out, 35, 24);
   WaitForEnter();
 }
 
-void DrawLeagueTable(const LeagueTable& table, std::optional<LeagueCaller> caller) {
-  DrawTitleAndHeads();
+void DrawLeagueTable(OutputSink& out, const LeagueTable& table,
+                     std::optional<LeagueCaller> caller) {
+  DrawTitleAndHeads(out);
   for (int i = 0; i < table.entryCount && i < leagueTableRows; ++i) {
     const LeagueRow& row = table.rows[static_cast<std::size_t>(i)];
     const int y = firstRow + i;
-    MoveCursor(rankColumn, y);
-    SetForeground(IsCallers(row, caller) ? colour::lightCyan : colour::lightGrey);
-    WriteText(PadLeft(NumberText(i + 1), 2));
-    MoveCursor(nameColumn, y);
-    WriteText(std::string_view(row.name).substr(0, nameWidth));
-    MoveCursor(bbsColumn, y);
-    WriteText(std::string_view(row.bbsName).substr(0, bbsWidth));
-    MoveCursor(scoreColumn, y);
-    WriteText(PadLeft(NumberText(row.score), scoreWidth));
-    MoveCursor(dateColumn, y);
-    WriteText(std::string_view(row.date).substr(0, dateWidth));
+    MoveCursor(out, rankColumn, y);
+    SetForeground(out, IsCallers(row, caller) ? colour::lightCyan : colour::lightGrey);
+    WriteText(out, PadLeft(NumberText(i + 1), 2));
+    MoveCursor(out, nameColumn, y);
+    WriteText(out, std::string_view(row.name).substr(0, nameWidth));
+    MoveCursor(out, bbsColumn, y);
+    WriteText(out, std::string_view(row.bbsName).substr(0, bbsWidth));
+    MoveCursor(out, scoreColumn, y);
+    WriteText(out, PadLeft(NumberText(row.score), scoreWidth));
+    MoveCursor(out, dateColumn, y);
+    WriteText(out, std::string_view(row.date).substr(0, dateWidth));
   }
-  if (table.entryCount <= 0) DrawNote(noLeagueStandings);
+  if (table.entryCount <= 0) DrawNote(out, noLeagueStandings);
 }

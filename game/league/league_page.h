@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "door/terminal/output_sink.h"
 #include "game/league/league_table.h"
 
 // The page's title and its note when there are no standings; the league
@@ -27,14 +28,15 @@ struct LeagueCaller {
 bool InLeague();
 
 // Reads LEAGUE.DAT and shows the page until the caller presses ENTER.
-void ShowLeagueStandings();
+void ShowLeagueStandings(OutputSink& out);
 
 // The page for standings already read: the table when readable, otherwise a
 // note on the page and the problem in the door log; then the ENTER prompt.
-void ShowLeaguePage(bool readable, const LeagueTable& table, std::string_view problem);
+void ShowLeaguePage(OutputSink& out, bool readable, const LeagueTable& table,
+                    std::string_view problem);
 
 // Rows 1 to 15 of the page: the title, the column heads between dash lines
 // and the table (or "(no league standings yet)"), on black. Names are cut to
 // their columns so that a long BBS name never runs past the screen's edge.
 // Without a caller no entry is picked out.
-void DrawLeagueTable(const LeagueTable& table, std::optional<LeagueCaller> caller);
+void DrawLeagueTable(OutputSink& out, const LeagueTable& table, std::optional<LeagueCaller> caller);

@@ -10,51 +10,52 @@
 #include "game/screen/text_format.h"
 #include "platform/colours.h"
 
-void ShowHighScores() {
+void ShowHighScores(OutputSink& out) {
   TopScoreTable table;
   LoadTopScores(table);
   const std::string callersName =
       doorSession.callerFirstName.Str() + " " + doorSession.callerLastName.Str();
-  DrawHighScoreTable(table, callersName);
-  EnterPrompt(35, 24);
+  DrawHighScoreTable(out, table, callersName);
+  EnterPrompt(out, 35, 24);
   WaitForEnter();
 }
 
-void DrawScoreRule(int y) {
-  SetForeground(colour::darkGrey);
-  MoveCursor(7, y);
-  WriteText(std::string(68, '-'));
+void DrawScoreRule(OutputSink& out, int y) {
+  SetForeground(out, colour::darkGrey);
+  MoveCursor(out, 7, y);
+  WriteText(out, std::string(68, '-'));
 }
 
-void DrawHighScoreTable(const TopScoreTable& table, std::optional<std::string_view> callersName) {
-  ClearPlainScreen();
-  SetForeground(colour::yellow);
-  MoveCursor(24, 1);
-  WriteText(highScoresTitle);
-  DrawScoreRule(3);
-  SetForeground(colour::lightGreen);
-  MoveCursor(14, 4);
-  WriteText("Rank  Name");
-  MoveCursor(46, 4);
-  WriteText("Best Score      Date");
-  DrawScoreRule(5);
+void DrawHighScoreTable(OutputSink& out, const TopScoreTable& table,
+                        std::optional<std::string_view> callersName) {
+  ClearPlainScreen(out);
+  SetForeground(out, colour::yellow);
+  MoveCursor(out, 24, 1);
+  WriteText(out, highScoresTitle);
+  DrawScoreRule(out, 3);
+  SetForeground(out, colour::lightGreen);
+  MoveCursor(out, 14, 4);
+  WriteText(out, "Rank  Name");
+  MoveCursor(out, 46, 4);
+  WriteText(out, "Best Score      Date");
+  DrawScoreRule(out, 5);
 
   for (int i = 1; i <= table.entryCount; ++i) {
     const int y = 5 + i;
-    MoveCursor(14, y);
-    SetForeground(table.entryNames[i].View() == callersName ? colour::lightCyan
-                                                            : colour::lightGrey);
-    WriteText(PadLeft(NumberText(i), 2));
-    MoveCursor(20, y);
-    WriteText(table.entryNames[i].View());
-    MoveCursor(46, y);
-    WriteText(PadLeft(NumberText(table.entryScores[i]), 9));
-    MoveCursor(59, y);
-    WriteText(table.entryDates[i].View());
+    MoveCursor(out, 14, y);
+    SetForeground(
+        out, table.entryNames[i].View() == callersName ? colour::lightCyan : colour::lightGrey);
+    WriteText(out, PadLeft(NumberText(i), 2));
+    MoveCursor(out, 20, y);
+    WriteText(out, table.entryNames[i].View());
+    MoveCursor(out, 46, y);
+    WriteText(out, PadLeft(NumberText(table.entryScores[i]), 9));
+    MoveCursor(out, 59, y);
+    WriteText(out, table.entryDates[i].View());
   }
   if (table.entryCount == 0) {
-    SetForeground(colour::darkGrey);
-    MoveCursor(14, 6);
-    WriteText(noScores);
+    SetForeground(out, colour::darkGrey);
+    MoveCursor(out, 14, 6);
+    WriteText(out, noScores);
   }
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "door/terminal/output_sink.h"
 #include "game/records/top_scores.h"
 
 // The screen's title and its note when no one has scored; the score
@@ -15,14 +16,15 @@
 constexpr std::string_view highScoresTitle = "T H E   F E N   H I G H   S C O R E S";
 constexpr std::string_view noScores = "(no scores yet)";
 
-void ShowHighScores();
+void ShowHighScores(OutputSink& out);
 
 // The dark grey rule of the score screens, columns 7 to 74 of row y: under
 // the title and under the column heads (the league page has the same).
-void DrawScoreRule(int y);
+void DrawScoreRule(OutputSink& out, int y);
 
 // Rows 1 to 10 of the screen: the title, the column heads between dash
 // lines and the table (or "(no scores yet)"), on black. The row whose name
 // equals callersName is light cyan, every other light grey; without a name
 // no row is picked out.
-void DrawHighScoreTable(const TopScoreTable& table, std::optional<std::string_view> callersName);
+void DrawHighScoreTable(OutputSink& out, const TopScoreTable& table,
+                        std::optional<std::string_view> callersName);

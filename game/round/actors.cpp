@@ -22,42 +22,42 @@ bool InSky(int x, int y) {
 // A frog's name and score on the score line, 14 characters, in the frog's
 // colour; only when the score changed. The caller's field starts at column 2,
 // the CPU's is right-aligned so that it ends at column 78.
-void DrawScoreField(Scene& scene, const Round& round, int frog) {
+void DrawScoreField(OutputSink& out, Scene& scene, const Round& round, int frog) {
   const std::int32_t score = round.frogs[frog].score;
   if (score == scene.hudScores[frog]) return;
   const std::string text = std::string(frogNames[frog]) + ": " + NumberText(score);
-  SetBackground(colour::black);
-  SetForeground(frogColours[frog]);
-  MoveCursor(frog == callerFrog ? 2 : 65, 1);
-  WriteText(frog == callerFrog ? PadRight(text, 14) : PadLeft(text, 14));
+  SetBackground(out, colour::black);
+  SetForeground(out, frogColours[frog]);
+  MoveCursor(out, frog == callerFrog ? 2 : 65, 1);
+  WriteText(out, frog == callerFrog ? PadRight(text, 14) : PadLeft(text, 14));
   scene.hudScores[frog] = score;
 }
 
 }  // namespace
 
-void DrawRoundScreen(Scene& scene, const Round& round) {
-  ClearAndDrawScene(scene, round.clock);
-  DrawBugs(scene, round);
-  DrawFrogs(scene, round);
-  ResetHud(scene, round);
+void DrawRoundScreen(OutputSink& out, Scene& scene, const Round& round) {
+  ClearAndDrawScene(out, scene, round.clock);
+  DrawBugs(out, scene, round);
+  DrawFrogs(out, scene, round);
+  ResetHud(out, scene, round);
 }
 
-void EraseBug(Scene& scene, const Round& round, int slot) {
+void EraseBug(OutputSink& out, Scene& scene, const Round& round, int slot) {
   ShownBug& drawn = scene.bugs[slot];
   if (!drawn.shown) return;
   if (InSky(drawn.shownX, drawn.shownY)) {
-    RestoreCell(scene, round.clock.skyColour, drawn.shownX, drawn.shownY);
+    RestoreCell(out, scene, round.clock.skyColour, drawn.shownX, drawn.shownY);
   }
   drawn.shown = false;
 }
 
-void DrawBug(Scene& scene, const Round& round, int slot) {
+void DrawBug(OutputSink& out, Scene& scene, const Round& round, int slot) {
   const BugState& bug = round.bugs[slot];
   ShownBug& drawn = scene.bugs[slot];
   const bool visible = bug.active && InSky(bug.x, bug.y);
   // Gone, moved, or another bug spawned into the slot since it was drawn?
   if (drawn.shown && (!visible || drawn.shownX != bug.x || drawn.shownY != bug.y)) {
-    EraseBug(scene, round, slot);
+    EraseBug(out, scene, round, slot);
   }
   if (!visible) return;
   const int sky = round.clock.skyColour;
@@ -71,40 +71,40 @@ void DrawBug(Scene& scene, const Round& round, int slot) {
     // three frames behind the one before.
     ink = (3 * slot + round.frameCount) % 8 < 5 ? starColour : sky;
   }
-  PutAt(bug.x, bug.y, std::string_view(&glyph, 1), ink, sky);
+  PutAt(out, bug.x, bug.y, std::string_view(&glyph, 1), ink, sky);
   drawn.shownX = bug.x;
   drawn.shownY = bug.y;
   drawn.shown = true;
 }
 
-void DrawBugs(Scene& scene, const Round& round) {
-  for (int slot = 1; slot <= bugSlots; ++slot) DrawBug(scene, round, slot);
+void DrawBugs(OutputSink& out, Scene& scene, const Round& round) {
+  for (int slot = 1; slot <= bugSlots; ++slot) DrawBug(out, scene, round, slot);
 }
 
 int FrogBackground(const Round& round, int frog) {
   return round.frogs[frog].state == FrogMotion::sitting ? colour::green : round.clock.skyColour;
 }
 
-void EraseFrog(Scene& scene, const Round& round, int frog) {
+void EraseFrog(OutputSink& out, Scene& scene, const Round& round, int frog) {
   ShownFrog& drawn = scene.frogs[frog];
   if (!drawn.shown) return;
   const int sky = round.clock.skyColour;
   const int x = drawn.shownX;
   const int y = drawn.shownY;
   for (int row = y; row <= y + 1; ++row) {
-    for (int column = x - 1; column <= x + 1; ++column) RestoreCell(scene, sky, column, row);
+    for (int column = x - 1; column <= x + 1; ++column) RestoreCell(out, scene, sky, column, row);
   }
   if (drawn.shownTongue) {
     // The facing only changes when a jump starts, which needs the tongue in,
     // so these are the cells the tongue was drawn on.
     const int facing = FrogFacing(round, frog);
-    RestoreCell(scene, sky, x + 2 * facing, y + 1);
-    RestoreCell(scene, sky, x + 3 * facing, y + 1);
+    RestoreCell(out, scene, sky, x + 2 * facing, y + 1);
+    RestoreCell(out, scene, sky, x + 3 * facing, y + 1);
   }
   drawn.shown = false;
 }
 
-void DrawFrog(Scene& scene, const Round& round, int frog) {
+void DrawFrog(OutputSink& out, Scene& scene, const Round& round, int frog) {
   const FrogState& f = round.frogs[frog];
   ShownFrog& drawn = scene.frogs[frog];
   const CellPosition at = FrogPosition(round, frog);
@@ -114,31 +114,31 @@ void DrawFrog(Scene& scene, const Round& round, int frog) {
       drawn.shownTongue == f.tongueOut) {
     return;
   }
-  EraseFrog(scene, round, frog);
+  EraseFrog(out, scene, round, frog);
   const int frogColour = frogColours[frog];
   const int facing = FrogFacing(round, frog);
-  SetBackground(background);
-  SetForeground(frogColour);
-  MoveCursor(at.x - 1, at.y);
-  WriteText("o");
-  SetForeground(colour::darkGrey);
-  WriteText(".");
-  SetForeground(frogColour);
-  WriteText("o");
-  MoveCursor(at.x - 1, at.y + 1);
-  SetForeground(f.tongueOut && facing < 0 ? tongueColour : frogColour);
-  WriteText("<");
-  SetForeground(frogColour);
-  WriteText("-");
-  SetForeground(f.tongueOut && facing > 0 ? tongueColour : frogColour);
-  WriteText(">");
+  SetBackground(out, background);
+  SetForeground(out, frogColour);
+  MoveCursor(out, at.x - 1, at.y);
+  WriteText(out, "o");
+  SetForeground(out, colour::darkGrey);
+  WriteText(out, ".");
+  SetForeground(out, frogColour);
+  WriteText(out, "o");
+  MoveCursor(out, at.x - 1, at.y + 1);
+  SetForeground(out, f.tongueOut && facing < 0 ? tongueColour : frogColour);
+  WriteText(out, "<");
+  SetForeground(out, frogColour);
+  WriteText(out, "-");
+  SetForeground(out, f.tongueOut && facing > 0 ? tongueColour : frogColour);
+  WriteText(out, ">");
   if (f.tongueOut) {
-    SetBackground(background);
-    SetForeground(tongueColour);
-    MoveCursor(at.x + 2 * facing, at.y + 1);
-    WriteText("-");
-    MoveCursor(at.x + 3 * facing, at.y + 1);
-    WriteText("-");
+    SetBackground(out, background);
+    SetForeground(out, tongueColour);
+    MoveCursor(out, at.x + 2 * facing, at.y + 1);
+    WriteText(out, "-");
+    MoveCursor(out, at.x + 3 * facing, at.y + 1);
+    WriteText(out, "-");
   }
   drawn.shownX = static_cast<std::int16_t>(at.x);
   drawn.shownY = static_cast<std::int16_t>(at.y);
@@ -147,21 +147,21 @@ void DrawFrog(Scene& scene, const Round& round, int frog) {
   drawn.shown = true;
 }
 
-void DrawFrogs(Scene& scene, const Round& round) {
-  DrawFrog(scene, round, callerFrog);
-  DrawFrog(scene, round, cpuFrog);
+void DrawFrogs(OutputSink& out, Scene& scene, const Round& round) {
+  DrawFrog(out, scene, round, callerFrog);
+  DrawFrog(out, scene, round, cpuFrog);
 }
 
-void DrawHud(Scene& scene, const Round& round) {
-  DrawScoreField(scene, round, callerFrog);
-  DrawScoreField(scene, round, cpuFrog);
+void DrawHud(OutputSink& out, Scene& scene, const Round& round) {
+  DrawScoreField(out, scene, round, callerFrog);
+  DrawScoreField(out, scene, round, cpuFrog);
   const std::int16_t secondsLeft = round.clock.secondsLeft;
   if (secondsLeft != scene.hudSeconds) {
     const std::string text = "Time: " + PadLeft(NumberText(secondsLeft), 3);
-    SetBackground(colour::black);
-    SetForeground(secondsLeft <= 10 ? colour::lightRed : colour::white);
-    MoveCursor(CentredColumn(static_cast<int>(text.size()), OddWidth::leanRight), 1);
-    WriteText(text);
+    SetBackground(out, colour::black);
+    SetForeground(out, secondsLeft <= 10 ? colour::lightRed : colour::white);
+    MoveCursor(out, CentredColumn(static_cast<int>(text.size()), OddWidth::leanRight), 1);
+    WriteText(out, text);
     scene.hudSeconds = secondsLeft;
   }
 }
@@ -171,13 +171,13 @@ void ForgetHud(Scene& scene) {
   scene.hudSeconds = -1;
 }
 
-void ResetHud(Scene& scene, const Round& round) {
-  DrawLegend();
+void ResetHud(OutputSink& out, Scene& scene, const Round& round) {
+  DrawLegend(out);
   ForgetHud(scene);
-  DrawHud(scene, round);
+  DrawHud(out, scene, round);
 }
 
-void DrawLegend() {
+void DrawLegend(OutputSink& out) {
   struct LegendPiece {
     int colour;
     std::string_view text;
@@ -193,10 +193,10 @@ void DrawLegend() {
       {colour::lightCyan, "Q"},
       {colour::darkGrey, "] = Quit"},
   };
-  SetBackground(colour::black);
-  MoveCursor(1, 24);
+  SetBackground(out, colour::black);
+  MoveCursor(out, 1, 24);
   for (const LegendPiece& piece : legendPieces) {
-    SetForeground(piece.colour);
-    WriteText(piece.text);
+    SetForeground(out, piece.colour);
+    WriteText(out, piece.text);
   }
 }

@@ -17,7 +17,7 @@ class Actors : public RoundFixture {
 };
 
 TEST_F(Actors, FirstFullDrawShowsFrogsOnTheirPadsAndTheScoreLine) {
-  DrawRoundScreen(scene, round);
+  DrawRoundScreen(out, scene, round);
   EXPECT_EQ(ConsoleRowText(20).substr(16, 3), "o.o");
   EXPECT_EQ(ConsoleRowText(21).substr(16, 3), "<->");
   EXPECT_EQ(ConsoleRowText(20).substr(60, 3), "o.o");
@@ -49,18 +49,18 @@ TEST_F(Actors, FirstFullDrawShowsFrogsOnTheirPadsAndTheScoreLine) {
 }
 
 TEST_F(Actors, SittingFrogThatDidNotChangeSendsNothing) {
-  DrawRoundScreen(scene, round);
+  DrawRoundScreen(out, scene, round);
   Sent();
-  DrawFrogs(scene, round);
-  DrawHud(scene, round);
+  DrawFrogs(out, scene, round);
+  DrawHud(out, scene, round);
   EXPECT_EQ(Sent(), "");
 }
 
 TEST_F(Actors, JumpingFrogLeavesThePadRestored) {
-  DrawRoundScreen(scene, round);
+  DrawRoundScreen(out, scene, round);
   StartJump(round, 1);
   TickFrog(round, 1);  // t = 1: column 20, row 18
-  DrawFrog(scene, round, 1);
+  DrawFrog(out, scene, round, 1);
   EXPECT_EQ(ConsoleRowText(18).substr(18, 3), "o.o");
   EXPECT_EQ(Back(19, 18), 3);  // in the air: the sky behind it
   EXPECT_EQ(ConsoleRowText(20).substr(11, 16), " /            \\ ");
@@ -81,11 +81,11 @@ TEST_F(Actors, TongueDrawnAndErasedOnTheSideTheFrogFaces) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.frog);
     NewRound();
-    ClearAndDrawScene(scene, round.clock);
+    ClearAndDrawScene(out, scene, round.clock);
     StartJump(round, c.frog);
     round.frogs[c.frog].jumpTimer = static_cast<std::int16_t>(16 - c.t);
     SnapTongue(round, c.frog);
-    DrawFrog(scene, round, c.frog);
+    DrawFrog(out, scene, round, c.frog);
     const int row = FrogPosition(round, c.frog).y + 1;
     EXPECT_EQ(Glyph(c.endX, row), c.frog == 1 ? '>' : '<');
     EXPECT_EQ(Fore(c.endX, row), 12);
@@ -95,7 +95,7 @@ TEST_F(Actors, TongueDrawnAndErasedOnTheSideTheFrogFaces) {
       EXPECT_EQ(Back(x, row), 3) << x;
     }
     round.frogs[c.frog].tongueOut = false;
-    DrawFrog(scene, round, c.frog);
+    DrawFrog(out, scene, round, c.frog);
     EXPECT_EQ(Fore(c.endX, row), frogColours[c.frog]);
     for (int x : {c.tipX, c.tipX2}) {
       EXPECT_EQ(Glyph(x, row), ' ') << x;
@@ -106,12 +106,12 @@ TEST_F(Actors, TongueDrawnAndErasedOnTheSideTheFrogFaces) {
 }
 
 TEST_F(Actors, BugsByKindAndAStarWhenCaught) {
-  ClearAndDrawScene(scene, round.clock);
+  ClearAndDrawScene(out, scene, round.clock);
   PlaceBug(round, 1, 1, 30, 8);
   PlaceBug(round, 2, 2, 31, 9);
   PlaceBug(round, 3, 1, 32, 10);
   round.bugs[3].caught = true;
-  DrawBugs(scene, round);
+  DrawBugs(out, scene, round);
   EXPECT_EQ(Glyph(30, 8), 'x');
   EXPECT_EQ(Fore(30, 8), 0);
   EXPECT_EQ(Glyph(31, 9), 'X');
@@ -123,15 +123,15 @@ TEST_F(Actors, BugsByKindAndAStarWhenCaught) {
 }
 
 TEST_F(Actors, BugUnmovedIsRewrittenInPlaceMovedIsErasedFirst) {
-  ClearAndDrawScene(scene, round.clock);
+  ClearAndDrawScene(out, scene, round.clock);
   PlaceBug(round, 1, 1, 40, 10);
-  DrawBugs(scene, round);
+  DrawBugs(out, scene, round);
   Sent();
-  DrawBugs(scene, round);
+  DrawBugs(out, scene, round);
   EXPECT_EQ(Sent(), "\x1b[10;40fx");
 
   round.bugs[1].x = 39;
-  DrawBugs(scene, round);
+  DrawBugs(out, scene, round);
   const std::string moved = Sent();
   const auto restore = moved.find("\x1b[10;40f ");
   const auto redraw = moved.find("\x1b[10;39fx");
@@ -143,19 +143,19 @@ TEST_F(Actors, BugUnmovedIsRewrittenInPlaceMovedIsErasedFirst) {
 }
 
 TEST_F(Actors, BugLeavingTheSkyIsErasedAndNotDrawnAgain) {
-  ClearAndDrawScene(scene, round.clock);
+  ClearAndDrawScene(out, scene, round.clock);
   PlaceBug(round, 2, 1, 3, 3);
   round.bugs[2].stepTimer = 1;
-  DrawBugs(scene, round);
+  DrawBugs(out, scene, round);
   ASSERT_EQ(Glyph(3, 3), 'x');
   MoveBugs(round);
   ASSERT_FALSE(round.bugs[2].active);
-  DrawBugs(scene, round);
+  DrawBugs(out, scene, round);
   EXPECT_EQ(Glyph(3, 3), ' ');
   EXPECT_EQ(Back(3, 3), 3);
   EXPECT_FALSE(scene.bugs[2].shown);
   Sent();
-  DrawBugs(scene, round);
+  DrawBugs(out, scene, round);
   EXPECT_EQ(Sent(), "");
   EXPECT_TRUE(ScreensAgree());
 }
@@ -177,7 +177,7 @@ TEST_F(Actors, ABugSpawnedIntoASlotFreedThisFrameLeavesNoGhost) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     NewRound();
-    ClearAndDrawScene(scene, round.clock);
+    ClearAndDrawScene(out, scene, round.clock);
     for (int slot = 2; slot <= 6; ++slot) PlaceBug(round, slot, 1, 10 + 2 * slot, 16);
     PlaceBug(round, 1, 1, c.x, c.y);
     BugState& leaving = round.bugs[1];
@@ -186,7 +186,7 @@ TEST_F(Actors, ABugSpawnedIntoASlotFreedThisFrameLeavesNoGhost) {
     leaving.caught = c.caught;
     leaving.caughtTimer = 1;
     round.clock.spawnTimer = 1;
-    DrawBugs(scene, round);
+    DrawBugs(out, scene, round);
     ASSERT_EQ(Glyph(c.x, c.y), c.caught ? '*' : 'x');
 
     UpdateWorld(round);
@@ -194,7 +194,7 @@ TEST_F(Actors, ABugSpawnedIntoASlotFreedThisFrameLeavesNoGhost) {
     ASSERT_TRUE(spawned.active);
     ASSERT_TRUE(spawned.x == 3 || spawned.x == 78);
     ASSERT_NE(spawned.y, c.y);
-    DrawBugs(scene, round);
+    DrawBugs(out, scene, round);
     EXPECT_EQ(Glyph(c.x, c.y), ' ');
     EXPECT_EQ(Back(c.x, c.y), 3);
     EXPECT_EQ(Glyph(spawned.x, spawned.y), bugGlyphs[spawned.kind]);
@@ -204,7 +204,7 @@ TEST_F(Actors, ABugSpawnedIntoASlotFreedThisFrameLeavesNoGhost) {
 
 TEST_F(Actors, BugsBlinkInTheDark) {
   DarkSky();
-  ClearAndDrawScene(scene, round.clock);
+  ClearAndDrawScene(out, scene, round.clock);
   PlaceBug(round, 1, 1, 40, 10);
   PlaceBug(round, 2, 2, 50, 12);
   PlaceBug(round, 3, 1, 60, 14);
@@ -214,7 +214,7 @@ TEST_F(Actors, BugsBlinkInTheDark) {
   const bool slot2On[] = {false, false, true, true, true, true, true, false};
   for (int frame = 0; frame < 16; ++frame) {
     round.frameCount = frame;
-    DrawBugs(scene, round);
+    DrawBugs(out, scene, round);
     EXPECT_EQ(Fore(40, 10), slot1On[frame % 8] ? 14 : 0) << "frame " << frame;
     EXPECT_EQ(Fore(50, 12), slot2On[frame % 8] ? 14 : 0) << "frame " << frame;
     EXPECT_EQ(Glyph(40, 10), 'x');
@@ -226,7 +226,7 @@ TEST_F(Actors, BugsBlinkInTheDark) {
 }
 
 TEST_F(Actors, ScoreFieldsAtTheirWidths) {
-  DrawRoundScreen(scene, round);
+  DrawRoundScreen(out, scene, round);
   struct {
     std::int32_t you, cpu;
     const char* left;   // columns 2..17
@@ -239,7 +239,7 @@ TEST_F(Actors, ScoreFieldsAtTheirWidths) {
   for (const auto& c : cases) {
     round.frogs[1].score = c.you;
     round.frogs[2].score = c.cpu;
-    DrawHud(scene, round);
+    DrawHud(out, scene, round);
     EXPECT_EQ(ConsoleRowText(1).substr(1, 16), c.left);
     EXPECT_EQ(ConsoleRowText(1).substr(62, 18), c.right);
   }
@@ -247,10 +247,10 @@ TEST_F(Actors, ScoreFieldsAtTheirWidths) {
 }
 
 TEST_F(Actors, ScoreLineSendsOnlyTheFieldThatChanged) {
-  DrawRoundScreen(scene, round);
+  DrawRoundScreen(out, scene, round);
   Sent();
   round.frogs[2].score = 10;
-  DrawHud(scene, round);
+  DrawHud(out, scene, round);
   const std::string cpuOnly = Sent();
   EXPECT_NE(cpuOnly.find("\x1b[1;65f"), std::string::npos);
   EXPECT_EQ(cpuOnly.find("\x1b[1;2f"), std::string::npos);
@@ -264,7 +264,7 @@ TEST_F(Actors, ScoreLineSendsOnlyTheFieldThatChanged) {
       {59, "Time:  59", 15}, {11, "Time:  11", 15}, {10, "Time:  10", 12}, {0, "Time:   0", 12}};
   for (const auto& t : times) {
     round.clock.secondsLeft = static_cast<std::int16_t>(t.seconds);
-    DrawHud(scene, round);
+    DrawHud(out, scene, round);
     const std::string sent = Sent();
     EXPECT_NE(sent.find("\x1b[1;36f"), std::string::npos);
     EXPECT_EQ(sent.find("\x1b[1;65f"), std::string::npos);

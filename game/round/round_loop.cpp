@@ -30,15 +30,15 @@ namespace {
 // (the rest of a flood is dropped).
 constexpr int frameInputBytes = 64;
 
-[[noreturn]] void EndOnIdle() {
+[[noreturn]] void EndOnIdle(OutputSink& out) {
   // The ending is decided first, so that its farewell to a line that does
   // not drain is not waited for.
   NoteEndReason("idle time-out");
-  ClearPlainScreen();
-  SetColours(colour::lightRed, colour::black);
-  WriteLine("*** Idle timeout. ***");
+  ClearPlainScreen(out);
+  SetColours(out, colour::lightRed, colour::black);
+  WriteLine(out, "*** Idle timeout. ***");
   // The caller goes back to the BBS with a visible cursor.
-  ShowCursor();
+  ShowCursor(out);
   if (!doorSession.localMode) DoorPause(2000);
   EndProgram(0);
 }
@@ -67,19 +67,19 @@ bool ActOnKey(Round& round, std::uint8_t key) {
 
 }  // namespace
 
-void HideCursor() {
+void HideCursor(OutputSink& out) {
   if (doorSession.localMode) {
     HideLocalCursor();
   } else {
-    SendRaw("\x1b[?25l");
+    SendRaw(out, "\x1b[?25l");
   }
 }
 
-void ShowCursor() {
+void ShowCursor(OutputSink& out) {
   if (doorSession.localMode) {
     RestoreLocalCursor();
   } else {
-    SendRaw("\x1b[?25h");
+    SendRaw(out, "\x1b[?25h");
   }
 }
 
@@ -89,8 +89,8 @@ void BeginRound(Round& round) {
   InitRoundState(round);
 }
 
-bool ReadRoundKeys(Round& round, std::int16_t& lastKeyMinute) {
-  if (MinutesUsed() - lastKeyMinute >= idleMinutes) EndOnIdle();
+bool ReadRoundKeys(OutputSink& out, Round& round, std::int16_t& lastKeyMinute) {
+  if (MinutesUsed() - lastKeyMinute >= idleMinutes) EndOnIdle(out);
   // Every key waiting now is taken in this frame, so none is lost, up to the
   // frame's bound; a key cut by the bound is no key. The keys after a Q are
   // still acted on.
@@ -104,7 +104,7 @@ bool ReadRoundKeys(Round& round, std::int16_t& lastKeyMinute) {
   return quit;
 }
 
-void ShowTimeUp(const RoundResult& result) {
+void ShowTimeUp(OutputSink& out, const RoundResult& result) {
   const std::int32_t you = result.callerScore;
   const std::int32_t cpu = result.cpuScore;
   // The winner's score comes first.
@@ -119,46 +119,46 @@ void ShowTimeUp(const RoundResult& result) {
   message += "  -  Press ENTER ***";
   int column = CentredColumn(static_cast<int>(message.size()), OddWidth::leanLeft);
   if (column < 1) column = 1;
-  SetBackground(colour::black);
-  SetForeground(colour::yellow);
-  MoveCursor(column, 23);
-  WriteText(message);
+  SetBackground(out, colour::black);
+  SetForeground(out, colour::yellow);
+  MoveCursor(out, column, 23);
+  WriteText(out, message);
   WaitForEnter();
 }
 
-RoundResult RunRound(std::int16_t frameDelayMs, RoundResult& standing) {
+RoundResult RunRound(OutputSink& out, std::int16_t frameDelayMs, RoundResult& standing) {
   Round round;
   round.clock.frameDelayMs = frameDelayMs;
-  return RunRound(round, standing);
+  return RunRound(out, round, standing);
 }
 
-RoundResult RunRound(Round& round, RoundResult& standing) {
-  HideCursor();
+RoundResult RunRound(OutputSink& out, Round& round, RoundResult& standing) {
+  HideCursor(out);
   BeginRound(round);
   standing = ResultOf(round);
   std::int16_t lastKeyMinute = MinutesUsed();
   Scene scene;
-  DrawRoundScreen(scene, round);
+  DrawRoundScreen(out, scene, round);
   std::int64_t lastFrameMs = TheClock().MonotonicMs();
   bool roundOver = false;
   while (!roundOver) {
     // Q leaves at once: nothing more is updated or drawn.
-    if (ReadRoundKeys(round, lastKeyMinute)) break;
+    if (ReadRoundKeys(out, round, lastKeyMinute)) break;
     UpdateWorld(round);
     standing = ResultOf(round);
-    RedrawSceneOnSkyChange(scene, round.clock);
-    DrawBugs(scene, round);
-    DrawFrogs(scene, round);
-    DrawHud(scene, round);
+    RedrawSceneOnSkyChange(out, scene, round.clock);
+    DrawBugs(out, scene, round);
+    DrawFrogs(out, scene, round);
+    DrawHud(out, scene, round);
     if (round.clock.timeUp) {
-      ShowTimeUp(ResultOf(round));
+      ShowTimeUp(out, ResultOf(round));
       roundOver = true;
     }
     // A status-line refresh inside a key read shows the local cursor again.
-    HideCursor();
+    HideCursor(out);
     ++round.frameCount;
     lastFrameMs = WaitNextFrame(lastFrameMs, round.clock.frameDelayMs);
   }
-  ShowCursor();
+  ShowCursor(out);
   return ResultOf(round);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "door/terminal/output_sink.h"
 #include "game/round/round_state.h"
 
 // Milliseconds per frame from DELAY.TXT, 80 without a usable file.
@@ -18,10 +19,10 @@ std::int16_t LoadFrameDelay();
 // every frame (0 and 0 before the first), so that a session the door ends
 // mid-round still has the round's score to save. The idle time-out ends the
 // program.
-RoundResult RunRound(std::int16_t frameDelayMs, RoundResult& standing);
+RoundResult RunRound(OutputSink& out, std::int16_t frameDelayMs, RoundResult& standing);
 // The same on a round the caller holds (tests look at it while it runs): the
 // round is set up afresh at its clock's frameDelayMs.
-RoundResult RunRound(Round& round, RoundResult& standing);
+RoundResult RunRound(OutputSink& out, Round& round, RoundResult& standing);
 
 // The steps of a round.
 // Seeds the round's generator from the time of day and sets everything but
@@ -30,12 +31,12 @@ void BeginRound(Round& round);
 // Takes the keys waiting now into the round; true when one was Q. Every key
 // restarts the idle count (the MinutesUsed of the last key, or of the
 // round's start); three minutes without one end the program.
-bool ReadRoundKeys(Round& round, std::int16_t& lastKeyMinute);
-void ShowTimeUp(const RoundResult& result);
+bool ReadRoundKeys(OutputSink& out, Round& round, std::int16_t& lastKeyMinute);
+void ShowTimeUp(OutputSink& out, const RoundResult& result);
 // Milliseconds since midnight by the time of day: the round's seed.
 std::int32_t ClockMs();
 // Waits until frameDelayMs after the last frame's scheduled start (the
 // monotonic count) and returns this frame's.
 std::int64_t WaitNextFrame(std::int64_t lastFrameMs, std::int16_t frameDelayMs);
-void HideCursor();
-void ShowCursor();
+void HideCursor(OutputSink& out);
+void ShowCursor(OutputSink& out);

@@ -21,32 +21,32 @@ std::string_view OutcomeLine(std::int32_t you, std::int32_t cpu) {
   return "| Dead heat - too close to call. |";
 }
 
-void WriteAt(int x, int y, std::string_view text) {
-  MoveCursor(x, y);
-  WriteText(text);
+void WriteAt(OutputSink& out, int x, int y, std::string_view text) {
+  MoveCursor(out, x, y);
+  WriteText(out, text);
 }
 
 }  // namespace
 
-void ShowRoundResult(const RoundResult& result, std::int32_t storedBestScore) {
+void ShowRoundResult(OutputSink& out, const RoundResult& result, std::int32_t storedBestScore) {
   const std::int32_t you = result.callerScore;
   const std::int32_t cpu = result.cpuScore;
-  ClearPlainScreen();
-  SetForeground(colour::yellow);
-  WriteAt(24, 9, boxEdge);
-  WriteAt(24, 10, boxTitle);
-  WriteAt(24, 11, OutcomeLine(you, cpu));
-  WriteAt(24, 12, boxEdge);
+  ClearPlainScreen(out);
+  SetForeground(out, colour::yellow);
+  WriteAt(out, 24, 9, boxEdge);
+  WriteAt(out, 24, 10, boxTitle);
+  WriteAt(out, 24, 11, OutcomeLine(you, cpu));
+  WriteAt(out, 24, 12, boxEdge);
   // Both labels are 12 characters, so both numbers start in column 38.
-  SetForeground(frogColours[callerFrog]);
-  WriteAt(26, 14, "Your Score: " + NumberText(you));
-  SetForeground(frogColours[cpuFrog]);
-  WriteAt(26, 15, "CPU Score:  " + NumberText(cpu));
+  SetForeground(out, frogColours[callerFrog]);
+  WriteAt(out, 26, 14, "Your Score: " + NumberText(you));
+  SetForeground(out, frogColours[cpuFrog]);
+  WriteAt(out, 26, 15, "CPU Score:  " + NumberText(cpu));
   // Matching the stored best counts; a fresh record's best is 0.
   if (you >= storedBestScore) {
-    SetForeground(colour::lightCyan);
-    WriteAt(24, 17, "  *** NEW HIGH SCORE! ***");
+    SetForeground(out, colour::lightCyan);
+    WriteAt(out, 24, 17, "  *** NEW HIGH SCORE! ***");
   }
-  EnterPrompt(35, 21);
+  EnterPrompt(out, 35, 21);
   WaitForEnter();
 }

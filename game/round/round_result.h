@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "door/terminal/output_sink.h"
 #include "game/round/round_state.h"
 
-void ShowRoundResult(const RoundResult& result, std::int32_t storedBestScore);
+void ShowRoundResult(OutputSink& out, const RoundResult& result, std::int32_t storedBestScore);

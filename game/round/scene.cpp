@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "door/record/door_session.h"
 #include "door/terminal/output.h"
 #include "game/round/foliage_pieces.h"
 #include "game/round/round_rules.h"
@@ -39,129 +38,129 @@ bool OnScreen(int x, int y) {
 }
 
 // Columns 2 to 79 of rows firstRow..lastRow, blank in one colour.
-void PaintBlankRows(Scene& scene, int paint, int firstRow, int lastRow) {
-  SetBackground(paint);
-  SetForeground(paint);
+void PaintBlankRows(OutputSink& out, Scene& scene, int paint, int firstRow, int lastRow) {
+  SetBackground(out, paint);
+  SetForeground(out, paint);
   const std::string blanks(78, ' ');
   for (int row = firstRow; row <= lastRow; ++row) {
-    PenMoveTo(scene, 2, row);
-    PenPaint(scene, blanks);
+    PenMoveTo(out, scene, 2, row);
+    PenPaint(out, scene, blanks);
   }
-  SetBackground(colour::black);
+  SetBackground(out, colour::black);
 }
 
-void PaintSky(Scene& scene, const RoundState& clock) {
-  PaintBlankRows(scene, clock.skyColour, 2, 17);
+void PaintSky(OutputSink& out, Scene& scene, const RoundState& clock) {
+  PaintBlankRows(out, scene, clock.skyColour, 2, 17);
 }
 
-void PaintClouds(Scene& scene, const RoundState& clock) {
-  SetBackground(clock.skyColour);
-  SetForeground(colour::white);
+void PaintClouds(OutputSink& out, Scene& scene, const RoundState& clock) {
+  SetBackground(out, clock.skyColour);
+  SetForeground(out, colour::white);
   for (const CloudPiece& piece : cloudPieces) {
-    PenMoveTo(scene, piece.column, piece.row);
-    PenPaint(scene, piece.text);
+    PenMoveTo(out, scene, piece.column, piece.row);
+    PenPaint(out, scene, piece.text);
   }
-  SetBackground(colour::black);
+  SetBackground(out, colour::black);
 }
 
-void PaintBank(Scene& scene) {
-  SetBackground(colour::green);
-  SetForeground(colour::green);
-  PenMoveTo(scene, 1, 18);
-  PenPaint(scene, std::string(80, ' '));
-  SetForeground(colour::black);
+void PaintBank(OutputSink& out, Scene& scene) {
+  SetBackground(out, colour::green);
+  SetForeground(out, colour::green);
+  PenMoveTo(out, scene, 1, 18);
+  PenPaint(out, scene, std::string(80, ' '));
+  SetForeground(out, colour::black);
   for (int column = 3; column <= 78; column += 3) {
-    PenMoveTo(scene, column, 18);
-    PenPaint(scene, "|");
+    PenMoveTo(out, scene, column, 18);
+    PenPaint(out, scene, "|");
   }
-  SetBackground(colour::black);
+  SetBackground(out, colour::black);
 }
 
-void PaintWater(Scene& scene) {
-  PaintBlankRows(scene, colour::blue, 19, 22);
+void PaintWater(OutputSink& out, Scene& scene) {
+  PaintBlankRows(out, scene, colour::blue, 19, 22);
 }
 
-void PaintPads(Scene& scene) {
-  SetBackground(colour::green);
-  SetForeground(colour::lightGreen);
+void PaintPads(OutputSink& out, Scene& scene) {
+  SetBackground(out, colour::green);
+  SetForeground(out, colour::lightGreen);
   for (int pad = 1; pad <= 2; ++pad) {
     for (int line = 0; line < 4; ++line) {
-      PenMoveTo(scene, PadColumn(pad) - 8, 19 + line);
-      PenPaint(scene, padLines[line]);
+      PenMoveTo(out, scene, PadColumn(pad) - 8, 19 + line);
+      PenPaint(out, scene, padLines[line]);
     }
   }
-  SetBackground(colour::black);
+  SetBackground(out, colour::black);
 }
 
 }  // namespace
 
-void PenMoveTo(Scene& scene, int x, int y) {
-  MoveCursor(x, y);
+void PenMoveTo(OutputSink& out, Scene& scene, int x, int y) {
+  MoveCursor(out, x, y);
   scene.penX = static_cast<std::int16_t>(x);
   scene.penY = static_cast<std::int16_t>(y);
 }
 
-void PenPaint(Scene& scene, std::string_view text) {
-  WriteText(text);
+void PenPaint(OutputSink& out, Scene& scene, std::string_view text) {
+  WriteText(out, text);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int x = scene.penX + static_cast<int>(i);
     if (!OnScreen(x, scene.penY)) continue;
     BackdropCell& cell = scene.backdrop[scene.penY][x];
     cell.character = static_cast<std::uint8_t>(text[i]);
-    cell.fore = doorSession.textFore;
-    cell.back = doorSession.textBack;
+    cell.fore = out.textFore;
+    cell.back = out.textBack;
     cell.set = true;
   }
   scene.penX = static_cast<std::int16_t>(scene.penX + static_cast<int>(text.size()));
 }
 
-void PutAt(int x, int y, std::string_view text, int fore, int back) {
-  SetBackground(back);
-  SetForeground(fore);
-  MoveCursor(x, y);
-  WriteText(text);
+void PutAt(OutputSink& out, int x, int y, std::string_view text, int fore, int back) {
+  SetBackground(out, back);
+  SetForeground(out, fore);
+  MoveCursor(out, x, y);
+  WriteText(out, text);
 }
 
-void RestoreCell(const Scene& scene, int skyColour, int x, int y) {
+void RestoreCell(OutputSink& out, const Scene& scene, int skyColour, int x, int y) {
   if (!OnScreen(x, y)) return;
   const BackdropCell& cell = scene.backdrop[y][x];
   if (cell.set) {
     const char glyph = static_cast<char>(cell.character);
-    PutAt(x, y, std::string_view(&glyph, 1), cell.fore, cell.back);
+    PutAt(out, x, y, std::string_view(&glyph, 1), cell.fore, cell.back);
   } else {
-    PutAt(x, y, " ", skyColour, skyColour);
+    PutAt(out, x, y, " ", skyColour, skyColour);
   }
 }
 
-void DrawFoliage(Scene& scene) {
-  SetBackground(colour::black);
+void DrawFoliage(OutputSink& out, Scene& scene) {
+  SetBackground(out, colour::black);
   for (const FoliagePiece& piece : foliagePieces) {
-    SetForeground(piece.colour);
-    PenMoveTo(scene, piece.column, piece.row);
-    PenPaint(scene, piece.glyphs);
+    SetForeground(out, piece.colour);
+    PenMoveTo(out, scene, piece.column, piece.row);
+    PenPaint(out, scene, piece.glyphs);
   }
 }
 
-void DrawScene(Scene& scene, const RoundState& clock) {
-  PaintSky(scene, clock);
-  if (clock.skyPhase <= 1) PaintClouds(scene, clock);
-  PaintBank(scene);
-  DrawFoliage(scene);
-  PaintWater(scene);
-  PaintPads(scene);
+void DrawScene(OutputSink& out, Scene& scene, const RoundState& clock) {
+  PaintSky(out, scene, clock);
+  if (clock.skyPhase <= 1) PaintClouds(out, scene, clock);
+  PaintBank(out, scene);
+  DrawFoliage(out, scene);
+  PaintWater(out, scene);
+  PaintPads(out, scene);
 }
 
-void ClearAndDrawScene(Scene& scene, const RoundState& clock) {
-  ClearPlainScreen();
-  DrawScene(scene, clock);
+void ClearAndDrawScene(OutputSink& out, Scene& scene, const RoundState& clock) {
+  ClearPlainScreen(out);
+  DrawScene(out, scene, clock);
 }
 
-void RedrawSceneOnSkyChange(Scene& scene, const RoundState& clock) {
+void RedrawSceneOnSkyChange(OutputSink& out, Scene& scene, const RoundState& clock) {
   // Did the sky phase change?
   if (clock.skyPhase == scene.shownSkyPhase) return;
   scene.shownSkyPhase = clock.skyPhase;
   // Painting over everything the scene owns hides the old clouds and actors.
-  DrawScene(scene, clock);
+  DrawScene(out, scene, clock);
   for (ShownBug& bug : scene.bugs) bug.shown = false;
   for (ShownFrog& frog : scene.frogs) frog.shown = false;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "door/terminal/output_sink.h"
 #include "game/round/round_state.h"
 
 struct BackdropCell {
@@ -52,20 +53,20 @@ struct Scene {
   std::int16_t hudSeconds = -1;
 };
 
-void PenMoveTo(Scene& scene, int x, int y);
+void PenMoveTo(OutputSink& out, Scene& scene, int x, int y);
 // Writes text at the cursor and records it in the backdrop with the colours
 // in force.
-void PenPaint(Scene& scene, std::string_view text);
+void PenPaint(OutputSink& out, Scene& scene, std::string_view text);
 // Writes text in the given colours; not recorded.
-void PutAt(int x, int y, std::string_view text, int fore, int back);
+void PutAt(OutputSink& out, int x, int y, std::string_view text, int fore, int back);
 // Rewrites one cell from the backdrop; a cell never painted becomes a blank
 // in the sky colour.
-void RestoreCell(const Scene& scene, int skyColour, int x, int y);
+void RestoreCell(OutputSink& out, const Scene& scene, int skyColour, int x, int y);
 
 // The whole scene in the round's sky.
-void DrawScene(Scene& scene, const RoundState& clock);
-void DrawFoliage(Scene& scene);
-void ClearAndDrawScene(Scene& scene, const RoundState& clock);
+void DrawScene(OutputSink& out, Scene& scene, const RoundState& clock);
+void DrawFoliage(OutputSink& out, Scene& scene);
+void ClearAndDrawScene(OutputSink& out, Scene& scene, const RoundState& clock);
 // Repaints the whole scene when the sky phase changed since it was last
 // painted, and has every actor drawn afresh in the same frame.
-void RedrawSceneOnSkyChange(Scene& scene, const RoundState& clock);
+void RedrawSceneOnSkyChange(OutputSink& out, Scene& scene, const RoundState& clock);

@@ -96,7 +96,7 @@ std::vector<ExpectedCell> FoliageCells() {
 }
 
 TEST_F(Scene, FoliageEveryPieceOnBlackOnBothScreens) {
-  ClearAndDrawScene(scene, round.clock);
+  ClearAndDrawScene(out, scene, round.clock);
   const std::vector<ExpectedCell> cells = FoliageCells();
   ASSERT_EQ(cells.size(), 315u);
   for (const ExpectedCell& cell : cells) {
@@ -114,7 +114,7 @@ TEST_F(Scene, FoliageEveryPieceOnBlackOnBothScreens) {
 }
 
 TEST_F(Scene, SkyCloudsBankWaterAndPads) {
-  ClearAndDrawScene(scene, round.clock);
+  ClearAndDrawScene(out, scene, round.clock);
   struct {
     int x, y;
     char glyph;
@@ -158,19 +158,19 @@ TEST_F(Scene, SkyCloudsBankWaterAndPads) {
 }
 
 TEST_F(Scene, SkyRepaintTurnsCellsBrownAndDropsTheClouds) {
-  ClearAndDrawScene(scene, round.clock);
+  ClearAndDrawScene(out, scene, round.clock);
   round.clock.secondsLeft = 20;
   UpdateSky(round.clock);
-  RedrawSceneOnSkyChange(scene, round.clock);
+  RedrawSceneOnSkyChange(out, scene, round.clock);
   EXPECT_EQ(scene.shownSkyPhase, 2);
   EXPECT_EQ(Back(16, 3), 6);
   EXPECT_EQ(Glyph(16, 3), ' ');
   EXPECT_EQ(scene.backdrop[3][16].back, 6);
   EXPECT_EQ(scene.backdrop[3][16].character, ' ');
   // An actor on a sky cell, then the cell restored: brown again.
-  PutAt(30, 8, "x", 0, 6);
+  PutAt(out, 30, 8, "x", 0, 6);
   ASSERT_EQ(Glyph(30, 8), 'x');
-  RestoreCell(scene, round.clock.skyColour, 30, 8);
+  RestoreCell(out, scene, round.clock.skyColour, 30, 8);
   EXPECT_EQ(Glyph(30, 8), ' ');
   EXPECT_EQ(Back(30, 8), 6);
   // The foliage stays on black in every sky.
@@ -179,42 +179,42 @@ TEST_F(Scene, SkyRepaintTurnsCellsBrownAndDropsTheClouds) {
 }
 
 TEST_F(Scene, RestoreCellOffScreenSendsNothing) {
-  ClearAndDrawScene(scene, round.clock);
+  ClearAndDrawScene(out, scene, round.clock);
   Sent();
   const auto before = localConsole.cells;
   for (auto [x, y] : {std::pair{0, 5}, {81, 5}, {5, 0}, {5, 25}, {-3, -3}})
-    RestoreCell(scene, round.clock.skyColour, x, y);
+    RestoreCell(out, scene, round.clock.skyColour, x, y);
   EXPECT_EQ(Sent(), "");
   EXPECT_TRUE(localConsole.cells == before);
 }
 
 TEST_F(Scene, NeverPaintedCellRestoresAsBlankSky) {
-  ClearAndDrawScene(scene, round.clock);
-  PutAt(1, 5, "x", 15, 0);
-  RestoreCell(scene, round.clock.skyColour, 1, 5);
+  ClearAndDrawScene(out, scene, round.clock);
+  PutAt(out, 1, 5, "x", 15, 0);
+  RestoreCell(out, scene, round.clock.skyColour, 1, 5);
   EXPECT_EQ(Glyph(1, 5), ' ');
   EXPECT_EQ(Back(1, 5), 3);
   EXPECT_FALSE(scene.backdrop[5][1].set);
   round.clock.secondsLeft = 10;
   UpdateSky(round.clock);
-  RestoreCell(scene, round.clock.skyColour, 80, 19);
+  RestoreCell(out, scene, round.clock.skyColour, 80, 19);
   EXPECT_EQ(Back(80, 19), 0);
   EXPECT_TRUE(ScreensAgree());
 }
 
 TEST_F(Scene, RepaintOnEveryPhaseChangeEvenWhenTheColourStays) {
-  ClearAndDrawScene(scene, round.clock);
+  ClearAndDrawScene(out, scene, round.clock);
   scene.frogs[1].shown = scene.frogs[2].shown = true;
   for (int slot = 1; slot <= 6; ++slot) scene.bugs[slot].shown = true;
   Sent();
   // Same phase: nothing.
-  RedrawSceneOnSkyChange(scene, round.clock);
+  RedrawSceneOnSkyChange(out, scene, round.clock);
   EXPECT_EQ(Sent(), "");
   EXPECT_TRUE(scene.frogs[1].shown);
   // 40 seconds left: still cyan with clouds, but the whole scene again.
   round.clock.secondsLeft = 40;
   UpdateSky(round.clock);
-  RedrawSceneOnSkyChange(scene, round.clock);
+  RedrawSceneOnSkyChange(out, scene, round.clock);
   const std::string repaint = Sent();
   EXPECT_GT(repaint.size(), 2000u);
   EXPECT_NE(repaint.find("  ___   "), std::string::npos);
@@ -224,17 +224,17 @@ TEST_F(Scene, RepaintOnEveryPhaseChangeEvenWhenTheColourStays) {
   for (int slot = 1; slot <= 6; ++slot) EXPECT_FALSE(scene.bugs[slot].shown) << slot;
   EXPECT_EQ(Back(16, 3), 3);
   EXPECT_EQ(Glyph(16, 3), '_');
-  RedrawSceneOnSkyChange(scene, round.clock);
+  RedrawSceneOnSkyChange(out, scene, round.clock);
   EXPECT_EQ(Sent(), "");
 }
 
 TEST_F(Scene, ScoreLineAndLegendAreLeftAloneByARepaint) {
-  ClearAndDrawScene(scene, round.clock);
-  PutAt(2, 1, "You: 0", 15, 0);
-  PutAt(1, 24, "legend", 8, 0);
+  ClearAndDrawScene(out, scene, round.clock);
+  PutAt(out, 2, 1, "You: 0", 15, 0);
+  PutAt(out, 1, 24, "legend", 8, 0);
   round.clock.secondsLeft = 10;
   UpdateSky(round.clock);
-  RedrawSceneOnSkyChange(scene, round.clock);
+  RedrawSceneOnSkyChange(out, scene, round.clock);
   EXPECT_EQ(ConsoleRowText(1).substr(1, 6), "You: 0");
   EXPECT_EQ(ConsoleRowText(24).substr(0, 6), "legend");
   EXPECT_EQ(Back(40, 10), 0);  // a black sky

@@ -4,14 +4,14 @@
 #include "door/terminal/output.h"
 #include "platform/colours.h"
 
-void EnterPrompt(int x, int y) {
-  MoveCursor(x, y);
-  SetForeground(colour::lightBlue);
-  WriteText("[= ");
-  SetForeground(colour::white);
-  WriteText("ENTER");
-  SetForeground(colour::lightBlue);
-  WriteText(" =]");
+void EnterPrompt(OutputSink& out, int x, int y) {
+  MoveCursor(out, x, y);
+  SetForeground(out, colour::lightBlue);
+  WriteText(out, "[= ");
+  SetForeground(out, colour::white);
+  WriteText(out, "ENTER");
+  SetForeground(out, colour::lightBlue);
+  WriteText(out, " =]");
 }
 
 void WaitForEnter() {

@@ -3,6 +3,8 @@
 // then reads keys with WaitForEnter.
 #pragma once
 
-void EnterPrompt(int x, int y);
+#include "door/terminal/output_sink.h"
+
+void EnterPrompt(OutputSink& out, int x, int y);
 // Reads keys until ENTER, every other key ignored.
 void WaitForEnter();

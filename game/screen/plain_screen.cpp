@@ -3,8 +3,8 @@
 #include "door/terminal/output.h"
 #include "platform/colours.h"
 
-void ClearPlainScreen() {
-  SetBackground(colour::black);
-  SetForeground(colour::lightGrey);
-  ClearScreen();
+void ClearPlainScreen(OutputSink& out) {
+  SetBackground(out, colour::black);
+  SetForeground(out, colour::lightGrey);
+  ClearScreen(out);
 }

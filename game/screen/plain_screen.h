@@ -2,4 +2,6 @@
 // colours, light grey on black, which each screen then draws over.
 #pragma once
 
-void ClearPlainScreen();
+#include "door/terminal/output_sink.h"
+
+void ClearPlainScreen(OutputSink& out);

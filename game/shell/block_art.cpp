@@ -16,20 +16,20 @@ const ArtInk* FindInk(std::span<const ArtInk> legend, char mark) {
 
 }  // namespace
 
-void WriteArtRow(std::span<const ArtInk> legend, std::initializer_list<ArtPiece> pieces,
-                 int& column) {
+void WriteArtRow(OutputSink& out, std::span<const ArtInk> legend,
+                 std::initializer_list<ArtPiece> pieces, int& column) {
   // Cells of one ink are gathered and written in one piece.
   std::string run;
   const ArtInk* runInk = nullptr;
-  auto flush = [&run, &runInk] {
+  auto flush = [&out, &run, &runInk] {
     if (run.empty()) return;
     if (runInk == nullptr) {
-      SetBackground(colour::black);
+      SetBackground(out, colour::black);
     } else {
-      SetBackground(runInk->back);
-      SetForeground(runInk->fore);
+      SetBackground(out, runInk->back);
+      SetForeground(out, runInk->fore);
     }
-    WriteText(run);
+    WriteText(out, run);
     run.clear();
   };
   auto put = [&](const ArtInk* ink, char glyph) {
@@ -49,5 +49,5 @@ void WriteArtRow(std::span<const ArtInk> legend, std::initializer_list<ArtPiece>
     }
   }
   flush();
-  SetBackground(colour::black);
+  SetBackground(out, colour::black);
 }

@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "door/terminal/output_sink.h"
+
 struct ArtInk {
   char mark;
   std::uint8_t glyph;  // CP437
@@ -23,5 +25,5 @@ struct ArtPiece {
 // Writes one row from the current column `column` (counted from 1), leaving
 // it at the column after the last mark; the background is black afterwards.
 // No line end is written.
-void WriteArtRow(std::span<const ArtInk> legend, std::initializer_list<ArtPiece> pieces,
-                 int& column);
+void WriteArtRow(OutputSink& out, std::span<const ArtInk> legend,
+                 std::initializer_list<ArtPiece> pieces, int& column);

@@ -3,4 +3,6 @@
 // come from the round's own rules, so the page always agrees with the game.
 #pragma once
 
-void ShowInstructions();
+#include "door/terminal/output_sink.h"
+
+void ShowInstructions(OutputSink& out);

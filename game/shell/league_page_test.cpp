@@ -63,7 +63,7 @@ class LeaguePageTest : public ShellFixture {
 
 TEST_F(LeaguePageTest, ShowsTheTenBestWithTheCallersOwnEntriesPickedOut) {
   line.Feed("\r");
-  ShowLeaguePage(true, FullTable(), "");
+  ShowLeaguePage(out, true, FullTable(), "");
 
   ExpectTitleAndHeads();
   const std::string rows[] = {
@@ -103,7 +103,7 @@ TEST_F(LeaguePageTest, LongNamesAreCutToTheirColumnsAndNothingWraps) {
   doorSession.callerFirstName = std::string(30, 'F');
   doorSession.callerLastName = std::string(30, 'L');
   line.Feed("\r");
-  ShowLeaguePage(true, table, "");
+  ShowLeaguePage(out, true, table, "");
 
   EXPECT_EQ(TextAt(7, 6, 68), " 1    " + std::string(21, 'F') + " \x8E" + std::string(20, 'B') +
                                   " 999999  02-29-2096");
@@ -134,7 +134,7 @@ TEST_F(LeaguePageTest, NoStandingsOrUnreadableStandingsLeaveANote) {
     LeagueTable table;
     table.rows[0] = Entry("LEFT OVER", 2, "Lantern Room", 10, "01-01-1996");  // not counted
     line.Feed("\r");
-    ShowLeaguePage(c.readable, table, c.readable ? "" : "LEAGUE.DAT: checksum does not match");
+    ShowLeaguePage(out, c.readable, table, c.readable ? "" : "LEAGUE.DAT: checksum does not match");
 
     ExpectTitleAndHeads();
     EXPECT_EQ(TextAt(7, 6, static_cast<int>(c.note.size())), c.note);
@@ -183,7 +183,7 @@ class LeagueMenuTest : public LeaguePageTest {
       EXPECT_TRUE(ScreensAgree());
       line.Feed("q\r");
     });
-    EXPECT_EQ(ExitCodeOf([] { RunGame(); }), 0);
+    EXPECT_EQ(ExitCodeOf([this] { RunGame(out); }), 0);
     EXPECT_EQ(reached, 3);
     EXPECT_EQ(EndReason(), "quit");
   }

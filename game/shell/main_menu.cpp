@@ -6,6 +6,7 @@
 #include "door/record/door_log.h"
 #include "door/record/door_session.h"
 #include "door/session/startup.h"
+#include "door/terminal/door_sink.h"
 #include "door/terminal/key_input.h"
 #include "door/terminal/output.h"
 #include "game/league/league_page.h"
@@ -37,31 +38,31 @@ constexpr MenuChoice menuChoices[] = {
     {19, "Q", "] Quit to BBS"},
 };
 
-void DrawMenuBox() {
-  SetForeground(colour::darkGrey);
-  MoveCursor(22, 11);
-  WriteText("\xC9" + std::string(34, '\xCD') + "\xBB");
+void DrawMenuBox(OutputSink& out) {
+  SetForeground(out, colour::darkGrey);
+  MoveCursor(out, 22, 11);
+  WriteText(out, "\xC9" + std::string(34, '\xCD') + "\xBB");
   for (int y = 12; y <= 20; ++y) {
-    MoveCursor(22, y);
-    WriteText("\xBA");
-    MoveCursor(57, y);
-    WriteText("\xBA");
+    MoveCursor(out, 22, y);
+    WriteText(out, "\xBA");
+    MoveCursor(out, 57, y);
+    WriteText(out, "\xBA");
   }
-  MoveCursor(22, 21);
-  WriteText("\xC8" + std::string(34, '\xCD') + "\xBC");
+  MoveCursor(out, 22, 21);
+  WriteText(out, "\xC8" + std::string(34, '\xCD') + "\xBC");
 }
 
-void DrawMenuChoices() {
+void DrawMenuChoices(OutputSink& out) {
   for (const MenuChoice& choice : menuChoices) {
-    MoveCursor(29, choice.row);
-    SetForeground(colour::lightGreen);
-    WriteText("\x94");
-    SetForeground(colour::darkGrey);
-    WriteText(" [");
-    SetForeground(colour::lightCyan);
-    WriteText(choice.key);
-    SetForeground(colour::darkGrey);
-    WriteText(choice.label);
+    MoveCursor(out, 29, choice.row);
+    SetForeground(out, colour::lightGreen);
+    WriteText(out, "\x94");
+    SetForeground(out, colour::darkGrey);
+    WriteText(out, " [");
+    SetForeground(out, colour::lightCyan);
+    WriteText(out, choice.key);
+    SetForeground(out, colour::darkGrey);
+    WriteText(out, choice.label);
   }
 }
 
@@ -77,9 +78,11 @@ std::uint8_t ReadMenuKey() {
 // time-out saves nothing: a caller who walked away gets neither the result
 // nor the save. The round loop keeps roundStanding up to date after every
 // frame; it lives here, where the shutdown routine (which takes no
-// parameters) reaches it, and outlives RunRound however that is left.
+// parameters) reaches it, and outlives RunRound however that is left. The
+// menu's sink is kept beside it for the same routine.
 bool roundUnsaved = false;
 RoundResult roundStanding;
+OutputSink* roundSink = nullptr;
 
 void SaveUnsavedRound() {
   if (!roundUnsaved || EndReason() == "idle time-out") return;
@@ -87,15 +90,15 @@ void SaveUnsavedRound() {
   SavePlayerRecord(roundStanding.callerScore);
   // The round hid the caller's cursor; the caller goes back to the BBS with
   // it shown.
-  if (CallerLineUp()) ShowCursor();
+  if (CallerLineUp()) ShowCursor(*roundSink);
 }
 
 // A round, its result and the save, in this order however the round ended.
-RoundResult PlayRound(std::int16_t frameDelayMs) {
+RoundResult PlayRound(OutputSink& out, std::int16_t frameDelayMs) {
   roundStanding = RoundResult{};
   roundUnsaved = true;
-  const RoundResult result = RunRound(frameDelayMs, roundStanding);
-  ShowRoundResult(result, currentPlayer.bestScore);
+  const RoundResult result = RunRound(out, frameDelayMs, roundStanding);
+  ShowRoundResult(out, result, currentPlayer.bestScore);
   roundUnsaved = false;
   SavePlayerRecord(result.callerScore);
   return result;
@@ -103,40 +106,41 @@ RoundResult PlayRound(std::int16_t frameDelayMs) {
 
 }  // namespace
 
-void MainMenu(std::int16_t frameDelayMs) {
+void MainMenu(OutputSink& out, std::int16_t frameDelayMs) {
   // Runs before the door's own shutdown, which was registered first.
   roundUnsaved = false;
+  roundSink = &out;
   RegisterShutdown(SaveUnsavedRound);
   // The quit's save folds in the last round's score again (0 before any).
   RoundResult lastRound;
-  ShowIntro();
+  ShowIntro(out);
   bool leaveMenu = false;
   bool drawMenu = true;
   while (!leaveMenu) {
     if (drawMenu) {
-      DrawTitleBanner();
-      DrawMenuBox();
-      DrawMenuChoices();
-      SetForeground(colour::white);
-      MoveCursor(30, 23);
-      WriteText("Your Choice: ");
+      DrawTitleBanner(out);
+      DrawMenuBox(out);
+      DrawMenuChoices(out);
+      SetForeground(out, colour::white);
+      MoveCursor(out, 30, 23);
+      WriteText(out, "Your Choice: ");
     }
     drawMenu = true;
 
     const std::uint8_t key = ReadMenuKey();
     switch (key) {
       case 'N':
-        lastRound = PlayRound(frameDelayMs);
+        lastRound = PlayRound(out, frameDelayMs);
         break;
       case 'I':
-        ShowInstructions();
+        ShowInstructions(out);
         break;
       case 'H':
-        ShowHighScores();
-        if (InLeague()) ShowLeagueStandings();
+        ShowHighScores(out);
+        if (InLeague()) ShowLeagueStandings(out);
         break;
       case 'Q':
-        ShowShutdown(lastRound.callerScore);
+        ShowShutdown(out, lastRound.callerScore);
         leaveMenu = true;
         break;
       default:
@@ -149,22 +153,22 @@ void MainMenu(std::int16_t frameDelayMs) {
   }
 }
 
-void ShowAnsiRequired() {
-  ClearPlainScreen();
-  SetForeground(colour::white);
-  WriteLine("  The Fen requires ANSI color to play.");
-  WriteLine("  Enable ANSI in your terminal and try again.");
-  WriteLine("  Press ENTER to return to the BBS...");
+void ShowAnsiRequired(OutputSink& out) {
+  ClearPlainScreen(out);
+  SetForeground(out, colour::white);
+  WriteLine(out, "  The Fen requires ANSI color to play.");
+  WriteLine(out, "  Enable ANSI in your terminal and try again.");
+  WriteLine(out, "  Press ENTER to return to the BBS...");
   WaitForEnter();
 }
 
-void RunGame() {
+void RunGame(OutputSink& out) {
   const std::int16_t frameDelayMs = LoadFrameDelay();
   PreparePlayerRecord();
   if (doorSession.graphicsLevel >= 3) {
-    MainMenu(frameDelayMs);
+    MainMenu(out, frameDelayMs);
   } else {
-    ShowAnsiRequired();
+    ShowAnsiRequired(out);
   }
   NoteEndReason("quit");
   EndProgram(0);
@@ -172,6 +176,10 @@ void RunGame() {
 
 void RunFen() {
   doorSession.programName = "The Fen v1.0";
-  StartDoor("DEZADU.CTL");
-  RunGame();
+  // The one door's sink: the caller's line and the sysop's screen, handed to
+  // start-up and then to every screen. The program ends inside RunGame, so
+  // it lives as long as the shutdown that still draws on it.
+  DoorSink out;
+  StartDoor("DEZADU.CTL", out);
+  RunGame(out);
 }

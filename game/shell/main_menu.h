@@ -7,11 +7,13 @@
 
 #include <cstdint>
 
+#include "door/terminal/output_sink.h"
+
 [[noreturn]] void RunFen();
-[[noreturn]] void RunGame();
+[[noreturn]] void RunGame(OutputSink& out);
 // Intro once, then banner and menu until the caller picks Q; rounds at this
 // frame delay. A round that the door ends before its save is saved at
 // program end with its score so far.
-void MainMenu(std::int16_t frameDelayMs);
+void MainMenu(OutputSink& out, std::int16_t frameDelayMs);
 // The three-line notice for terminals without ANSI colour; returns on CR.
-void ShowAnsiRequired();
+void ShowAnsiRequired(OutputSink& out);

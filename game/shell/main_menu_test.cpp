@@ -23,7 +23,7 @@ class MainMenuTest : public ShellFixture {
  protected:
   // Runs the game after start-up; it must end with code 0.
   void RunToEnd() {
-    EXPECT_EQ(ExitCodeOf([] { RunGame(); }), 0);
+    EXPECT_EQ(ExitCodeOf([this] { RunGame(out); }), 0);
   }
 };
 

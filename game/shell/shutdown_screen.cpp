@@ -6,15 +6,15 @@
 #include "game/screen/plain_screen.h"
 #include "platform/colours.h"
 
-void ShowShutdown(std::int32_t lastRoundScore) {
+void ShowShutdown(OutputSink& out, std::int32_t lastRoundScore) {
   SavePlayerRecord(lastRoundScore);
-  ClearPlainScreen();
-  WriteLine("");
-  WriteLine("");
-  WriteText("                        Shutting Down Game Play ... ");
-  WriteLine("");
-  WriteLine("");
-  EnterPrompt(35, 23);
-  SetForeground(colour::lightGrey);
+  ClearPlainScreen(out);
+  WriteLine(out, "");
+  WriteLine(out, "");
+  WriteText(out, "                        Shutting Down Game Play ... ");
+  WriteLine(out, "");
+  WriteLine(out, "");
+  EnterPrompt(out, 35, 23);
+  SetForeground(out, colour::lightGrey);
   WaitForEnter();
 }

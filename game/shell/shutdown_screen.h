@@ -6,4 +6,6 @@
 
 #include <cstdint>
 
-void ShowShutdown(std::int32_t lastRoundScore);
+#include "door/terminal/output_sink.h"
+
+void ShowShutdown(OutputSink& out, std::int32_t lastRoundScore);

@@ -55,147 +55,147 @@ constexpr std::array<ArtInk, 8> nameInks{{
     {'n', upperHalf, colour::blue, colour::black},
 }};
 
-void EndRow(int& column) {
-  WriteLine("");
+void EndRow(OutputSink& out, int& column) {
+  WriteLine(out, "");
   column = 1;
 }
 
-void WriteLogo() {
+void WriteLogo(OutputSink& out) {
   int column = 1;
-  WriteArtRow(logoInks, {{17, "v#### ##### ####v v#### #####"}, {49, "o  .   gg"}}, column);
-  EndRow(column);
-  WriteArtRow(logoInks, {{17, "#     #     #   # #     #    "}, {51, ".   gggg"}}, column);
-  EndRow(column);
-  WriteArtRow(logoInks, {{17, "^%%%v %%%%  %   % %  %% %%%% "}, {50, "l  *  r"}}, column);
-  EndRow(column);
-  WriteArtRow(logoInks, {{17, "    = =     =   = =   = =    "}, {49, "rl  l rl"}}, column);
-  EndRow(column);
-  WriteArtRow(logoInks, {{17, "====n ===== ====n n===n ====="}, {48, "rrl rl rl r"}}, column);
-  EndRow(column);
-  WriteArtRow(logoInks, {{17, "wxwxwxwxwxwxwxwxwxwxwxwxwx"}}, column);
-  SetForeground(colour::white);
-  WriteText(" S O F T W A R E");
-  EndRow(column);
+  WriteArtRow(out, logoInks, {{17, "v#### ##### ####v v#### #####"}, {49, "o  .   gg"}}, column);
+  EndRow(out, column);
+  WriteArtRow(out, logoInks, {{17, "#     #     #   # #     #    "}, {51, ".   gggg"}}, column);
+  EndRow(out, column);
+  WriteArtRow(out, logoInks, {{17, "^%%%v %%%%  %   % %  %% %%%% "}, {50, "l  *  r"}}, column);
+  EndRow(out, column);
+  WriteArtRow(out, logoInks, {{17, "    = =     =   = =   = =    "}, {49, "rl  l rl"}}, column);
+  EndRow(out, column);
+  WriteArtRow(out, logoInks, {{17, "====n ===== ====n n===n ====="}, {48, "rrl rl rl r"}}, column);
+  EndRow(out, column);
+  WriteArtRow(out, logoInks, {{17, "wxwxwxwxwxwxwxwxwxwxwxwxwx"}}, column);
+  SetForeground(out, colour::white);
+  WriteText(out, " S O F T W A R E");
+  EndRow(out, column);
 }
 
-void WriteGameName() {
+void WriteGameName(OutputSink& out) {
   int column = 1;
-  WriteArtRow(nameInks,
+  WriteArtRow(out, nameInks,
               {{9, "YYYYYYYYY  YY     YY  YYYYYYYY"}, {46, "gggggggg  gggggggg  gg     gg"}},
               column);
-  EndRow(column);
-  WriteArtRow(nameInks,
+  EndRow(out, column);
+  WriteArtRow(out, nameInks,
               {{9, "   YYY     YY     YY  YY      "}, {46, "LL        LL        LLL    LL"}},
               column);
-  EndRow(column);
-  WriteArtRow(nameInks,
+  EndRow(out, column);
+  WriteArtRow(out, nameInks,
               {{9, "   YYY     YYYYYYYYY  YYYYYY  "}, {46, "LLLLLL    LLLLLL    LL LL  LL"}},
               column);
-  EndRow(column);
-  WriteArtRow(nameInks,
+  EndRow(out, column);
+  WriteArtRow(out, nameInks,
               {{9, "   bbb     bb     bb  bb      "}, {46, "cc        cc        cc  cc cc"}},
               column);
-  EndRow(column);
-  WriteArtRow(nameInks,
+  EndRow(out, column);
+  WriteArtRow(out, nameInks,
               {{9, "   bbb     bb     bb  bb      "}, {46, "kk        kk        kk    kkk"}},
               column);
-  EndRow(column);
-  WriteArtRow(nameInks,
+  EndRow(out, column);
+  WriteArtRow(out, nameInks,
               {{9, "   yyy     yy     yy  yyyyyyyy"}, {46, "nn        nnnnnnnn  nn     nn"}},
               column);
-  EndRow(column);
+  EndRow(out, column);
 }
 
-void SkyRow(int y) {
-  MoveCursor(1, y);
-  WriteText(std::string(80, ' '));
+void SkyRow(OutputSink& out, int y) {
+  MoveCursor(out, 1, y);
+  WriteText(out, std::string(80, ' '));
 }
 
 }  // namespace
 
-void DrawTitleBanner() {
-  ClearPlainScreen();
+void DrawTitleBanner(OutputSink& out) {
+  ClearPlainScreen(out);
 
   // the sky
-  SetBackground(colour::cyan);
-  SetForeground(colour::cyan);
-  for (int y = 1; y <= 5; ++y) SkyRow(y);
-  SetBackground(colour::black);
-  SetBackground(colour::cyan);
-  SetForeground(colour::yellow);
-  MoveCursor(34, 2);
-  WriteText(" T H E   F E N ");
-  SetForeground(colour::white);
-  MoveCursor(27, 4);
-  WriteText("Who can eat the most flies?!");
+  SetBackground(out, colour::cyan);
+  SetForeground(out, colour::cyan);
+  for (int y = 1; y <= 5; ++y) SkyRow(out, y);
+  SetBackground(out, colour::black);
+  SetBackground(out, colour::cyan);
+  SetForeground(out, colour::yellow);
+  MoveCursor(out, 34, 2);
+  WriteText(out, " T H E   F E N ");
+  SetForeground(out, colour::white);
+  MoveCursor(out, 27, 4);
+  WriteText(out, "Who can eat the most flies?!");
 
   // the shore, then the water
-  SetBackground(colour::black);
-  SetBackground(colour::green);
-  SetForeground(colour::green);
-  SkyRow(6);
-  SetBackground(colour::black);
-  SetBackground(colour::blue);
-  SetForeground(colour::blue);
-  SkyRow(7);
-  SkyRow(8);
+  SetBackground(out, colour::black);
+  SetBackground(out, colour::green);
+  SetForeground(out, colour::green);
+  SkyRow(out, 6);
+  SetBackground(out, colour::black);
+  SetBackground(out, colour::blue);
+  SetForeground(out, colour::blue);
+  SkyRow(out, 7);
+  SkyRow(out, 8);
 
   // the lily pads
-  SetBackground(colour::green);
-  SetForeground(colour::lightGreen);
+  SetBackground(out, colour::green);
+  SetForeground(out, colour::lightGreen);
   for (int x : {20, 60}) {
-    MoveCursor(x, 7);
-    WriteText("  ______  ");
-    MoveCursor(x, 8);
-    WriteText(" (______) ");
+    MoveCursor(out, x, 7);
+    WriteText(out, "  ______  ");
+    MoveCursor(out, x, 8);
+    WriteText(out, " (______) ");
   }
 
   // the frogs, the dragonfly and the flies, each in a black cell
-  SetBackground(colour::black);
-  SetForeground(colour::white);
-  MoveCursor(22, 7);
-  WriteText("o.o");
-  MoveCursor(22, 8);
-  WriteText("<->");
-  SetForeground(colour::magenta);
-  MoveCursor(62, 7);
-  WriteText("o.o");
-  MoveCursor(62, 8);
-  WriteText("<->");
-  SetForeground(colour::lightMagenta);
-  MoveCursor(40, 6);
-  WriteText("X");
-  SetForeground(colour::darkGrey);
-  MoveCursor(33, 5);
-  WriteText("x");
-  MoveCursor(48, 5);
-  WriteText("x");
+  SetBackground(out, colour::black);
+  SetForeground(out, colour::white);
+  MoveCursor(out, 22, 7);
+  WriteText(out, "o.o");
+  MoveCursor(out, 22, 8);
+  WriteText(out, "<->");
+  SetForeground(out, colour::magenta);
+  MoveCursor(out, 62, 7);
+  WriteText(out, "o.o");
+  MoveCursor(out, 62, 8);
+  WriteText(out, "<->");
+  SetForeground(out, colour::lightMagenta);
+  MoveCursor(out, 40, 6);
+  WriteText(out, "X");
+  SetForeground(out, colour::darkGrey);
+  MoveCursor(out, 33, 5);
+  WriteText(out, "x");
+  MoveCursor(out, 48, 5);
+  WriteText(out, "x");
 }
 
-void ShowIntro() {
+void ShowIntro(OutputSink& out) {
   doorSession.programName = "The Fen v1.0";
-  ClearPlainScreen();
-  WriteLine("");
-  WriteLine("");
+  ClearPlainScreen(out);
+  WriteLine(out, "");
+  WriteLine(out, "");
 
-  WriteLogo();
+  WriteLogo(out);
 
-  WriteLine("");
-  WriteLine("");
-  SetForeground(colour::white);
-  WriteLine("                                P R E S E N T S");
-  WriteLine("");
-  WriteLine("");
+  WriteLine(out, "");
+  WriteLine(out, "");
+  SetForeground(out, colour::white);
+  WriteLine(out, "                                P R E S E N T S");
+  WriteLine(out, "");
+  WriteLine(out, "");
 
-  WriteGameName();
+  WriteGameName(out);
 
-  SetForeground(colour::darkGrey);
-  WriteLine("            A Sedge Software door: leap, snap and out-eat the CPU frog!");
-  WriteLine("");
+  SetForeground(out, colour::darkGrey);
+  WriteLine(out, "            A Sedge Software door: leap, snap and out-eat the CPU frog!");
+  WriteLine(out, "");
 
-  SetBackground(colour::black);
-  SetForeground(colour::lightGrey);
-  EnterPrompt(35, 23);
-  SetForeground(colour::lightGrey);
+  SetBackground(out, colour::black);
+  SetForeground(out, colour::lightGrey);
+  EnterPrompt(out, 35, 23);
+  SetForeground(out, colour::lightGrey);
   WaitForEnter();
 }

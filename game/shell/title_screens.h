@@ -5,7 +5,9 @@
 // local screen show the same picture.
 #pragma once
 
+#include "door/terminal/output_sink.h"
+
 // Clears the screen and draws rows 1 to 8; the background is left black.
-void DrawTitleBanner();
+void DrawTitleBanner(OutputSink& out);
 // The splash page; returns once the caller has pressed ENTER.
-void ShowIntro();
+void ShowIntro(OutputSink& out);

@@ -11,7 +11,7 @@ namespace {
 using TitleScreensTest = ShellFixture;
 
 TEST_F(TitleScreensTest, BannerDrawsSkyShoreWaterPadsAndActors) {
-  DrawTitleBanner();
+  DrawTitleBanner(out);
 
   // Which background each banner row is, away from the pieces on it.
   const int rowBacks[] = {0, 3, 3, 3, 3, 3, 2, 1, 1};
@@ -57,7 +57,7 @@ TEST_F(TitleScreensTest, BannerDrawsSkyShoreWaterPadsAndActors) {
     EXPECT_TRUE(BlankRow(y)) << "row " << y;
     EXPECT_EQ(BackAt(1, y), 0);
   }
-  EXPECT_EQ(doorSession.textBack, 0);
+  EXPECT_EQ(out.textBack, 0);
   EXPECT_TRUE(ScreensAgree());
 }
 
@@ -88,7 +88,7 @@ void ExpectNothingOutside(int y, int firstX, int lastX) {
 TEST_F(TitleScreensTest, IntroPlacesLogoNameAndPromptWithinTheirBounds) {
   doorSession.programName = "something else";
   line.Feed("\r");
-  ShowIntro();
+  ShowIntro(out);
 
   EXPECT_EQ(doorSession.programName, "The Fen v1.0");
   EXPECT_TRUE(BlankRow(1));
@@ -132,8 +132,8 @@ TEST_F(TitleScreensTest, IntroPlacesLogoNameAndPromptWithinTheirBounds) {
   EXPECT_TRUE(BlankRow(21));
   EXPECT_TRUE(BlankRow(22));
   ExpectEnterPrompt(35, 23);
-  EXPECT_EQ(doorSession.textFore, 7);
-  EXPECT_EQ(doorSession.textBack, 0);
+  EXPECT_EQ(out.textFore, 7);
+  EXPECT_EQ(out.textBack, 0);
   EXPECT_TRUE(ScreensAgree());
 }
 

@@ -1,7 +1,8 @@
 // DoorFixture: a fresh door for each test. The session record and its end
 // reason, the local console and keyboard, the key decoder and the program
 // end are reset; a fake clock is installed; the caller's line is a
-// LoopbackLine (the session remote unless the test sets localMode);
+// LoopbackLine (the session remote unless the test sets localMode), reached
+// through a fresh door's sink `out`, which the waits draw on too;
 // EndProgram throws ProgramEnded; error lines reach no system log unless the
 // test catches them.
 // Header-only, so that each layer's tests link only what they use.
@@ -11,7 +12,9 @@
 
 #include "door/record/door_log.h"
 #include "door/record/door_session.h"
+#include "door/terminal/door_sink.h"
 #include "door/terminal/key_input.h"
+#include "door/terminal/wait_sink.h"
 #include "platform/clock.h"
 #include "platform/fake_clock.h"
 #include "platform/local_console.h"
@@ -38,11 +41,15 @@ class DoorFixture : public ::testing::Test {
     ResetKeyInput();
     UseClock(&clock);
     SelectBackEnd(&line);
+    // A fresh sink too when a test starts afresh inside a table of cases.
+    out = DoorSink();
+    SetWaitSink(&out);
     doorSession.localMode = false;
     SetSystemLogPathForTests(mutedSystemLog);
   }
   void TearDown() override {
     SetSystemLogPathForTests("");
+    SetWaitSink(nullptr);
     SelectBackEnd(nullptr);
     UseClock(nullptr);
     ResetProgramEnd();
@@ -53,4 +60,5 @@ class DoorFixture : public ::testing::Test {
 
   FakeClock clock;
   LoopbackLine line;
+  DoorSink out;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -144,4 +145,32 @@ long long MonotonicMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+long long CpuNanoseconds(pid_t pid) {
+  // Read with read(2): a process in the middle of exiting answers ESRCH for
+  // a moment, which a stream turns into a failure. Once it is a zombie the
+  // figure is final and readable again, so a failed read is tried again.
+  const std::string path = "/proc/" + std::to_string(pid) + "/schedstat";
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char text[128] = {};
+    const ssize_t got = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (got <= 0) continue;
+    char* end = nullptr;
+    const long long onCpu = std::strtoll(text, &end, 10);
+    if (end != text) return onCpu;
+  }
+  return -1;
+}
+
+long long EndingCpuBoundNs() {
+#ifdef FEN_SANITIZED_DOOR
+  return 40'000'000LL;
+#else
+  return 10'000'000LL;
+#endif
 }

@@ -53,3 +53,15 @@ void KillProcessesUnder(const std::string& dir);
 bool EndsWithin(pid_t pid, int timeoutMs);
 // Milliseconds on a monotonic clock.
 long long MonotonicMs();
+// Processor time a process has used, in nanoseconds: the first figure of
+// /proc/PID/schedstat (the door has one thread), exact where the tick counts
+// of /proc/PID/stat are 10 ms apart and a tick is charged to whichever
+// process runs when it falls. A zombie keeps it until it is reaped; -1 when
+// it cannot be read.
+long long CpuNanoseconds(pid_t pid);
+// What a door may spend in the last second of an ending: 10 ms, 1 % of a
+// core, for the door as sysops build it. A door built with the sanitizers
+// also checks its heap for leaks as it exits, which alone costs about that
+// much, so it is allowed 40 ms: a loop that polls a hung-up descriptor still
+// shows as hundreds.
+long long EndingCpuBoundNs();

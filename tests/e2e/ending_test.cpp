@@ -202,31 +202,6 @@ class PipeCaller : public CallerEnd {
   int toDoor_;
 };
 
-// Processor time a process has used, in nanoseconds: the first figure of
-// /proc/PID/schedstat (the door has one thread), exact where the tick counts
-// of /proc/PID/stat are 10 ms apart and a tick is charged to whichever
-// process runs when it falls. A zombie keeps it until it is reaped; -1 when
-// it cannot be read.
-long long CpuNanoseconds(pid_t pid) {
-  // Read with read(2): a process in the middle of exiting answers ESRCH for
-  // a moment, which a stream turns into a failure. Once it is a zombie the
-  // figure is final and readable again, so a failed read is tried again.
-  const std::string path = "/proc/" + std::to_string(pid) + "/schedstat";
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    char text[128] = {};
-    const ssize_t got = read(fd, text, sizeof text - 1);
-    close(fd);
-    if (got <= 0) continue;
-    char* end = nullptr;
-    const long long onCpu = std::strtoll(text, &end, 10);
-    if (end != text) return onCpu;
-  }
-  return -1;
-}
-
 // One door under test: its directory and files, the process, its terminal
 // (the sysop's, or the caller's on standard input and output) and the
 // caller's end.
@@ -539,13 +514,13 @@ void ExpectEnds(DoorUnderTest& door, Ending ending) {
   const long long took = MonotonicMs() - start;
   EXPECT_TRUE(ended) << "still running after " << took << " ms";
   // Its last second (the wait in its state, then the shutdown): under 1 % of
-  // a core, 10 ms of processor time. A loop that polls a hung-up descriptor
-  // over and over shows as hundreds of milliseconds here.
+  // a core, 10 ms of processor time (EndingCpuBoundNs). A loop that polls a
+  // hung-up descriptor over and over shows as hundreds of milliseconds here.
   if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1000 - took));
   const long long cpuAfter = CpuNanoseconds(pid);
   ASSERT_GE(cpuBefore, 0) << "no /proc/" << pid << "/schedstat";
   ASSERT_GE(cpuAfter, 0) << "no /proc/" << pid << "/schedstat after the end";
-  EXPECT_LT(cpuAfter - cpuBefore, 10'000'000LL)
+  EXPECT_LT(cpuAfter - cpuBefore, EndingCpuBoundNs())
       << "processor time in the last second, in nanoseconds";
   EXPECT_EQ(door.Process().WaitExit(2000), 0);
   EXPECT_TRUE(ProcessesUnder(door.Dir().Path()).empty()) << "a process was left behind";

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,15 +23,6 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-// Processor time a process has used, in nanoseconds (/proc/PID/schedstat);
-// -1 when it cannot be read.
-long long CpuNanoseconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-  long long onCpu = -1;
-  if (!(in >> onCpu)) return -1;
-  return onCpu;
-}
 
 std::size_t Count(const std::string& haystack, std::string_view needle) {
   std::size_t n = 0;

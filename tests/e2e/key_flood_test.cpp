@@ -93,8 +93,13 @@ TEST(KeysTypedAhead, TenThousandAtTheMenuDrawItAFewTimesAndLeaveItWorking) {
     const std::size_t redraws = Count(door.Caller().Received(), "Your Choice: ");
     std::printf("%s: 10000 keys typed ahead at the menu drew it %zu times (%zu bytes)\n",
                 door.Name(), redraws, door.Caller().Received().size());
+    // Without the coalescing every key draws the menu: 10 000 times. A pty
+    // holds 4 KiB, so the burst reaches the door in pieces as it reads, and
+    // a door that empties the buffer before the writer refills it (a
+    // sanitized build on a loaded machine) draws once each time: a few
+    // draws.
     EXPECT_GE(redraws, 1u);
-    EXPECT_LE(redraws, 4u);
+    EXPECT_LE(redraws, 8u);
     EXPECT_TRUE(view.HasText(menuPrompt)) << view.ScreenText();
     ASSERT_TRUE(QuitFromMenu(view)) << view.ScreenText();
     EXPECT_EQ(door.Process().WaitExit(5000), 0);

@@ -3,6 +3,7 @@
 // caller, scan codes locally) to 24, 25, 26, 28, hands the sysop's function
 // keys to the sysop controls, and runs the session guards while it waits.
 // The codes it returns are named in key_codes.h, which comes with this header.
+// The session's heldKey, lastKeyRemote and pollCount are this module's.
 #pragma once
 
 #include <cstdint>

@@ -6,11 +6,15 @@
 // WaitForKeyOrTimeout, which block in poll until input or the time is up.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
-void DetectMultitasker();
+// The environment code (0..6): start-up keeps it in the session.
+std::uint8_t DetectMultitasker();
 int CheckDesqview();
 void GiveTimeSlice();
+// The session's environment on the local console, and driverInfo when a
+// FOSSIL or DigiBoard kind of line is configured.
 void ShowMultitasker(std::string_view driverInfo);
 
 // The door's pauses (error frames, the idle and eject farewells, the port

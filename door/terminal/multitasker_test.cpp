@@ -15,9 +15,7 @@ namespace {
 using MultitaskerTest = TerminalFixture;
 
 TEST_F(MultitaskerTest, NoMultiplexerIsFound) {
-  doorSession.multitasker = 4;
-  DetectMultitasker();
-  EXPECT_EQ(doorSession.multitasker, 0);
+  EXPECT_EQ(DetectMultitasker(), 0);
   EXPECT_EQ(CheckDesqview(), 0);
 }
 
@@ -35,7 +33,7 @@ TEST_F(MultitaskerTest, StartUpLineNamesTheEnvironment) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     Restart();
-    doorSession.multitasker = static_cast<std::uint8_t>(c.code);
+    ChangeSession([&](DoorSession& s) { s.multitasker = static_cast<std::uint8_t>(c.code); });
     ShowMultitasker("ignored without a driver");
     const std::string text = c.text;
     EXPECT_EQ(RowPart(1, 1, 80), text + std::string(80 - text.size(), ' '));
@@ -44,13 +42,13 @@ TEST_F(MultitaskerTest, StartUpLineNamesTheEnvironment) {
     EXPECT_EQ(localConsole.cursorY, 2);
     // The caller receives only the colour changes.
     EXPECT_EQ(line.sent, "\x1b[32m\x1b[0m");
-    EXPECT_EQ(doorSession.textFore, 7);
-    EXPECT_EQ(doorSession.textBack, 0);
+    EXPECT_EQ(Session().textFore, 7);
+    EXPECT_EQ(Session().textBack, 0);
   }
 }
 
 TEST_F(MultitaskerTest, DriverIdentityFollowsInLightGreen) {
-  doorSession.useFossil = true;
+  ChangeSession([&](DoorSession& s) { s.configuration.remoteOnStdio = true; });
   ShowMultitasker("Standard input and output");
   EXPECT_EQ(RowPart(2, 1, 25), "Standard input and output");
   EXPECT_EQ(AttributeAt(1, 2), 0x0A);
@@ -76,7 +74,7 @@ TEST_F(MultitaskerTest, PausesAndWaitsUseTheClock) {
 // error frame, the time's-up message) ends the session there as carrier
 // loss, instead of going on to a wait that no key can end.
 TEST_F(MultitaskerTest, AHangUpDuringAPauseEndsTheSession) {
-  doorSession.localMode = true;
+  ChangeSession([&](DoorSession& s) { s.localMode = true; });
   clock.At(500, [] { NoteHangup(); });
   EXPECT_EQ(ExitCodeOf([] { DoorPause(2000); }), 0);
   EXPECT_NE(ConsoleRowText(localConsole.cursorY - 1).find("Carrier Dropped, returning to BBS."),

@@ -68,6 +68,16 @@ std::string Sgr(std::string_view parameters) {
 
 const std::string resetSequence = Sgr("0");
 
+// What the output primitives send goes to the caller's line: the session is
+// remote, or a capture is drawing into its own line.
+bool ToLine() {
+  return !Session().localMode || Session().outputCaptured;
+}
+
+bool LocalScreenOff() {
+  return Session().configuration.localScreenOff;
+}
+
 // Moves the local cursor right by n without drawing (local screen off).
 void SkipLocalColumns(std::size_t n) {
   ConsoleGotoXY(ConsoleWhereX() + static_cast<int>(n), ConsoleWhereY());
@@ -82,8 +92,8 @@ void SendRaw(std::string_view text) {
 
 void WriteText(std::string_view text) {
   text = Cut(text);
-  if (!doorSession.localMode) SendRaw(text);
-  if (doorSession.localScreenOff) {
+  if (ToLine()) SendRaw(text);
+  if (LocalScreenOff()) {
     SkipLocalColumns(text.size());
   } else {
     ConsoleWrite(text);
@@ -92,14 +102,14 @@ void WriteText(std::string_view text) {
 
 void WriteLine(std::string_view text) {
   text = Cut(text);
-  if (!doorSession.localMode) {
+  if (ToLine()) {
     // Text and CR LF together hold 255 bytes at most: a 254-byte text loses
     // its LF, a 255-byte text both.
     std::string line(text);
     line += "\r\n";
     SendRaw(Cut(line));
   }
-  if (doorSession.localScreenOff) {
+  if (LocalScreenOff()) {
     SkipLocalColumns(text.size());
   } else {
     ConsoleWrite(text);
@@ -112,17 +122,17 @@ void ClearScreen() {
   // ones (a UTF-8 terminal over telnet or SSH), so the clear is followed by
   // ESC[H: both kinds then start the next text in the top-left corner, where
   // the local console's cursor goes.
-  if (!doorSession.localMode) SendRaw(std::string{esc, '[', '2', 'J', esc, '[', 'H'});
-  if (doorSession.localScreenOff) {
-    SetLocalForeground(doorSession.statusFore);
-    SetLocalBackground(doorSession.statusBack);
+  if (ToLine()) SendRaw(std::string{esc, '[', '2', 'J', esc, '[', 'H'});
+  if (LocalScreenOff()) {
+    SetLocalForeground(Session().configuration.statusFore);
+    SetLocalBackground(Session().configuration.statusBack);
   }
   ConsoleClearWindow();
-  if (doorSession.localScreenOff) ShowLocalScreenOff();
+  if (LocalScreenOff()) ShowLocalScreenOff();
 }
 
 void ClearToEndOfLine() {
-  if (!doorSession.localMode) SendRaw(std::string{esc, '[', 'K'});
+  if (ToLine()) SendRaw(std::string{esc, '[', 'K'});
   ConsoleClearToEndOfLine();
 }
 
@@ -130,7 +140,7 @@ void MoveCursor(int x, int y) {
   const auto column = static_cast<std::uint16_t>(x);
   const auto row = static_cast<std::uint16_t>(y);
   ConsoleGotoXY(column, row);
-  if (!doorSession.localMode) {
+  if (ToLine()) {
     std::string sequence{esc, '['};
     sequence += std::to_string(row) + ";" + std::to_string(column) + "f";
     SendRaw(sequence);
@@ -139,30 +149,30 @@ void MoveCursor(int x, int y) {
 
 void SetLocalForeground(int colour) {
   const auto n = static_cast<std::uint8_t>(colour);
-  if (doorSession.localColour) {
+  if (Session().configuration.localColour) {
     // Colours of 16 and above blink; the low four bits give the colour.
     std::uint8_t attribute = (localConsole.attribute & 0x70) | (n & 0x0F);
     if (n >= colour::blinking) attribute |= 0x80;
     ConsoleSetAttribute(attribute);
   }
-  doorSession.currentFore = n;
+  WritableSession().currentFore = n;
 }
 
 void SetLocalBackground(int colour) {
   const auto n = static_cast<std::uint8_t>(colour);
-  if (doorSession.localColour) {
+  if (Session().configuration.localColour) {
     ConsoleSetAttribute(
         static_cast<std::uint8_t>((localConsole.attribute & 0x8F) | ((n & 7) << 4)));
   }
-  doorSession.currentBack = n;
+  WritableSession().currentBack = n;
 }
 
 void SetForeground(int colour) {
   const auto n = static_cast<std::uint8_t>(colour);
-  DoorSession& s = doorSession;
+  const DoorSession& s = Session();
   if (n > lastForeground || n == s.textFore) return;
-  if (!s.localScreenOff) SetLocalForeground(n);
-  if (!s.localMode) {
+  if (!LocalScreenOff()) SetLocalForeground(n);
+  if (ToLine()) {
     if (n == colour::lightGrey && s.textBack == colour::black) {
       SendRaw(resetSequence);
     } else {
@@ -177,16 +187,16 @@ void SetForeground(int colour) {
       SendRaw(Sgr(parameters));
     }
   }
-  s.textFore = n;
+  WritableSession().textFore = n;
 }
 
 void SetBackground(int colour) {
   const auto n = static_cast<std::uint8_t>(colour);
-  DoorSession& s = doorSession;
+  const DoorSession& s = Session();
   if (n > lastBackground || n == s.textBack) return;
-  if (!s.localScreenOff) SetLocalBackground(n);
-  s.textBack = n;
-  if (!s.localMode) {
+  if (!LocalScreenOff()) SetLocalBackground(n);
+  WritableSession().textBack = n;
+  if (ToLine()) {
     SendRaw(s.textFore == colour::lightGrey && n == colour::black
                 ? resetSequence
                 : Sgr(std::to_string(BackgroundCode(n))));
@@ -196,7 +206,7 @@ void SetBackground(int colour) {
 void SetColours(int fore, int back) {
   const auto f = static_cast<std::uint8_t>(fore);
   const auto b = static_cast<std::uint8_t>(back);
-  DoorSession& s = doorSession;
+  const DoorSession& s = Session();
   if (f > lastForeground || b > lastBackground) return;
   // Only what changed is sent.
   if (f == s.textFore && b == s.textBack) return;
@@ -208,11 +218,11 @@ void SetColours(int fore, int back) {
     SetForeground(f);
     return;
   }
-  if (!s.localScreenOff) {
+  if (!LocalScreenOff()) {
     SetLocalForeground(f);
     SetLocalBackground(b);
   }
-  if (!s.localMode) {
+  if (ToLine()) {
     if (f == colour::lightGrey && b == colour::black) {
       SendRaw(resetSequence);
     } else {
@@ -227,12 +237,21 @@ void SetColours(int fore, int back) {
       SendRaw(Sgr(parameters));
     }
   }
-  s.textFore = f;
-  s.textBack = b;
+  WritableSession().textFore = f;
+  WritableSession().textBack = b;
+}
+
+TerminalColours CallerColours() {
+  return {Session().textFore, Session().textBack};
+}
+
+void AssumeCallerColours(TerminalColours colours) {
+  WritableSession().textFore = colours.fore;
+  WritableSession().textBack = colours.back;
 }
 
 void ShowLocalScreenOff() {
-  const std::string_view name = doorSession.programName.View();
+  const std::string_view name = Session().programName.View();
   ConsoleGotoXY(CentredColumn(static_cast<int>(name.size()), OddWidth::leanLeft), 10);
   ConsoleWrite(name);
   ConsoleGotoXY(26, 12);
@@ -241,5 +260,5 @@ void ShowLocalScreenOff() {
 }
 
 bool CallerLineUp() {
-  return !doorSession.localMode && CarrierPresent();
+  return !Session().localMode && CarrierPresent();
 }

@@ -13,10 +13,8 @@ namespace {
 // What a capture changes, kept to be put back.
 struct SavedOutput {
   SerialBackEnd* line = nullptr;
-  bool localMode = false;
   bool utf8Output = false;
-  std::uint8_t textFore = colour::lightGrey;
-  std::uint8_t textBack = colour::black;
+  TerminalColours colours;
 };
 
 MemoryLine captureLine;
@@ -25,22 +23,19 @@ SavedOutput saved;
 }  // namespace
 
 void StartOutputCapture() {
-  saved = {ActiveLine(), doorSession.localMode, utf8Output, doorSession.textFore,
-           doorSession.textBack};
+  saved = {ActiveLine(), utf8Output, CallerColours()};
   captureLine.sent.clear();
   SelectBackEnd(&captureLine);
-  doorSession.localMode = false;
+  WritableSession().outputCaptured = true;
   utf8Output = false;  // CP437 bytes, as a BBS terminal takes them
   SendRaw("\x1b[0m");
-  doorSession.textFore = colour::lightGrey;
-  doorSession.textBack = colour::black;
+  AssumeCallerColours({colour::lightGrey, colour::black});
 }
 
 std::string FinishOutputCapture() {
   SelectBackEnd(saved.line);
-  doorSession.localMode = saved.localMode;
+  WritableSession().outputCaptured = false;
   utf8Output = saved.utf8Output;
-  doorSession.textFore = saved.textFore;
-  doorSession.textBack = saved.textBack;
+  AssumeCallerColours(saved.colours);
   return std::exchange(captureLine.sent, std::string());
 }

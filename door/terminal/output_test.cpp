@@ -62,18 +62,20 @@ const ColourCase foregroundCases[] = {
 TEST_F(OutputTest, SetForegroundSendsTheShortestChange) {
   for (const ColourCase& c : foregroundCases) {
     SCOPED_TRACE(c.probe);
-    doorSession.textFore = static_cast<std::uint8_t>(c.oldFore);
-    doorSession.textBack = static_cast<std::uint8_t>(c.back);
+    ChangeSession([&](DoorSession& s) {
+      s.textFore = static_cast<std::uint8_t>(c.oldFore);
+      s.textBack = static_cast<std::uint8_t>(c.back);
+    });
     line.TakeSent();
     SetForeground(c.colour);
     if (c.sent == nullptr) {
       EXPECT_EQ(line.TakeSent(), "");
-      EXPECT_EQ(doorSession.textFore, c.oldFore);
+      EXPECT_EQ(Session().textFore, c.oldFore);
     } else {
       EXPECT_EQ(line.TakeSent(), E + c.sent + "m");
-      EXPECT_EQ(doorSession.textFore, c.colour);
+      EXPECT_EQ(Session().textFore, c.colour);
     }
-    EXPECT_EQ(doorSession.textBack, c.back);
+    EXPECT_EQ(Session().textBack, c.back);
   }
 }
 
@@ -83,36 +85,42 @@ TEST_F(OutputTest, EveryBaseColourMapsToItsAnsiCode) {
   const char* expected[] = {"0;30;44", "0;34;44", "0;32;44", "0;36;44",
                             "0;31;44", "0;35;44", "0;33;44", "0;37;44"};
   for (int colour = 0; colour < 8; ++colour) {
-    doorSession.textFore = 15;
-    doorSession.textBack = 1;
+    ChangeSession([&](DoorSession& s) {
+      s.textFore = 15;
+      s.textBack = 1;
+    });
     SetForeground(colour);
     EXPECT_EQ(line.TakeSent(), E + expected[colour] + "m") << colour;
   }
   const char* backgrounds[] = {"40", "44", "42", "46", "41", "45", "43", "47"};
   for (int colour = 0; colour < 8; ++colour) {
-    doorSession.textFore = 3;
-    doorSession.textBack = colour == 0 ? 1 : 0;
+    ChangeSession([&](DoorSession& s) {
+      s.textFore = 3;
+      s.textBack = colour == 0 ? 1 : 0;
+    });
     SetBackground(colour);
     EXPECT_EQ(line.TakeSent(), E + backgrounds[colour] + "m") << colour;
   }
 }
 
 TEST_F(OutputTest, SetBackgroundRules) {
-  doorSession.textFore = 7;
-  doorSession.textBack = 3;
+  ChangeSession([&](DoorSession& s) {
+    s.textFore = 7;
+    s.textBack = 3;
+  });
   SetBackground(0);
   EXPECT_EQ(line.TakeSent(), E + "0m") << "light grey on black is the reset";
   SetBackground(0);
   EXPECT_EQ(line.TakeSent(), "") << "the background in force";
   SetBackground(8);
   EXPECT_EQ(line.TakeSent(), "");
-  EXPECT_EQ(doorSession.textBack, 0);
-  doorSession.textFore = 14;
+  EXPECT_EQ(Session().textBack, 0);
+  ChangeSession([&](DoorSession& s) { s.textFore = 14; });
   SetBackground(0);
   EXPECT_EQ(line.TakeSent(), "");
   SetBackground(5);
   EXPECT_EQ(line.TakeSent(), E + "45m");
-  EXPECT_EQ(doorSession.textBack, 5);
+  EXPECT_EQ(Session().textBack, 5);
   EXPECT_EQ(localConsole.attribute & 0x70, 0x50);
 }
 
@@ -136,17 +144,19 @@ TEST_F(OutputTest, SetColoursRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.probe);
-    doorSession.textFore = static_cast<std::uint8_t>(c.oldFore);
-    doorSession.textBack = static_cast<std::uint8_t>(c.oldBack);
+    ChangeSession([&](DoorSession& s) {
+      s.textFore = static_cast<std::uint8_t>(c.oldFore);
+      s.textBack = static_cast<std::uint8_t>(c.oldBack);
+    });
     SetColours(c.fore, c.back);
     if (c.sent == nullptr) {
       EXPECT_EQ(line.TakeSent(), "");
-      EXPECT_EQ(doorSession.textFore, c.oldFore);
-      EXPECT_EQ(doorSession.textBack, c.oldBack);
+      EXPECT_EQ(Session().textFore, c.oldFore);
+      EXPECT_EQ(Session().textBack, c.oldBack);
     } else {
       EXPECT_EQ(line.TakeSent(), E + c.sent + "m");
-      EXPECT_EQ(doorSession.textFore, c.fore);
-      EXPECT_EQ(doorSession.textBack, c.back);
+      EXPECT_EQ(Session().textFore, c.fore);
+      EXPECT_EQ(Session().textBack, c.back);
     }
   }
 }
@@ -157,7 +167,7 @@ TEST_F(OutputTest, WorkedSequences) {
   SetBackground(0);
   SetForeground(12);
   EXPECT_EQ(line.TakeSent(), E + "1;33;44m" + E + "0;37;44m" + E + "0m" + E + "1;31m");
-  doorSession.textFore = 11;
+  ChangeSession([&](DoorSession& s) { s.textFore = 11; });
   SetForeground(3);
   EXPECT_EQ(line.TakeSent(), E + "0;36m");
 }
@@ -169,8 +179,8 @@ TEST_F(OutputTest, LocalAttributeFollowsTheColours) {
   EXPECT_EQ(localConsole.attribute, 0x94);
   SetBackground(6);
   EXPECT_EQ(localConsole.attribute, 0xE4);
-  EXPECT_EQ(doorSession.currentFore, 20);
-  EXPECT_EQ(doorSession.currentBack, 6);
+  EXPECT_EQ(Session().currentFore, 20);
+  EXPECT_EQ(Session().currentBack, 6);
 
   // The colour in force changes nothing locally, even when the local
   // attribute was changed meanwhile.
@@ -179,15 +189,15 @@ TEST_F(OutputTest, LocalAttributeFollowsTheColours) {
   EXPECT_EQ(localConsole.attribute, 0x07);
 
   // MONO: the attribute stays, the colour is still remembered.
-  doorSession.localColour = false;
+  ChangeSession([&](DoorSession& s) { s.configuration.localColour = false; });
   SetForeground(9);
   EXPECT_EQ(localConsole.attribute, 0x07);
-  EXPECT_EQ(doorSession.currentFore, 9);
+  EXPECT_EQ(Session().currentFore, 9);
   EXPECT_EQ(line.TakeSent(), E + "1;33;44m" + E + "0;5;31;44m" + E + "43m" + E + "0;1;34;43m");
 }
 
 TEST_F(OutputTest, LocalModeSendsNothingAndNeverTestsTheCarrier) {
-  doorSession.localMode = true;
+  ChangeSession([&](DoorSession& s) { s.localMode = true; });
   line.DropCarrier();
   SetColours(14, 1);
   WriteText("Hi");
@@ -198,8 +208,8 @@ TEST_F(OutputTest, LocalModeSendsNothingAndNeverTestsTheCarrier) {
   SetBackground(0);
   ClearScreen();
   EXPECT_EQ(line.sent, "");
-  EXPECT_EQ(doorSession.textFore, 7);
-  EXPECT_EQ(doorSession.textBack, 0);
+  EXPECT_EQ(Session().textFore, 7);
+  EXPECT_EQ(Session().textBack, 0);
   EXPECT_EQ(localConsole.attribute, 0x07);
 }
 
@@ -269,7 +279,7 @@ TEST_F(OutputTest, ClearScreenAndClearToEndOfLine) {
 }
 
 TEST_F(OutputTest, LocalScreenOff) {
-  doorSession.localScreenOff = true;
+  ChangeSession([&](DoorSession& s) { s.configuration.localScreenOff = true; });
   ClearScreen();
   EXPECT_EQ(line.TakeSent(), E + "2J" + E + "H");
   // The window in the status colours, light grey on blue, and the notice.

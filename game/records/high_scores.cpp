@@ -14,7 +14,7 @@ void ShowHighScores() {
   TopScoreTable table;
   LoadTopScores(table);
   const std::string callersName =
-      doorSession.callerFirstName.Str() + " " + doorSession.callerLastName.Str();
+      Session().callerFirstName.Str() + " " + Session().callerLastName.Str();
   DrawHighScoreTable(table, callersName);
   EnterPrompt(35, 24);
   WaitForEnter();

@@ -39,7 +39,7 @@ constexpr int frameInputBytes = 64;
   WriteLine("*** Idle timeout. ***");
   // The caller goes back to the BBS with a visible cursor.
   ShowCursor();
-  if (!doorSession.localMode) DoorPause(2000);
+  if (!Session().localMode) DoorPause(2000);
   EndProgram(0);
 }
 
@@ -68,7 +68,7 @@ bool ActOnKey(Round& round, std::uint8_t key) {
 }  // namespace
 
 void HideCursor() {
-  if (doorSession.localMode) {
+  if (Session().localMode) {
     HideLocalCursor();
   } else {
     SendRaw("\x1b[?25l");
@@ -76,7 +76,7 @@ void HideCursor() {
 }
 
 void ShowCursor() {
-  if (doorSession.localMode) {
+  if (Session().localMode) {
     RestoreLocalCursor();
   } else {
     SendRaw("\x1b[?25h");

@@ -70,7 +70,7 @@ TEST_F(RoundResult, OnlyEnterLeaves) {
   EXPECT_GE(clock.Elapsed(), 4000);
   EXPECT_TRUE(line.input.empty());
   // The prompt's light blue stays in force.
-  EXPECT_EQ(doorSession.textFore, 9);
+  EXPECT_EQ(Session().textFore, 9);
 }
 
 }  // namespace

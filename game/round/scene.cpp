@@ -108,8 +108,8 @@ void PenPaint(Scene& scene, std::string_view text) {
     if (!OnScreen(x, scene.penY)) continue;
     BackdropCell& cell = scene.backdrop[scene.penY][x];
     cell.character = static_cast<std::uint8_t>(text[i]);
-    cell.fore = doorSession.textFore;
-    cell.back = doorSession.textBack;
+    cell.fore = Session().textFore;
+    cell.back = Session().textBack;
     cell.set = true;
   }
   scene.penX = static_cast<std::int16_t>(scene.penX + static_cast<int>(text.size()));

@@ -161,7 +161,7 @@ void ShowAnsiRequired() {
 void RunGame() {
   const std::int16_t frameDelayMs = LoadFrameDelay();
   PreparePlayerRecord();
-  if (doorSession.graphicsLevel >= 3) {
+  if (Session().graphicsLevel >= 3) {
     MainMenu(frameDelayMs);
   } else {
     ShowAnsiRequired();
@@ -170,8 +170,7 @@ void RunGame() {
   EndProgram(0);
 }
 
-void RunFen() {
-  doorSession.programName = "The Fen v1.0";
-  StartDoor("DEZADU.CTL");
+void RunFen(const CommandLine& commandLine, std::uint8_t multitasker) {
+  StartDoor(fenProgramName, "DEZADU.CTL", commandLine, multitasker);
   RunGame();
 }

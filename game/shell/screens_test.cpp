@@ -73,8 +73,10 @@ TEST_F(ScreensTest, InstructionsPageTakesItsNumbersFromTheRules) {
 
 TEST_F(ScreensTest, HighScoresShowTheFiveBestWithTheCallersRowPickedOut) {
   Store(FixtureRecords("six_players_50_40_40_30_20_40.dat"));
-  doorSession.callerFirstName = "CORA";
-  doorSession.callerLastName = "DUNN";
+  ChangeSession([&](DoorSession& s) {
+    s.callerFirstName = "CORA";
+    s.callerLastName = "DUNN";
+  });
   line.Feed("\r");
   ShowHighScores();
 
@@ -183,7 +185,7 @@ TEST_F(ScreensTest, ShutdownSavesBeforeItSaysGoodbye) {
   EXPECT_EQ(ForeAt(25, 3), 7);
   for (int y = 4; y <= 22; ++y) EXPECT_TRUE(BlankRow(y)) << "row " << y;
   ExpectEnterPrompt(35, 23);
-  EXPECT_EQ(doorSession.textFore, 7);
+  EXPECT_EQ(Session().textFore, 7);
   EXPECT_TRUE(ScreensAgree());
 }
 

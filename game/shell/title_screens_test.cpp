@@ -57,7 +57,7 @@ TEST_F(TitleScreensTest, BannerDrawsSkyShoreWaterPadsAndActors) {
     EXPECT_TRUE(BlankRow(y)) << "row " << y;
     EXPECT_EQ(BackAt(1, y), 0);
   }
-  EXPECT_EQ(doorSession.textBack, 0);
+  EXPECT_EQ(Session().textBack, 0);
   EXPECT_TRUE(ScreensAgree());
 }
 
@@ -86,11 +86,9 @@ void ExpectNothingOutside(int y, int firstX, int lastX) {
 }
 
 TEST_F(TitleScreensTest, IntroPlacesLogoNameAndPromptWithinTheirBounds) {
-  doorSession.programName = "something else";
   line.Feed("\r");
   ShowIntro();
 
-  EXPECT_EQ(doorSession.programName, "The Fen v1.0");
   EXPECT_TRUE(BlankRow(1));
   EXPECT_TRUE(BlankRow(2));
   for (int y = 3; y <= 7; ++y) {
@@ -132,8 +130,8 @@ TEST_F(TitleScreensTest, IntroPlacesLogoNameAndPromptWithinTheirBounds) {
   EXPECT_TRUE(BlankRow(21));
   EXPECT_TRUE(BlankRow(22));
   ExpectEnterPrompt(35, 23);
-  EXPECT_EQ(doorSession.textFore, 7);
-  EXPECT_EQ(doorSession.textBack, 0);
+  EXPECT_EQ(Session().textFore, 7);
+  EXPECT_EQ(Session().textBack, 0);
   EXPECT_TRUE(ScreensAgree());
 }
 

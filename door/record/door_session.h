@@ -1,18 +1,19 @@
-// DoorSession: the one record of the running door session. Start-up
-// (StartDoor) composes it from values, in its fixed order: a fresh session
-// (the initialisers below are the defaults, held here alone), the
-// configuration the configuration reader returns, the caller a drop-file
-// parser or the local logon returns, the line chosen from both, and its last
-// adjustments. The rest of the door reads it through Session().
+// DoorSession: the one record of the running door session, composed once by
+// start-up from values and read by the rest of the door through Session().
+//
+// StartDoor composes it in its fixed order: a fresh session (the initialisers
+// below are the defaults, held here alone), the configuration the
+// configuration reader returns, the caller a drop-file parser or the local
+// logon returns, the line chosen from both, its last adjustments.
 //
 // Each member has one owner, the module named on the "owner:" line above its
 // group, and no other module writes it. Start-up owns the whole record and
 // every member that stays as it composed it; a member that changes while the
 // session runs (the colours the caller's terminal shows, the status clock,
-// the sysop's minutes, the held key, ...) is its owner's, which others ask
-// through the owner's own functions. Writes go through WritableSession(),
-// reads through Session(), so every use of WritableSession() is a write: of
-// the member it names, or of the whole record. make layers (tools/check-layers)
+// the sysop's minutes, the held key, ...) is its owner's, and others ask the
+// owner through its own functions. Writes go through WritableSession(), reads
+// through Session(), so every use of WritableSession() is a write: of the
+// member it names, or of the whole record. make layers (tools/check-layers)
 // reads the owner lines and fails on a write outside the owner.
 #pragma once
 

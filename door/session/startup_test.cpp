@@ -469,7 +469,7 @@ struct LineCase {
   const char* what;
   std::uint8_t bbsType;
   bool localMode;
-  bool useStdio, useFossil, useDigi;
+  bool useStdio, remoteOnStdio, deviceKeepsSpeed;
   const char* connect;
   int commType, handle;
   CallerLine chosen;
@@ -497,8 +497,8 @@ TEST_F(StartupTest, TheCallersLineIsChosenFromTheSettings) {
     DoorConfiguration configuration;
     configuration.bbsType = c.bbsType;
     configuration.useStdio = c.useStdio;
-    configuration.remoteOnStdio = c.useFossil;
-    configuration.deviceKeepsSpeed = c.useDigi;
+    configuration.remoteOnStdio = c.remoteOnStdio;
+    configuration.deviceKeepsSpeed = c.deviceKeepsSpeed;
     configuration.connectTarget = c.connect;
     DropFileCaller caller;
     if (c.commType >= 0) caller.door32CommType = c.commType;
@@ -511,7 +511,7 @@ TEST_F(StartupTest, WhenTheSettingsForceARemoteSessionAndFreeTheSysopsTerminal) 
   const struct {
     const char* what;
     std::uint8_t bbsType;
-    bool useStdio, useFossil;
+    bool useStdio, remoteOnStdio;
     const char* connect;
     bool forcedRemote, terminalFree;
   } cases[] = {
@@ -528,7 +528,7 @@ TEST_F(StartupTest, WhenTheSettingsForceARemoteSessionAndFreeTheSysopsTerminal) 
     DoorConfiguration configuration;
     configuration.bbsType = c.bbsType;
     configuration.useStdio = c.useStdio;
-    configuration.remoteOnStdio = c.useFossil;
+    configuration.remoteOnStdio = c.remoteOnStdio;
     configuration.connectTarget = c.connect;
     EXPECT_EQ(LineForcedRemote(configuration), c.forcedRemote);
     EXPECT_EQ(SysopTerminalFreeBeforeDropFile(configuration), c.terminalFree);

@@ -22,8 +22,7 @@ int main(int argc, char** argv) {
   // What the BBS left open is noted before the door opens anything itself;
   // a session closes it once its line is known, a quiet command at once.
   NoteInheritedDescriptors();
-  SetProgramParameters(argc, argv);
-  const CommandLine commandLine = ReadCommandLine(ProgramParameters());
+  const CommandLine commandLine = ReadCommandLine(ProgramParameters(argc, argv));
   if (RunsQuietCommand(commandLine)) {
     CloseInheritedDescriptors(-1);
     if (commandLine.quietCommand == QuietCommand::scores) return RunScoreBulletin(commandLine);

@@ -411,6 +411,44 @@ TEST_F(StartupTest, ALocalSessionWithoutATerminalEndsAtOnce) {
   }
 }
 
+// The configuration is the session's before its fault is reported: an error
+// of the file, or of the drop file it names, reaches the file's LOGFILE with
+// the node of /N, and so does the session's end.
+TEST_F(StartupTest, AStartUpErrorIsLoggedWithTheConfiguredLogAndNode) {
+  const struct {
+    const char* what;
+    std::vector<std::string> configuration;
+    const char* logged;
+    const char* reason;
+  } cases[] = {
+      {"an invalid line before LOGFILE",
+       {"BBSTYPE NOSUCH", "LOGFILE fen.log"},
+       "node 5 (no caller yet): error: Invalid parameter: line 1: BBSTYPE NOSUCH\n",
+       "invalid configuration"},
+      {"a missing drop file",
+       {"BBSTYPE DOORSYS", "LOGFILE fen.log"},
+       "node 5 (no caller yet): error: Cannot load DOOR.SYS: ",
+       "drop file missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetProgramEnd();
+    ThrowOnProgramEnd();
+    NoteEndReason("");
+    std::filesystem::remove(dir.File("fen.log"));
+    std::string text;
+    for (const std::string& l : c.configuration) text += l + "\r\n";
+    dir.Write("DEZADU.CTL", text);
+    EXPECT_EQ(ExitCodeOf([&] { Start({"/N5"}); }), 0);
+    const std::string log = dir.Read("fen.log");
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_NE(log.find("node 5 (no caller yet): session end: " + std::string(c.reason) +
+                       " (exit code 0)\n"),
+              std::string::npos)
+        << log;
+  }
+}
+
 TEST_F(StartupTest, TheDoorLogNamesARemoteLine) {
   StartRemote({"LOGFILE fen.log"});
   EXPECT_NE(dir.Read("fen.log").find(

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "door/record/door_session.h"
+#include "door/terminal/output_capture.h"
 #include "door/terminal/terminal_fixture.h"
+#include "platform/colours.h"
 #include "platform/local_console.h"
 #include "tests/support/vterm_screen.h"
 
@@ -342,6 +344,32 @@ TEST_F(OutputTest, BothScreensAgree) {
   EXPECT_TRUE(screen.AgreesWithLocalConsole());
   EXPECT_EQ(screen.CursorX(), localConsole.cursorX);
   EXPECT_EQ(screen.CursorY(), localConsole.cursorY);
+}
+
+// A capture draws into its own buffer whatever the session is: in a local
+// session too, nothing reaching the caller's line, starting from light grey
+// on black and giving the session its own colours back.
+TEST_F(OutputTest, ACaptureInALocalSessionKeepsItsBytesAndPutsTheColoursBack) {
+  for (const bool local : {true, false}) {
+    SCOPED_TRACE(local ? "local" : "remote");
+    Restart();
+    ChangeSession([&](DoorSession& s) { s.localMode = local; });
+    SetColours(colour::yellow, colour::blue);
+    line.TakeSent();
+    StartOutputCapture();
+    WriteText("x");
+    SetForeground(colour::lightRed);
+    const std::string captured = FinishOutputCapture();
+    EXPECT_EQ(captured, E + "0mx" + E + "1;31m");
+    EXPECT_EQ(line.TakeSent(), "");
+    EXPECT_EQ(Session().localMode, local);
+    EXPECT_FALSE(Session().outputCaptured);
+    EXPECT_EQ(Session().textFore, colour::yellow);
+    EXPECT_EQ(Session().textBack, colour::blue);
+    // The session's own output goes where it went before.
+    WriteText("y");
+    EXPECT_EQ(line.TakeSent(), local ? "" : "y");
+  }
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 # make cross-test ARCH=arm64|armhf: cross-build the door and its unit tests and
 #               run them under qemu-user-static (make test runs both).
 # make layers:  check that the sources keep their layers (no include circles,
-#               no include from a lower layer to a higher one); make test runs it.
+#               no include from a lower layer to a higher one) and that each
+#               member of the session record is written by its owner alone;
+#               make test runs it.
 # make format:  check that every C++ file is laid out as .clang-format says;
 #               make test runs it.
 # make soak:    many callers at once through tools/bbs-sim for minutes (not part

@@ -26,6 +26,56 @@ CLEAN = {
 CLEAN_SUMMARY = "layers: 7 modules in 6 folders, no circles, no upward includes"
 
 
+# CLEAN with a session record: the whole record and localMode are start-up's,
+# textFore and the pair are the output's; start-up and the output each write
+# what they own, and the door reads the rest through Session().
+SESSION_HEADER = (
+    "// A session record; \"// owner: game/shell/menu\" in a comment is no owner line.\n"
+    "#pragma once\n"
+    "#include <array>\n"
+    "// owner: door/session/startup\n"
+    "struct DoorSession {\n"
+    "  // owner: door/session/startup\n"
+    "  bool localMode = false;\n"
+    "\n"
+    "  // owner: door/terminal/output\n"
+    "  // The colour the caller's terminal shows.\n"
+    "  std::uint8_t textFore = 7;  // 0..31\n"
+    "  std::array<std::uint16_t, 2> pair{0x3F8,\n"
+    "                                    0x2F8};\n"
+    "  friend bool operator==(const DoorSession&, const DoorSession&) = default;\n"
+    "};\n"
+    "const DoorSession& Session();\n"
+    "DoorSession& WritableSession();\n"
+)
+WITH_SESSION = {
+    **CLEAN,
+    "door/record/door_session.h": SESSION_HEADER,
+    "door/record/door_session.cpp": (
+        '#include "door/record/door_session.h"\n'
+        "namespace { DoorSession doorSession; }\n"
+        "const DoorSession& Session() { return doorSession; }\n"
+        "DoorSession& WritableSession() { return doorSession; }\n"),
+    "door/terminal/output.cpp": (
+        CLEAN["door/terminal/output.cpp"] +
+        "void SetForeground(int c) {\n"
+        "  if (Session().localMode) return;\n"
+        "  WritableSession().textFore = c;\n"
+        "  ++WritableSession().pair[0];\n"
+        "}\n"),
+    "door/session/startup.cpp": (
+        CLEAN["door/session/startup.cpp"] +
+        "void StartDoor() {\n"
+        "  WritableSession() = DoorSession{};\n"
+        "  Fill(WritableSession());\n"
+        "  WritableSession().localMode = Session().textFore == 7;\n"
+        "}\n"),
+    "door/terminal/guards.cpp": "int Shown() { return Session().textFore + Session().localMode; }\n",
+}
+WITH_SESSION_SUMMARY = ("layers: 9 modules in 7 folders, no circles, no upward includes; "
+                        "3 session members, each written by its owner alone")
+
+
 def run_tool(files):
     """Writes files (path: text) under a fresh root; returns (exit code, output)."""
     with tempfile.TemporaryDirectory() as root:
@@ -123,6 +173,105 @@ class CheckLayersTest(unittest.TestCase):
         })
         code, output = run_tool(files)
         self.assertEqual((code, output.strip()), (0, CLEAN_SUMMARY))
+
+    def test_each_owner_writing_what_it_owns_passes_with_the_member_count(self):
+        code, output = run_tool(WITH_SESSION)
+        self.assertEqual((code, output.strip()), (0, WITH_SESSION_SUMMARY))
+
+    def test_a_second_writer_of_a_member_fails_naming_the_line(self):
+        # Planted in the guards, which own nothing: every form of a write
+        # through the writable session, a read through it too (it is mended
+        # by reading through Session()).
+        writes = [
+            ("an assignment", "WritableSession().textFore = 1;"),
+            ("a compound assignment", "WritableSession().textFore += 2;"),
+            ("an increment", "++WritableSession().textFore;"),
+            ("a decrement after it", "WritableSession() . textFore--;"),
+            ("a reference taken", "std::uint8_t& fore = WritableSession().textFore;"),
+            ("a pointer taken", "auto* fore = &WritableSession().textFore;"),
+            ("an element of an array member", "WritableSession().pair[1] = 0;"),
+            ("a read through the writable session", "int fore = WritableSession().textFore;"),
+        ]
+        for what, statement in writes:
+            with self.subTest(what=what):
+                member = "pair" if "pair" in statement else "textFore"
+                files = dict(WITH_SESSION)
+                files["door/terminal/guards.cpp"] = f"void Planted() {{\n  {statement}\n}}\n"
+                code, output = run_tool(files)
+                self.assertEqual(code, 1, output)
+                self.assertIn(f"session member {member} written outside its owner door/terminal/output: "
+                              f"door/terminal/guards.cpp:2: {statement}", output)
+                self.assertIn("layers: 1 faults", output)
+
+    def test_the_owner_of_the_record_is_no_owner_of_a_running_member(self):
+        files = dict(WITH_SESSION)
+        files["door/session/startup.cpp"] += "void Reset() { WritableSession().textFore = 7; }\n"
+        code, output = run_tool(files)
+        self.assertEqual(code, 1, output)
+        self.assertIn("session member textFore written outside its owner door/terminal/output: "
+                      "door/session/startup.cpp:7:", output)
+
+    def test_the_whole_record_written_outside_its_owner_fails(self):
+        writes = [
+            ("a non-const reference taken", "DoorSession& s = WritableSession();"),
+            ("handed to a function that fills it", "Fill(WritableSession());"),
+            ("assigned", "WritableSession() = DoorSession{};"),
+            ("a member reached around a bracket", "(WritableSession()).textFore = 1;"),
+        ]
+        for what, statement in writes:
+            with self.subTest(what=what):
+                files = dict(WITH_SESSION)
+                files["game/shell/menu.cpp"] += f"void Planted() {{\n  {statement}\n}}\n"
+                code, output = run_tool(files)
+                self.assertEqual(code, 1, output)
+                self.assertIn("session record written whole outside its owner door/session/startup: "
+                              f"game/shell/menu.cpp:4: {statement}", output)
+
+    def test_a_write_through_the_read_accessor_fails(self):
+        files = dict(WITH_SESSION)
+        files["door/terminal/guards.cpp"] = (
+            "void A() { const_cast<DoorSession&>(Session()).textFore = 1; }\n"
+            "void B() { auto* s = const_cast<DoorSession*>(&Session()); }\n")
+        code, output = run_tool(files)
+        self.assertEqual(code, 1, output)
+        self.assertIn("session written through a const_cast of Session(): "
+                      "door/terminal/guards.cpp:1:", output)
+        self.assertIn("session written through a const_cast of Session(): "
+                      "door/terminal/guards.cpp:2:", output)
+
+    def test_comments_strings_and_test_code_write_nothing(self):
+        files = dict(WITH_SESSION)
+        files["door/terminal/guards.cpp"] = (
+            "// WritableSession().textFore = 1;\n"
+            "/* WritableSession() = DoorSession{}; */\n"
+            'const char* text = "WritableSession().localMode = true";\n'
+            "const char quote = '\\'';\n"
+            "int Shown() { return Session().textFore; }\n")
+        files["door/terminal/guards_test.cpp"] = "void T() { WritableSession().textFore = 3; }\n"
+        files["tests/support/door_fixture.h"] = "void U() { WritableSession() = DoorSession{}; }\n"
+        code, output = run_tool(files)
+        self.assertEqual((code, output.strip()), (0, WITH_SESSION_SUMMARY))
+
+    def test_an_owner_table_that_cannot_be_trusted_fails(self):
+        cases = [
+            ("a member above every owner line",
+             SESSION_HEADER.replace("  // owner: door/session/startup\n", "", 1),
+             "door/record/door_session.h:6: member localMode has no \"// owner:\" line above it"),
+            ("an owner that is no module",
+             SESSION_HEADER.replace("owner: door/terminal/output", "owner: door/terminal/outptu"),
+             "door/record/door_session.h:9: owner door/terminal/outptu is no module of the tree"),
+            ("a mutable member, writable through Session()",
+             SESSION_HEADER.replace("  bool localMode", "  mutable bool localMode"),
+             "door/record/door_session.h:7: a mutable member can be written through Session()"),
+            ("no owner of the whole record",
+             SESSION_HEADER.replace("// owner: door/session/startup\nstruct", "struct"),
+             "door/record/door_session.h:4: no \"// owner:\" line names the record's owner"),
+        ]
+        for what, header, fault in cases:
+            with self.subTest(what=what):
+                code, output = run_tool({**WITH_SESSION, "door/record/door_session.h": header})
+                self.assertEqual(code, 1, output)
+                self.assertIn(fault, output)
 
     def test_a_root_without_sources_is_an_error_not_a_pass(self):
         code, output = run_tool({"README.md": ""})

@@ -54,12 +54,13 @@ std::size_t CharacterLength(std::string_view text, std::size_t at) {
 
 // "node N CALLER: event", the line after its date and time.
 std::string LineBody(const LogText& event) {
-  std::string caller = doorSession.callerFirstName.Str();
-  if (!doorSession.callerLastName.Empty()) {
+  const DoorSession& session = Session();
+  std::string caller = session.callerFirstName.Str();
+  if (!session.callerLastName.Empty()) {
     caller += ' ';
-    caller += doorSession.callerLastName.View();
+    caller += session.callerLastName.View();
   }
-  std::string body = "node " + std::to_string(doorSession.nodeNumber) + " ";
+  std::string body = "node " + std::to_string(session.nodeNumber) + " ";
   body += caller.empty() ? "(no caller yet)" : LogText(caller).Utf8();
   body += ": ";
   body += event.Utf8();
@@ -103,7 +104,8 @@ std::string EscapedForLog(std::string_view text) {
 }
 
 void LogEvent(const LogText& event) {
-  if (doorSession.logFilePath.empty()) return;
+  const std::string& logFile = Session().configuration.logFilePath;
+  if (logFile.empty()) return;
   const CalendarDate date = TheClock().Today();
   const TimeOfDay time = TheClock().Now();
   char stamp[40];
@@ -111,7 +113,7 @@ void LogEvent(const LogText& event) {
                 date.day, time.hour, time.minute, time.second);
   const std::string line = stamp + LineBody(event) + "\n";
   // A log that cannot be written never stops or changes a session.
-  (void)AppendToFile(doorSession.logFilePath, line);
+  (void)AppendToFile(logFile, line);
 }
 
 void LogError(const LogText& event) {

@@ -79,24 +79,26 @@ TEST(LogText, FileNamesKeepTheirUtf8AndEscapeTheRest) {
 class DoorLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetDoorSession();
     UseClock(&clock);
-    doorSession.nodeNumber = 3;
-    doorSession.callerFirstName = "ZO\x89";
-    doorSession.callerLastName = "REED";
+    session.nodeNumber = 3;
+    session.callerFirstName = "ZO\x89";
+    session.callerLastName = "REED";
+    WritableSession() = session;
     ASSERT_TRUE(systemLog.Bound());
   }
   void TearDown() override {
     UseClock(nullptr);
-    ResetDoorSession();
+    WritableSession() = DoorSession{};
   }
+  DoorSession session;
   FakeClock clock;
   TempDir dir;
   CaughtSystemLog systemLog{dir.File("log.sock")};
 };
 
 TEST_F(DoorLogTest, AnErrorLineGoesToBothLogsAndAnEventToTheDoorLogAlone) {
-  doorSession.logFilePath = dir.File("door.log");
+  session.configuration.logFilePath = dir.File("door.log");
+  WritableSession() = session;
   LogEvent("session start: drop file DOOR.SYS");
   LogError("error: Cannot load DOOR.SYS: " + LogFileName("/bbs/\x9b/DOOR.SYS"));
   EXPECT_EQ(dir.Read("door.log"),
@@ -115,8 +117,9 @@ TEST_F(DoorLogTest, AnErrorLineGoesToBothLogsAndAnEventToTheDoorLogAlone) {
 // Without a LOGFILE (an unreadable configuration, a drop-file error before
 // it is known) the system log still has the error, and nothing else.
 TEST_F(DoorLogTest, WithoutALogFileTheSystemLogStillHasTheError) {
-  doorSession.callerFirstName = "";
-  doorSession.callerLastName = "";
+  session.callerFirstName = "";
+  session.callerLastName = "";
+  WritableSession() = session;
   LogEvent("session start: drop file DOOR.SYS");
   LogError("error: Configuration file, DEZADU.CTL, cannot be read!");
   const std::vector<std::string> lines = systemLog.Lines();

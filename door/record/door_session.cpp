@@ -1,7 +1,16 @@
 #include "door/record/door_session.h"
 
+namespace {
+
+// The one instance, reached only through the two accessors.
 DoorSession doorSession;
 
-void ResetDoorSession() {
-  doorSession = DoorSession{};
+}  // namespace
+
+const DoorSession& Session() {
+  return doorSession;
+}
+
+DoorSession& WritableSession() {
+  return doorSession;
 }

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "door/record/door_session.h"
 #include "door/session/drop_file_readers.h"
 #include "door/session/local_logon.h"
 #include "door/session/pcboard.h"
@@ -44,6 +43,6 @@ const BbsTypeEntry* BbsTypeOfKeyword(std::string_view keyword) {
   return nullptr;
 }
 
-BbsType SessionBbsType() {
-  return static_cast<BbsType>(doorSession.bbsType);
+BbsType BbsTypeOf(const DoorConfiguration& configuration) {
+  return static_cast<BbsType>(configuration.bbsType);
 }

@@ -1,6 +1,5 @@
 #include "door/session/caller_line.h"
 
-#include "door/record/door_session.h"
 #include "door/session/bbs_types.h"
 #include "serial/serial_device.h"
 #include "serial/serial_port.h"
@@ -9,54 +8,56 @@ namespace {
 constexpr int door32Telnet = 2;
 
 // The maintenance session and the local logon: no BBS behind the door.
-bool LocalSessionType() {
-  const BbsType type = SessionBbsType();
+bool LocalSessionType(const DoorConfiguration& configuration) {
+  const BbsType type = BbsTypeOf(configuration);
   return type == BbsType::maintenance || type == BbsType::localLogon;
 }
 }  // namespace
 
-bool LineForcedRemote() {
-  const bool asked = doorSession.useStdio || !doorSession.connectTarget.empty();
-  return asked && !LocalSessionType();
+bool LineForcedRemote(const DoorConfiguration& configuration) {
+  const bool asked = configuration.useStdio || !configuration.connectTarget.empty();
+  return asked && !LocalSessionType(configuration);
 }
 
-CallerLine ChooseCallerLine() {
-  if (doorSession.localMode) return CallerLine::local;
-  if (!doorSession.connectTarget.empty()) return CallerLine::connectBack;
-  if (SessionBbsType() == BbsType::door32 && doorSession.door32CommType == door32Telnet) {
+CallerLine ChooseCallerLine(const DoorConfiguration& configuration, bool localMode,
+                            const DropFileCaller& caller) {
+  if (localMode) return CallerLine::local;
+  if (!configuration.connectTarget.empty()) return CallerLine::connectBack;
+  if (BbsTypeOf(configuration) == BbsType::door32 && caller.door32CommType == door32Telnet) {
     // A package that could not pass its socket (handle -1, or a number that
     // is no connected socket) leaves the caller on standard input and output.
-    return IsConnectedSocket(doorSession.door32Handle) ? CallerLine::telnetSocket
-                                                       : CallerLine::standardIo;
+    return IsConnectedSocket(caller.door32Handle.value_or(-1)) ? CallerLine::telnetSocket
+                                                               : CallerLine::standardIo;
   }
-  if (doorSession.useStdio || doorSession.useFossil) return CallerLine::standardIo;
-  if (doorSession.useDigi) return CallerLine::digiBoard;
+  if (configuration.useStdio || configuration.remoteOnStdio) return CallerLine::standardIo;
+  if (configuration.deviceKeepsSpeed) return CallerLine::digiBoard;
   return CallerLine::serialDevice;
 }
 
-bool SysopTerminalFreeBeforeDropFile() {
+bool SysopTerminalFreeBeforeDropFile(const DoorConfiguration& configuration) {
   // The maintenance session and the local logon are always local: the
   // terminal is the sysop's, whatever the line settings say.
-  if (LocalSessionType()) return true;
+  if (LocalSessionType(configuration)) return true;
   // DOOR32.SYS decides its line itself.
-  if (SessionBbsType() == BbsType::door32) return false;
-  return !doorSession.useStdio && !doorSession.useFossil;
+  if (BbsTypeOf(configuration) == BbsType::door32) return false;
+  return !configuration.useStdio && !configuration.remoteOnStdio;
 }
 
-std::string SelectCallerLine(CallerLine line) {
+std::string SelectCallerLine(CallerLine line, const DoorConfiguration& configuration,
+                             std::uint8_t commPort, const DropFileCaller& caller) {
   switch (line) {
     case CallerLine::connectBack:
-      SelectConnectBack(doorSession.connectTarget);
+      SelectConnectBack(configuration.connectTarget);
       break;
     case CallerLine::telnetSocket:
-      SelectTelnetSocket(doorSession.door32Handle);
+      SelectTelnetSocket(caller.door32Handle.value_or(-1));
       break;
     case CallerLine::standardIo:
       return SelectFossil();
     case CallerLine::digiBoard:
-      return SelectDigiBoard(ComDevicePath(doorSession.commPort, doorSession.comDevices));
+      return SelectDigiBoard(ComDevicePath(commPort, configuration.comDevices));
     case CallerLine::serialDevice:
-      SelectInternalUart(ComDevicePath(doorSession.commPort, doorSession.comDevices));
+      SelectInternalUart(ComDevicePath(commPort, configuration.comDevices));
       break;
     case CallerLine::local:
       break;

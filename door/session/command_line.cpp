@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "door/record/door_session.h"
 #include "door/session/config_file_name.h"
 #include "door/session/member_number.h"
 #include "platform/text_case.h"
@@ -33,19 +32,19 @@ struct Switch {
 // The door's switches, in the order --help lists them.
 const Switch switches[] = {
     {'B',
-     [](std::string_view v, CommandLine&) { doorSession.lockedBaud = NumberAs<std::int32_t>(v); }},
+     [](std::string_view v, CommandLine& c) { c.settings.lockedBaud = NumberAs<std::int32_t>(v); }},
     {'C',
-     [](std::string_view v, CommandLine&) { doorSession.commPort = NumberAs<std::uint8_t>(v); }},
+     [](std::string_view v, CommandLine& c) { c.settings.commPort = NumberAs<std::uint8_t>(v); }},
     {'F', [](std::string_view, CommandLine& c) { c.forcedSession = ForcedSession::maintenance; }},
     {'H', [](std::string_view, CommandLine& c) { c.forcedSession = ForcedSession::maintenance; }},
     {'L', [](std::string_view, CommandLine& c) { c.forcedSession = ForcedSession::localLogon; }},
     {'M', [](std::string_view v, CommandLine& c) { c.configSuffix = std::string(v.substr(0, 2)); }},
     {'N',
-     [](std::string_view v, CommandLine&) { doorSession.nodeNumber = NumberAs<std::uint8_t>(v); }},
-    {'P', [](std::string_view v, CommandLine&) { doorSession.dropFilePath = DropDirectory(v); }},
-    {'R', [](std::string_view, CommandLine&) { doorSession.optionR = 4; }},
-    {'V', [](std::string_view, CommandLine&) { doorSession.localScreenOff = true; }},
-    {'W', [](std::string_view, CommandLine&) { doorSession.optionW = true; }},
+     [](std::string_view v, CommandLine& c) { c.settings.nodeNumber = NumberAs<std::uint8_t>(v); }},
+    {'P', [](std::string_view v, CommandLine& c) { c.settings.dropFilePath = DropDirectory(v); }},
+    {'R', [](std::string_view, CommandLine& c) { c.settings.ripLocally = true; }},
+    {'V', [](std::string_view, CommandLine& c) { c.settings.localScreenOff = true; }},
+    {'W', [](std::string_view, CommandLine& c) { c.settings.multitaskerAsFound = true; }},
 };
 
 void ReadSwitch(char letter, std::string_view value, CommandLine& commandLine) {
@@ -77,9 +76,9 @@ const LongOption longOptions[] = {
     {"LEAGUE-OUT", QuietCommand::leagueOut, 0, nullptr},
     {"LEAGUE-IN", QuietCommand::leagueIn, 1, nullptr},
     {"UTF8", QuietCommand::none, 0,
-     [](std::string_view, CommandLine&) { doorSession.utf8Line = true; }},
+     [](std::string_view, CommandLine& c) { c.settings.utf8Line = true; }},
     {"CONNECT", QuietCommand::none, 1,
-     [](std::string_view value, CommandLine&) { doorSession.connectTarget = std::string(value); }},
+     [](std::string_view value, CommandLine& c) { c.settings.connectTarget = std::string(value); }},
     {"HELP", QuietCommand::none, 0, [](std::string_view, CommandLine& c) { c.helpWanted = true; }},
     {"VERSION", QuietCommand::none, 0,
      [](std::string_view, CommandLine& c) { c.versionWanted = true; }},
@@ -144,6 +143,7 @@ std::string OptionAsWritten(std::string_view name) {
 
 CommandLine ReadCommandLine(const std::vector<std::string>& parameters) {
   CommandLine commandLine;
+  if (!parameters.empty()) commandLine.firstParameter = parameters.front();
   std::size_t valuesWanted = 0;  // the quiet command's values still to come
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     const std::string_view parameter = parameters[i];

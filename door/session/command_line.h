@@ -1,13 +1,14 @@
 // The door's command line: the switches (/X or -X, the letter in any case,
 // the value after it as written) and the door's long options (--utf8,
 // --connect HOST:PORT, --help, --version, and the quiet commands --scores,
-// --league-out and --league-in), read in parameter order into the session.
-// What only the configuration reader or the program's entry can act on (the
-// file name suffix, the forced session kind, a request for the usage text or
-// the version, a quiet command and its values, a long option the door does
-// not know) comes back to it.
+// --league-out and --league-in), read in parameter order into a value. The
+// program's entry reads it once; the configuration reader lays its settings
+// over the defaults before the file's lines, the local logon takes a node
+// from its first parameter, and the quiet commands their values.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,27 @@ enum class ForcedSession { none, maintenance, localLogon };
 // files, writes its answer and ends.
 enum class QuietCommand { none, scores, leagueOut, leagueIn };
 
+// What the switches and the session's long options set, for the
+// configuration reader to lay over its defaults; unset: the default stands.
+// The last of a switch given twice wins.
+struct CommandLineSettings {
+  std::optional<std::int32_t> lockedBaud;    // /B
+  std::optional<std::uint8_t> commPort;      // /C, cut to 8 bits
+  std::optional<std::uint8_t> nodeNumber;    // /N, cut to 8 bits
+  std::optional<std::string> dropFilePath;   // /P, ending in "/" (empty: the current directory)
+  bool ripLocally = false;                   // /R
+  bool localScreenOff = false;               // /V
+  bool multitaskerAsFound = false;           // /W
+  bool utf8Line = false;                     // --utf8
+  std::optional<std::string> connectTarget;  // --connect HOST:PORT
+  friend bool operator==(const CommandLineSettings&, const CommandLineSettings&) = default;
+};
+
 struct CommandLine {
+  CommandLineSettings settings;
+  // The program's first parameter as written (empty when there is none): a
+  // local logon started by hand runs as the node it names.
+  std::string firstParameter;
   std::string configSuffix;  // /M: at most two characters
   ForcedSession forcedSession = ForcedSession::none;
   bool helpWanted = false;     // --help
@@ -41,7 +62,7 @@ struct CommandLine {
   std::string problem;
 };
 
-// Reads the parameters into the session's switch members and returns the rest.
+// Reads the parameters, in their order.
 CommandLine ReadCommandLine(const std::vector<std::string>& parameters);
 
 // The text to print on standard error for a command line the door refuses

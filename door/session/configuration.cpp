@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "door/record/door_configuration.h"
 #include "door/record/door_log.h"
 #include "door/record/door_session.h"
 #include "door/session/bbs_types.h"
@@ -27,9 +28,7 @@
 #include "platform/files.h"
 #include "platform/local_presenter.h"
 #include "platform/program_end.h"
-#include "platform/program_parameters.h"
 #include "platform/text_case.h"
-#include "serial/serial_port.h"
 
 namespace {
 
@@ -82,96 +81,79 @@ ConfigLine TakeApart(std::string_view line) {
   return taken;
 }
 
-// What the whole file says that an error on any one of its lines needs:
-// whether the sysop's terminal is free to show it, and the door log to
-// write it to. Gathered before any line is acted on.
-struct FileFacts {
-  bool sysopTerminalFree = true;
-  std::string logFile;  // the last LOGFILE of the file; empty: none
+// STDIO, FOSSIL and XFOSSIL put the caller on standard input and output,
+// and a DOOR32.SYS may do so too: then that terminal is the caller's line
+// and the door must not draw on it. /F, /H and /L make the session local
+// whatever the file says.
+bool SysopTerminalFree(const std::vector<ConfigLine>& lines, ForcedSession forced) {
+  if (forced != ForcedSession::none) return true;
+  for (const ConfigLine& line : lines) {
+    if (line.keyword == "STDIO" || line.keyword == "FOSSIL" || line.keyword == "XFOSSIL" ||
+        (line.keyword == "BBSTYPE" && line.value == "DOOR32")) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The last LOGFILE of the file, wherever it stands; empty: none.
+std::string LastLogFile(const std::vector<ConfigLine>& lines) {
+  std::string logFile;
+  for (const ConfigLine& line : lines) {
+    if (line.keyword == "LOGFILE") logFile = line.rest;
+  }
+  return logFile;
+}
+
+// A line that is no setting of the door's: a keyword action throws it, and
+// the reading of the lines stops there.
+struct InvalidLine {
+  const ConfigLine* line;
 };
 
-FileFacts fileFacts;
+[[noreturn]] void InvalidParameter(const ConfigLine& line) {
+  throw InvalidLine{&line};
+}
 
-// A command run without a session (from cron) reads the file quietly: an
-// error is one line on standard error, never the framed one on a screen.
-struct QuietRead {
-  bool on = false;
-  std::string fileName;  // the file being read, for the error line
-};
-
-QuietRead quietRead;
-
-// The quiet form of an error: one line on standard error (its bytes escaped,
-// as the log writes them, since a line may hold anything) and the exit code.
+// The quiet form of an error, for a command run without a session (from
+// cron): one line on standard error (its bytes escaped, as the log writes
+// them, since a line may hold anything) and the exit code.
 [[noreturn]] void QuietFault(int code, const std::string& text) {
   const std::string line = "thefen: " + EscapedForLog(text) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   EndProgram(code);
 }
 
-// STDIO, FOSSIL and XFOSSIL put the caller on standard input and output,
-// and a DOOR32.SYS may do so too: then that terminal is the caller's line
-// and the door must not draw on it. /F, /H and /L make the session local
-// whatever the file says.
-FileFacts GatherFileFacts(const std::vector<ConfigLine>& lines, ForcedSession forced) {
-  FileFacts facts;
-  bool callerMayBeOnStdio = false;
-  for (const ConfigLine& line : lines) {
-    if (line.keyword == "STDIO" || line.keyword == "FOSSIL" || line.keyword == "XFOSSIL" ||
-        (line.keyword == "BBSTYPE" && line.value == "DOOR32")) {
-      callerMayBeOnStdio = true;
-    }
-    if (line.keyword == "LOGFILE") facts.logFile = line.rest;
-  }
-  facts.sysopTerminalFree = forced != ForcedSession::none || !callerMayBeOnStdio;
-  return facts;
-}
-
-// The framed error on the sysop's screen where it is free, and in the door
-// log (wherever in the file LOGFILE stands) with the line that caused it;
-// the door then ends.
-[[noreturn]] void InvalidParameter(const ConfigLine& line) {
-  if (quietRead.on) {
-    QuietFault(2, quietRead.fileName + " line " + std::to_string(line.number) +
-                      ": Invalid parameter: " + line.asWritten);
-  }
-  if (fileFacts.sysopTerminalFree) PresenterOpen(0, 1);
-  if (!fileFacts.logFile.empty()) doorSession.logFilePath = fileFacts.logFile;
-  ConfigError("Invalid parameter", "line " + std::to_string(line.number) + ": " + line.asWritten);
-  NoteEndReason("invalid configuration");
-  EndProgram(0);
-}
-
 // PORTn: word 2 is the base address in hexadecimal without a prefix (a
 // word that already has "$" is no such number and gives 0), word 3 the
 // interrupt line in decimal.
-void SetPort(std::size_t index, const ConfigLine& line) {
-  doorSession.portBase[index] = NumberAs<std::uint16_t>("$" + line.value);
-  doorSession.portIrq[index] = NumberAs<std::uint8_t>(line.third);
+void SetPort(DoorConfiguration& c, std::size_t index, const ConfigLine& line) {
+  c.portBase[index] = NumberAs<std::uint16_t>("$" + line.value);
+  c.portIrq[index] = NumberAs<std::uint8_t>(line.third);
 }
 
-void SetBbsType(const ConfigLine& line) {
+void SetBbsType(DoorConfiguration& c, const ConfigLine& line) {
   // Codes 0 and 1 are also reached by /F, /H and /L.
   const BbsTypeEntry* type = BbsTypeOfKeyword(line.value);
   if (type == nullptr) InvalidParameter(line);
-  doorSession.bbsType = CodeOf(type->type);
+  c.bbsType = CodeOf(type->type);
 }
 
-void SetStatusUpdates(const ConfigLine& line) {
+void SetStatusUpdates(DoorConfiguration& c, const ConfigLine& line) {
   if (line.value == "ON") {
-    doorSession.statusUpdates = true;
+    c.statusUpdates = true;
   } else if (line.value == "OFF") {
-    doorSession.statusUpdates = false;
+    c.statusUpdates = false;
   } else {
     InvalidParameter(line);
   }
 }
 
 // COMDEVICE n path: the device that stands for COMn (1..4).
-void SetComDevicePath(const ConfigLine& line) {
+void SetComDevicePath(DoorConfiguration& c, const ConfigLine& line) {
   const std::int64_t port = NumberOrZero(line.value);
   if (port < 1 || port > 4) InvalidParameter(line);
-  doorSession.comDevices[static_cast<std::size_t>(port - 1)] = line.restAfterValue;
+  c.comDevices[static_cast<std::size_t>(port - 1)] = line.restAfterValue;
 }
 
 // A decimal number of at most six digits, nothing else, from low to high;
@@ -189,19 +171,19 @@ int DecimalInRange(std::string_view text, int low, int high) {
 
 // LEAGUE name number: the league's name (1 to 16 letters or digits, kept in
 // upper case) and this BBS's number in it (1 to 999).
-void SetLeague(const ConfigLine& line) {
+void SetLeague(DoorConfiguration& c, const ConfigLine& line) {
   const bool nameFits =
       !line.value.empty() && line.value.size() <= 16 &&
       line.value.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") == std::string::npos;
   const int number = DecimalInRange(line.third, 1, 999);
   if (!nameFits || number < 0) InvalidParameter(line);
-  doorSession.leagueName = line.value;
-  doorSession.leagueBbsNumber = number;
+  c.leagueName = line.value;
+  c.leagueBbsNumber = number;
 }
 
 // LEAGUEBSO outbound zone:net/node[.point]: one more outbound and address
 // that every league packet is queued for.
-void AddLeagueOutbound(const ConfigLine& line) {
+void AddLeagueOutbound(DoorConfiguration& c, const ConfigLine& line) {
   LeagueOutbound outbound;
   outbound.path = line.valueAsWritten;
   const std::string& address = line.third;
@@ -222,104 +204,92 @@ void AddLeagueOutbound(const ConfigLine& line) {
     valid = outbound.zone >= 0 && outbound.net >= 0 && outbound.node >= 0 && outbound.point >= 0;
   }
   if (!valid) InvalidParameter(line);
-  doorSession.leagueOutbounds.push_back(outbound);
+  c.leagueOutbounds.push_back(outbound);
 }
+
+using Line = const ConfigLine&;
 
 struct KeywordAction {
   std::string_view keyword;
-  void (*apply)(const ConfigLine& line);
+  void (*apply)(DoorConfiguration& configuration, Line line);
 };
 
 // Every keyword the file may hold. A keyword is matched whole (COLOR1 is
 // not COLOR); the flag keywords only ever set their flags.
 const KeywordAction keywordActions[] = {
-    {"SYSOPFIRST", [](const ConfigLine& l) { doorSession.sysopFirstName = l.rest; }},
-    {"SYSOPLAST", [](const ConfigLine& l) { doorSession.sysopLastName = l.rest; }},
-    {"BBSNAME", [](const ConfigLine& l) { doorSession.bbsName = l.rest; }},
+    {"SYSOPFIRST", [](DoorConfiguration& c, Line l) { c.sysopFirstName = l.rest; }},
+    {"SYSOPLAST", [](DoorConfiguration& c, Line l) { c.sysopLastName = l.rest; }},
+    {"BBSNAME", [](DoorConfiguration& c, Line l) { c.bbsName = l.rest; }},
     {"BBSTYPE", SetBbsType},
     {"STATUS", SetStatusUpdates},
-    {"DIGI", [](const ConfigLine&) { doorSession.useDigi = true; }},
-    {"FOSSIL", [](const ConfigLine&) { doorSession.useFossil = true; }},
+    {"DIGI", [](DoorConfiguration& c, Line) { c.deviceKeepsSpeed = true; }},
+    {"FOSSIL", [](DoorConfiguration& c, Line) { c.remoteOnStdio = true; }},
     {"XFOSSIL",
-     [](const ConfigLine&) {
-       doorSession.useFossil = true;
-       keepPortOnExit = true;
+     [](DoorConfiguration& c, Line) {
+       c.remoteOnStdio = true;
+       c.keepLineOnExit = true;
      }},
     {"LOCKBAUD",
-     [](const ConfigLine& l) { doorSession.lockedBaud = NumberAs<std::int32_t>(l.value); }},
-    {"PORT1", [](const ConfigLine& l) { SetPort(0, l); }},
-    {"PORT2", [](const ConfigLine& l) { SetPort(1, l); }},
-    {"PORT3", [](const ConfigLine& l) { SetPort(2, l); }},
-    {"PORT4", [](const ConfigLine& l) { SetPort(3, l); }},
+     [](DoorConfiguration& c, Line l) { c.lockedBaud = NumberAs<std::int32_t>(l.value); }},
+    {"PORT1", [](DoorConfiguration& c, Line l) { SetPort(c, 0, l); }},
+    {"PORT2", [](DoorConfiguration& c, Line l) { SetPort(c, 1, l); }},
+    {"PORT3", [](DoorConfiguration& c, Line l) { SetPort(c, 2, l); }},
+    {"PORT4", [](DoorConfiguration& c, Line l) { SetPort(c, 3, l); }},
     {"STATFORE",
-     [](const ConfigLine& l) { doorSession.statusFore = NumberAs<std::uint8_t>(l.value); }},
+     [](DoorConfiguration& c, Line l) { c.statusFore = NumberAs<std::uint8_t>(l.value); }},
     {"STATBACK",
-     [](const ConfigLine& l) { doorSession.statusBack = NumberAs<std::uint8_t>(l.value); }},
-    {"MAXTIME",
-     [](const ConfigLine& l) { doorSession.maxTime = NumberAs<std::uint16_t>(l.value); }},
-    {"COLOR", [](const ConfigLine&) { doorSession.localColour = true; }},
-    {"MONO", [](const ConfigLine&) { doorSession.localColour = false; }},
-    {"COLOR1", [](const ConfigLine&) { doorSession.dorinfoColourBoost = true; }},
-    {"COMPORT",
-     [](const ConfigLine& l) { doorSession.commPort = NumberAs<std::uint8_t>(l.value); }},
-    {"PAUSECODE", [](const ConfigLine& l) { doorSession.pauseCode = l.rest; }},
+     [](DoorConfiguration& c, Line l) { c.statusBack = NumberAs<std::uint8_t>(l.value); }},
+    {"MAXTIME", [](DoorConfiguration& c, Line l) { c.maxTime = NumberAs<std::uint16_t>(l.value); }},
+    {"COLOR", [](DoorConfiguration& c, Line) { c.localColour = true; }},
+    {"MONO", [](DoorConfiguration& c, Line) { c.localColour = false; }},
+    {"COLOR1", [](DoorConfiguration& c, Line) { c.dorinfoColourBoost = true; }},
+    {"COMPORT", [](DoorConfiguration& c, Line l) { c.commPort = NumberAs<std::uint8_t>(l.value); }},
+    {"PAUSECODE", [](DoorConfiguration& c, Line l) { c.pauseCode = l.rest; }},
     // The caller's line on Linux.
     {"COMDEVICE", SetComDevicePath},
-    {"STDIO", [](const ConfigLine&) { doorSession.useStdio = true; }},
-    {"CONNECT", [](const ConfigLine& l) { doorSession.connectTarget = l.valueAsWritten; }},
-    {"UTF8", [](const ConfigLine&) { doorSession.utf8Line = true; }},
-    {"LOGFILE", [](const ConfigLine& l) { doorSession.logFilePath = l.rest; }},
+    {"STDIO", [](DoorConfiguration& c, Line) { c.useStdio = true; }},
+    {"CONNECT", [](DoorConfiguration& c, Line l) { c.connectTarget = l.valueAsWritten; }},
+    {"UTF8", [](DoorConfiguration& c, Line) { c.utf8Line = true; }},
+    {"LOGFILE", [](DoorConfiguration& c, Line l) { c.logFilePath = l.rest; }},
     // The league this BBS plays in.
     {"LEAGUE", SetLeague},
-    {"LEAGUEHUB", [](const ConfigLine&) { doorSession.leagueHub = true; }},
+    {"LEAGUEHUB", [](DoorConfiguration& c, Line) { c.leagueHub = true; }},
     {"LEAGUEBSO", AddLeagueOutbound},
 };
 
-void ApplyLine(const ConfigLine& line) {
+void ApplyLine(DoorConfiguration& configuration, const ConfigLine& line) {
   for (const KeywordAction& action : keywordActions) {
     if (line.keyword == action.keyword) {
-      action.apply(line);
+      action.apply(configuration, line);
       return;
     }
   }
   // Any other keyword is not the door's and is passed over.
 }
 
-// Every member the configuration and the command line set goes back to the
-// record's own default before they are read.
-void SetDefaults() {
-  const DoorSession defaults;
-  doorSession.maxTime = defaults.maxTime;
-  doorSession.localColour = defaults.localColour;
-  doorSession.sysopFirstName = defaults.sysopFirstName;
-  doorSession.sysopLastName = defaults.sysopLastName;
-  doorSession.bbsName = defaults.bbsName;
-  doorSession.pauseCode = defaults.pauseCode;
-  doorSession.bbsType = defaults.bbsType;
-  doorSession.statusUpdates = defaults.statusUpdates;
-  doorSession.dorinfoColourBoost = defaults.dorinfoColourBoost;
-  doorSession.optionW = defaults.optionW;
-  doorSession.localScreenOff = defaults.localScreenOff;
-  doorSession.useFossil = defaults.useFossil;
-  doorSession.useDigi = defaults.useDigi;
-  doorSession.lockedBaud = defaults.lockedBaud;
-  doorSession.dropFilePath = defaults.dropFilePath;
-  doorSession.portBase = defaults.portBase;
-  doorSession.portIrq = defaults.portIrq;
-  doorSession.comDevices = defaults.comDevices;
-  doorSession.useStdio = defaults.useStdio;
-  doorSession.connectTarget = defaults.connectTarget;
-  doorSession.utf8Line = defaults.utf8Line;
-  doorSession.logFilePath = defaults.logFilePath;
-  doorSession.commPort = defaults.commPort;
-  doorSession.nodeNumber = defaults.nodeNumber;
-  doorSession.statusFore = defaults.statusFore;
-  doorSession.statusBack = defaults.statusBack;
-  doorSession.optionR = defaults.optionR;
-  doorSession.leagueName = defaults.leagueName;
-  doorSession.leagueBbsNumber = defaults.leagueBbsNumber;
-  doorSession.leagueHub = defaults.leagueHub;
-  doorSession.leagueOutbounds = defaults.leagueOutbounds;
+// The lines in file order; the first invalid one stops the reading and is
+// returned, the lines after it never read.
+const ConfigLine* ApplyLines(DoorConfiguration& configuration,
+                             const std::vector<ConfigLine>& lines) {
+  try {
+    for (const ConfigLine& line : lines) ApplyLine(configuration, line);
+  } catch (const InvalidLine& invalid) {
+    return invalid.line;
+  }
+  return nullptr;
+}
+
+// The switches over the defaults: the file's keywords are read over them.
+void ApplySwitches(DoorConfiguration& c, const CommandLineSettings& settings) {
+  if (settings.lockedBaud) c.lockedBaud = *settings.lockedBaud;
+  if (settings.commPort) c.commPort = *settings.commPort;
+  if (settings.nodeNumber) c.nodeNumber = *settings.nodeNumber;
+  if (settings.dropFilePath) c.dropFilePath = *settings.dropFilePath;
+  if (settings.connectTarget) c.connectTarget = *settings.connectTarget;
+  if (settings.ripLocally) c.ripLocally = true;
+  if (settings.localScreenOff) c.localScreenOff = true;
+  if (settings.multitaskerAsFound) c.multitaskerAsFound = true;
+  if (settings.utf8Line) c.utf8Line = true;
 }
 
 // Reads the named file's lines, else, when there is no file of that name,
@@ -332,50 +302,6 @@ ReadStatus ReadFileOrDefault(std::string_view fileName, std::vector<std::string>
   if (status != ReadStatus::missing) return status;
   nameRead = defaultConfigName;
   return ReadTextLines(defaultConfigName, lines, errorNumber);
-}
-
-// The file's lines: the named file, else, when there is no file of that
-// name, the door's own default file. Neither there: the missing-file
-// message, and the door goes on with the defaults and the command line (a
-// door started in an empty directory plays as a local logon). A file that
-// is there but cannot be read (a directory, FIFO or device in its place, no
-// permission) ends the door: its settings may be what puts the caller on the
-// right line, so playing on the defaults would be a guess. A read fault
-// inside a file ends the program with its error number.
-std::vector<std::string> ReadConfigurationLines(const std::string& fileName) {
-  std::vector<std::string> lines;
-  int errorNumber = 0;
-  std::string nameRead;
-  switch (ReadFileOrDefault(fileName, lines, errorNumber, nameRead)) {
-    case ReadStatus::ok:
-      break;
-    case ReadStatus::missing:
-      // Without a configuration file no keyword can put the caller on
-      // standard input and output, so the sysop's terminal there is free: it
-      // shows the message now rather than a blank screen during its pause.
-      PresenterOpen(0, 1);
-      ConfigError("Configuration file, " + fileName + ", is missing!");
-      lines.clear();
-      break;
-    case ReadStatus::cannotOpen:
-      // The file's settings are unknown, and standard output may be the
-      // caller's line: the sysop's terminal is not opened, the message goes
-      // on the local console alone.
-      // The sysop may see neither: the system log has the path and why.
-      ConfigError("Configuration file, " + nameRead + ", cannot be read!",
-                  LogFileName(AbsolutePath(FindFile(nameRead))) + ": " +
-                      CannotOpenText(nameRead, errorNumber));
-      NoteEndReason("configuration file unreadable");
-      EndProgram(0);
-    case ReadStatus::readFault:
-      LogError("error: Configuration file, " + LogFileName(AbsolutePath(FindFile(nameRead))) +
-               ", read fault: " + ErrorText(errorNumber));
-      NoteEndReason("configuration file read fault");
-      EndProgram(errorNumber);
-    case ReadStatus::hungUp:
-      HandleCarrierLoss();
-  }
-  return lines;
 }
 
 // The lines that say something, taken apart, with their line numbers.
@@ -402,64 +328,128 @@ std::vector<std::string_view> ConfigurationKeywords() {
   return keywords;
 }
 
-void ReadConfiguration(std::string_view configName) {
-  SetDefaults();
-  quietRead.on = false;
-
-  const CommandLine commandLine = ReadCommandLine(ProgramParameters());
-  // Asked for the usage or the version, or given a command line it cannot
-  // run (a long option it does not know, two quiet commands), the door
-  // answers on its own output and ends before any session.
-  if (const std::string refusal = RefusalText(commandLine); !refusal.empty()) {
-    std::fwrite(refusal.data(), 1, refusal.size(), stderr);
-    EndProgram(2);
-  }
-  if (commandLine.helpWanted || commandLine.versionWanted) {
-    std::string text = commandLine.helpWanted ? UsageText(configName) : "";
-    if (commandLine.versionWanted) {
-      text += doorSession.programName.View();
-      text += '\n';
-    }
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    EndProgram(0);
-  }
+ConfigurationRead ReadConfiguration(std::string_view configName, const CommandLine& commandLine) {
+  ConfigurationRead read;
+  ApplySwitches(read.configuration, commandLine.settings);
 
   const std::string fileName = ConfigFileName(configName, commandLine.configSuffix);
+  std::vector<std::string> fileLines;
+  switch (ReadFileOrDefault(fileName, fileLines, read.errorNumber, read.fileName)) {
+    case ReadStatus::ok:
+      break;
+    case ReadStatus::missing:
+      // The message names the file the door was asked for.
+      read.fault = ConfigurationFault::missing;
+      read.fileName = fileName;
+      break;
+    case ReadStatus::cannotOpen:
+      read.fault = ConfigurationFault::cannotOpen;
+      return read;
+    case ReadStatus::readFault:
+      read.fault = ConfigurationFault::readFault;
+      return read;
+    case ReadStatus::hungUp:
+      read.fault = ConfigurationFault::hungUp;
+      return read;
+  }
+
   // Every line is taken apart before the first is acted on, so that an
   // error on one of them knows what the others say.
-  const std::vector<ConfigLine> lines = TakeApartLines(ReadConfigurationLines(fileName));
-  fileFacts = GatherFileFacts(lines, commandLine.forcedSession);
-  for (const ConfigLine& line : lines) ApplyLine(line);
+  const std::vector<ConfigLine> lines = TakeApartLines(fileLines);
+  read.sysopTerminalFree = SysopTerminalFree(lines, commandLine.forcedSession);
+  if (const ConfigLine* invalid = ApplyLines(read.configuration, lines)) {
+    read.fault = ConfigurationFault::invalidLine;
+    read.lineNumber = invalid->number;
+    read.line = invalid->asWritten;
+    // The error goes to the door log wherever in the file LOGFILE stands.
+    read.configuration.logFilePath = LastLogFile(lines);
+    return read;
+  }
 
   switch (commandLine.forcedSession) {
     case ForcedSession::maintenance:
-      doorSession.bbsType = CodeOf(BbsType::maintenance);
+      read.configuration.bbsType = CodeOf(BbsType::maintenance);
       break;
     case ForcedSession::localLogon:
-      doorSession.bbsType = CodeOf(BbsType::localLogon);
+      read.configuration.bbsType = CodeOf(BbsType::localLogon);
       break;
     case ForcedSession::none:
       break;
   }
+  return read;
 }
 
-void ReadConfigurationQuietly(std::string_view configName) {
-  SetDefaults();
-  quietRead.on = true;
+void TakeConfiguration(DoorSession& session, const DoorConfiguration& configuration) {
+  session.configuration = configuration;
+  session.nodeNumber = configuration.nodeNumber;
+  session.commPort = configuration.commPort;
+  session.lockedBaud = configuration.lockedBaud;
+  session.bbsName = configuration.bbsName;
+  session.sysopFirstName = configuration.sysopFirstName;
+  session.sysopLastName = configuration.sysopLastName;
+}
+
+void ReportConfigurationFault(const ConfigurationRead& read) {
+  switch (read.fault) {
+    case ConfigurationFault::none:
+      return;
+    case ConfigurationFault::missing:
+      // Without a configuration file no keyword can put the caller on
+      // standard input and output, so the sysop's terminal there is free: it
+      // shows the message now rather than a blank screen during its pause.
+      PresenterOpen(0, 1);
+      ConfigError("Configuration file, " + read.fileName + ", is missing!");
+      return;
+    case ConfigurationFault::cannotOpen:
+      // The file's settings are unknown, and standard output may be the
+      // caller's line: the sysop's terminal is not opened, the message goes
+      // on the local console alone.
+      // The sysop may see neither: the system log has the path and why.
+      ConfigError("Configuration file, " + read.fileName + ", cannot be read!",
+                  LogFileName(AbsolutePath(FindFile(read.fileName))) + ": " +
+                      CannotOpenText(read.fileName, read.errorNumber));
+      NoteEndReason("configuration file unreadable");
+      EndProgram(0);
+    case ConfigurationFault::readFault:
+      LogError("error: Configuration file, " + LogFileName(AbsolutePath(FindFile(read.fileName))) +
+               ", read fault: " + ErrorText(read.errorNumber));
+      NoteEndReason("configuration file read fault");
+      EndProgram(read.errorNumber);
+    case ConfigurationFault::hungUp:
+      HandleCarrierLoss();
+    case ConfigurationFault::invalidLine:
+      // The framed error on the sysop's screen where it is free, and in the
+      // door log with the line that caused it; the door then ends.
+      if (read.sysopTerminalFree) PresenterOpen(0, 1);
+      ConfigError("Invalid parameter",
+                  "line " + std::to_string(read.lineNumber) + ": " + read.line);
+      NoteEndReason("invalid configuration");
+      EndProgram(0);
+  }
+}
+
+DoorConfiguration ReadConfigurationQuietly(std::string_view configName) {
+  DoorConfiguration configuration;
   std::vector<std::string> fileLines;
   int errorNumber = 0;
-  switch (ReadFileOrDefault(configName, fileLines, errorNumber, quietRead.fileName)) {
+  std::string fileName;
+  switch (ReadFileOrDefault(configName, fileLines, errorNumber, fileName)) {
     case ReadStatus::ok:
       break;
     case ReadStatus::missing:
       // Nothing configured: the defaults stand.
-      return;
+      return configuration;
     case ReadStatus::cannotOpen:
-      QuietFault(1, "cannot read " + quietRead.fileName + ": not a readable regular file");
+      QuietFault(1, "cannot read " + fileName + ": not a readable regular file");
     case ReadStatus::readFault:
-      QuietFault(1, "cannot read " + quietRead.fileName + ": " + std::strerror(errorNumber));
+      QuietFault(1, "cannot read " + fileName + ": " + std::strerror(errorNumber));
     case ReadStatus::hungUp:
-      QuietFault(1, "cannot read " + quietRead.fileName + ": hung up");
+      QuietFault(1, "cannot read " + fileName + ": hung up");
   }
-  for (const ConfigLine& line : TakeApartLines(fileLines)) ApplyLine(line);
+  const std::vector<ConfigLine> lines = TakeApartLines(fileLines);
+  if (const ConfigLine* invalid = ApplyLines(configuration, lines)) {
+    QuietFault(2, fileName + " line " + std::to_string(invalid->number) +
+                      ": Invalid parameter: " + invalid->asWritten);
+  }
+  return configuration;
 }

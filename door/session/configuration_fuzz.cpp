@@ -1,7 +1,8 @@
 // Fuzzes the configuration reader: the input is written as the
-// configuration file and read with ReadConfiguration. Whatever the bytes,
-// the reader either fills the session with a BBS type it knows or ends the
-// door with exit code 0 after the framed "Invalid parameter". The framed
+// configuration file and read with ReadConfiguration, its fault reported as
+// start-up reports it. Whatever the bytes, the reader either gives a BBS type
+// it knows or ends the door with exit code 0 after the framed "Invalid
+// parameter". The framed
 // error also goes to the door log, which could name any file: the word
 // LOGFILE is spelt out of the input, in any letter case, before it is read.
 
@@ -12,9 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "door/record/door_session.h"
+#include "door/record/door_configuration.h"
 #include "door/session/configuration.h"
-#include "serial/serial_port.h"
 #include "tests/support/fuzz_support.h"
 
 namespace {
@@ -40,7 +40,6 @@ bool KnownBbsType(std::uint8_t code) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   StartFuzzCase();
-  keepPortOnExit = false;
 
   std::string text(reinterpret_cast<const char*>(data), size);
   DisarmLogFile(text);
@@ -50,15 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
 
+  DoorConfiguration configuration;
   try {
-    ReadConfiguration(file.string());
+    const ConfigurationRead read = ReadConfiguration(file.string(), CommandLine{});
+    configuration = read.configuration;
+    ReportConfigurationFault(read);
   } catch (const ProgramEnded& ended) {
     // Only an invalid parameter ends the reading, always with code 0.
     if (ended.code != 0) __builtin_trap();
     if (ConsoleRowText(1).rfind("ERROR: Invalid parameter", 0) != 0) __builtin_trap();
     return 0;
   }
-  if (!KnownBbsType(doorSession.bbsType)) __builtin_trap();
+  if (!KnownBbsType(configuration.bbsType)) __builtin_trap();
   if (localConsole.bellsRung != 0) __builtin_trap();  // the file was there
   return 0;
 }

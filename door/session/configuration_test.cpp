@@ -21,8 +21,9 @@
 #include "door/record/door_log.h"
 #include "door/session/config_file_name.h"
 #include "door/session/drop_file_test_helpers.h"
+#include "door/session/startup.h"
+#include "door/session/startup_test_state.h"
 #include "platform/local_presenter.h"
-#include "platform/program_parameters.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -37,14 +38,7 @@ std::string StoredConfig(std::string_view name) {
 
 class ConfigurationTest : public DoorFixture {
  protected:
-  void SetUp() override {
-    DoorFixture::SetUp();
-    SetProgramParameters(std::vector<std::string>{});
-    keepPortOnExit = false;
-  }
   void TearDown() override {
-    SetProgramParameters(std::vector<std::string>{});
-    keepPortOnExit = false;
     // A framed error opens the sysop's screen when the tests run on a terminal.
     PresenterClose();
     DoorFixture::TearDown();
@@ -56,15 +50,25 @@ class ConfigurationTest : public DoorFixture {
     dir.Write("DEZADU.CTL", DosLines(lines));
     ReadWithout(std::move(parameters));
   }
-  // Reads whatever files the directory holds.
-  void ReadWithout(std::vector<std::string> parameters = {}) {
-    SetProgramParameters(std::move(parameters));
-    ReadConfiguration("DEZADU.CTL");
+  // Reads whatever files the directory holds as start-up does: the
+  // configuration is taken into the session, then its fault is reported.
+  void ReadWithout(const std::vector<std::string>& parameters = {}) {
+    const ConfigurationRead read = ReadConfiguration("DEZADU.CTL", ReadCommandLine(parameters));
+    ChangeSession([&](DoorSession& s) { TakeConfiguration(s, read.configuration); });
+    ReportConfigurationFault(read);
   }
   void FreshSession() {
-    ResetDoorSession();
+    UseSession(DoorSession{});
     ConsoleReset();
-    keepPortOnExit = false;
+  }
+  // Start-up as the program's entry runs it, with these parameters: its exit
+  // code when it ends the program.
+  int StartWith(const std::vector<std::string>& parameters) {
+    PrepareStartupRun();
+    const int code = ExitCodeOf(
+        [&] { StartDoor("The Fen v1.0", "DEZADU.CTL", ReadCommandLine(parameters), 0, out); });
+    EndStartupRun();
+    return code;
   }
 
   TempDir dir;
@@ -84,60 +88,92 @@ struct GrammarCase {
 
 const GrammarCase grammarCases[] = {
     {"a semicolon first is a comment", ";SYSOPFIRST Heron",
-     [] { return doorSession.sysopFirstName.Str(); }, "ALDER"},
+     [] { return Session().configuration.sysopFirstName.Str(); }, "ALDER"},
     {"a semicolon second is a comment", " ;SYSOPFIRST Heron",
-     [] { return doorSession.sysopFirstName.Str(); }, "ALDER"},
+     [] { return Session().configuration.sysopFirstName.Str(); }, "ALDER"},
     {"a semicolon third is a keyword that matches nothing", "  ;SYSOPFIRST Heron",
-     [] { return doorSession.sysopFirstName.Str(); }, "ALDER"},
+     [] { return Session().configuration.sysopFirstName.Str(); }, "ALDER"},
     {"spaces before the keyword are passed over", "   SYSOPFIRST Heron",
-     [] { return doorSession.sysopFirstName.Str(); }, "Heron"},
-    {"a keyword in lower case", "sysopfirst Heron", [] { return doorSession.sysopFirstName.Str(); },
-     "Heron"},
+     [] { return Session().configuration.sysopFirstName.Str(); }, "Heron"},
+    {"a keyword in lower case", "sysopfirst Heron",
+     [] { return Session().configuration.sysopFirstName.Str(); }, "Heron"},
     {"a rest-of-line value is trimmed, inner space and case kept", "SYSOPFIRST   Marsh Wren  ",
-     [] { return doorSession.sysopFirstName.Str(); }, "Marsh Wren"},
+     [] { return Session().configuration.sysopFirstName.Str(); }, "Marsh Wren"},
     {"inner runs of spaces stay", "BBSNAME The  Reed   Bed",
-     [] { return doorSession.bbsName.Str(); }, "The  Reed   Bed"},
-    {"a tab is part of a word", "SYSOPLAST\tVale", [] { return doorSession.sysopLastName.Str(); },
-     "MOSSEL"},
+     [] { return Session().configuration.bbsName.Str(); }, "The  Reed   Bed"},
+    {"a tab is part of a word", "SYSOPLAST\tVale",
+     [] { return Session().configuration.sysopLastName.Str(); }, "MOSSEL"},
     {"a name is cut to its capacity", "SYSOPLAST Abcdefghijklmnopqrstuvwxyz0123456789",
-     [] { return doorSession.sysopLastName.Str(); }, "Abcdefghijklmnopqrstuvwxyz0123"},
-    {"the pause code", "PAUSECODE <more>", [] { return doorSession.pauseCode.Str(); }, "<more>"},
-    {"STATFORE is cut to 8 bits", "STATFORE 270", [] { return Text(doorSession.statusFore); },
-     "14"},
-    {"STATBACK takes a $ hex number", "STATBACK $0c", [] { return Text(doorSession.statusBack); },
-     "12"},
-    {"MAXTIME is cut to 16 bits", "MAXTIME 70000", [] { return Text(doorSession.maxTime); },
-     "4464"},
+     [] { return Session().configuration.sysopLastName.Str(); }, "Abcdefghijklmnopqrstuvwxyz0123"},
+    {"the pause code", "PAUSECODE <more>", [] { return Session().configuration.pauseCode.Str(); },
+     "<more>"},
+    {"STATFORE is cut to 8 bits", "STATFORE 270",
+     [] { return Text(Session().configuration.statusFore); }, "14"},
+    {"STATBACK takes a $ hex number", "STATBACK $0c",
+     [] { return Text(Session().configuration.statusBack); }, "12"},
+    {"MAXTIME is cut to 16 bits", "MAXTIME 70000",
+     [] { return Text(Session().configuration.maxTime); }, "4464"},
     {"a word that is not a number gives 0", "MAXTIME sixty",
-     [] { return Text(doorSession.maxTime); }, "0"},
+     [] { return Text(Session().configuration.maxTime); }, "0"},
     {"blanks after the value are no part of the word", "MAXTIME 60   ",
-     [] { return Text(doorSession.maxTime); }, "60"},
-    {"LOCKBAUD holds 32 bits", "LOCKBAUD 115200", [] { return Text(doorSession.lockedBaud); },
-     "115200"},
-    {"COMPORT is cut to 8 bits", "COMPORT 258", [] { return Text(doorSession.commPort); }, "2"},
+     [] { return Text(Session().configuration.maxTime); }, "60"},
+    {"LOCKBAUD holds 32 bits", "LOCKBAUD 115200",
+     [] { return Text(Session().configuration.lockedBaud); }, "115200"},
+    {"COMPORT is cut to 8 bits", "COMPORT 258",
+     [] { return Text(Session().configuration.commPort); }, "2"},
     {"PORT2 hex base without prefix, decimal IRQ", "PORT2 2e8 5",
-     [] { return Text(doorSession.portBase[1]) + "/" + Text(doorSession.portIrq[1]); }, "744/5"},
+     [] {
+       return Text(Session().configuration.portBase[1]) + "/" +
+              Text(Session().configuration.portIrq[1]);
+     },
+     "744/5"},
     {"PORT2 with $ is no hex number", "PORT2 $2F8 3",
-     [] { return Text(doorSession.portBase[1]) + "/" + Text(doorSession.portIrq[1]); }, "0/3"},
+     [] {
+       return Text(Session().configuration.portBase[1]) + "/" +
+              Text(Session().configuration.portIrq[1]);
+     },
+     "0/3"},
     {"PORT4 IRQ cut to 8 bits", "PORT4 2E8 260",
-     [] { return Text(doorSession.portBase[3]) + "/" + Text(doorSession.portIrq[3]); }, "744/4"},
+     [] {
+       return Text(Session().configuration.portBase[3]) + "/" +
+              Text(Session().configuration.portIrq[3]);
+     },
+     "744/4"},
     {"COLOR1 sets only the boost", "COLOR1",
-     [] { return Text(doorSession.dorinfoColourBoost) + Text(doorSession.localColour); }, "11"},
+     [] {
+       return Text(Session().configuration.dorinfoColourBoost) +
+              Text(Session().configuration.localColour);
+     },
+     "11"},
     {"MONO turns local colour off", "MONO",
-     [] { return Text(doorSession.dorinfoColourBoost) + Text(doorSession.localColour); }, "00"},
-    {"STATUS OFF in any case", "status Off", [] { return Text(doorSession.statusUpdates); }, "0"},
-    {"FOSSIL", "FOSSIL", [] { return Text(doorSession.useFossil) + Text(keepPortOnExit); }, "10"},
+     [] {
+       return Text(Session().configuration.dorinfoColourBoost) +
+              Text(Session().configuration.localColour);
+     },
+     "00"},
+    {"STATUS OFF in any case", "status Off",
+     [] { return Text(Session().configuration.statusUpdates); }, "0"},
+    {"FOSSIL", "FOSSIL",
+     [] {
+       return Text(Session().configuration.remoteOnStdio) +
+              Text(Session().configuration.keepLineOnExit);
+     },
+     "10"},
     {"XFOSSIL also keeps the port at exit", "XFOSSIL",
-     [] { return Text(doorSession.useFossil) + Text(keepPortOnExit); }, "11"},
-    {"DIGI", "digi", [] { return Text(doorSession.useDigi); }, "1"},
+     [] {
+       return Text(Session().configuration.remoteOnStdio) +
+              Text(Session().configuration.keepLineOnExit);
+     },
+     "11"},
+    {"DIGI", "digi", [] { return Text(Session().configuration.deviceKeepsSpeed); }, "1"},
     {"COMDEVICE takes the rest after the port, case kept", "COMDEVICE 2   /dev/My Modem  ",
-     [] { return doorSession.comDevices[1]; }, "/dev/My Modem"},
-    {"STDIO", "STDIO", [] { return Text(doorSession.useStdio); }, "1"},
+     [] { return Session().configuration.comDevices[1]; }, "/dev/My Modem"},
+    {"STDIO", "STDIO", [] { return Text(Session().configuration.useStdio); }, "1"},
     {"CONNECT keeps the address as written", "connect Bbs.Example.org:2323 extra",
-     [] { return doorSession.connectTarget; }, "Bbs.Example.org:2323"},
-    {"UTF8", "Utf8", [] { return Text(doorSession.utf8Line); }, "1"},
+     [] { return Session().configuration.connectTarget; }, "Bbs.Example.org:2323"},
+    {"UTF8", "Utf8", [] { return Text(Session().configuration.utf8Line); }, "1"},
     {"LOGFILE takes the rest of the line", "LOGFILE  logs/Fen Door.log ",
-     [] { return doorSession.logFilePath; }, "logs/Fen Door.log"},
+     [] { return Session().configuration.logFilePath; }, "logs/Fen Door.log"},
 };
 
 TEST_F(ConfigurationTest, EachLineOfTheGrammarSetsItsMember) {
@@ -158,104 +194,106 @@ TEST_F(ConfigurationTest, EveryBbsTypeNameGivesItsCode) {
   for (const auto& [name, code] : names) {
     SCOPED_TRACE(name);
     FreshSession();
-    doorSession.bbsType = 99;
+    ChangeSession([&](DoorSession& s) { s.configuration.bbsType = 99; });
     Read({std::string("BBSTYPE ") + name});
-    EXPECT_EQ(doorSession.bbsType, code);
+    EXPECT_EQ(Session().configuration.bbsType, code);
   }
 }
 
 TEST_F(ConfigurationTest, TheStoredFileSetsEveryKeyword) {
   dir.Write("DEZADU.CTL", StoredConfig("heron_vale.ctl"));
   ReadWithout();
-  EXPECT_EQ(doorSession.sysopFirstName.Str(), "Heron");
-  EXPECT_EQ(doorSession.sysopLastName.Str(), "Vale");
-  EXPECT_EQ(doorSession.bbsName.Str(), "Heron Vale  BBS");
-  EXPECT_EQ(doorSession.bbsType, 11);
-  EXPECT_FALSE(doorSession.statusUpdates);
-  EXPECT_TRUE(doorSession.useFossil);
-  EXPECT_FALSE(keepPortOnExit);
-  EXPECT_FALSE(doorSession.useDigi);
-  EXPECT_EQ(doorSession.lockedBaud, 57600);
-  EXPECT_EQ(doorSession.portBase[2], 0x3E8);
-  EXPECT_EQ(doorSession.portIrq[2], 5);
-  EXPECT_EQ(doorSession.portBase[0], 0x3F8);  // the ports not named keep theirs
-  EXPECT_EQ(doorSession.statusFore, 14);
-  EXPECT_EQ(doorSession.statusBack, 4);
-  EXPECT_EQ(doorSession.maxTime, 90);
-  EXPECT_FALSE(doorSession.localColour);
-  EXPECT_TRUE(doorSession.dorinfoColourBoost);
-  EXPECT_EQ(doorSession.commPort, 3);
-  EXPECT_EQ(doorSession.pauseCode.Str(), "[ pause ]");
-  EXPECT_EQ(doorSession.comDevices[2], "/dev/ttyUSB0");
-  EXPECT_TRUE(doorSession.utf8Line);
-  EXPECT_EQ(doorSession.logFilePath, "logs/Fen Door.log");
-  EXPECT_FALSE(doorSession.useStdio);
-  EXPECT_TRUE(doorSession.connectTarget.empty());
+  EXPECT_EQ(Session().configuration.sysopFirstName.Str(), "Heron");
+  EXPECT_EQ(Session().configuration.sysopLastName.Str(), "Vale");
+  EXPECT_EQ(Session().configuration.bbsName.Str(), "Heron Vale  BBS");
+  EXPECT_EQ(Session().configuration.bbsType, 11);
+  EXPECT_FALSE(Session().configuration.statusUpdates);
+  EXPECT_TRUE(Session().configuration.remoteOnStdio);
+  EXPECT_FALSE(Session().configuration.keepLineOnExit);
+  EXPECT_FALSE(Session().configuration.deviceKeepsSpeed);
+  EXPECT_EQ(Session().configuration.lockedBaud, 57600);
+  EXPECT_EQ(Session().configuration.portBase[2], 0x3E8);
+  EXPECT_EQ(Session().configuration.portIrq[2], 5);
+  EXPECT_EQ(Session().configuration.portBase[0], 0x3F8);  // the ports not named keep theirs
+  EXPECT_EQ(Session().configuration.statusFore, 14);
+  EXPECT_EQ(Session().configuration.statusBack, 4);
+  EXPECT_EQ(Session().configuration.maxTime, 90);
+  EXPECT_FALSE(Session().configuration.localColour);
+  EXPECT_TRUE(Session().configuration.dorinfoColourBoost);
+  EXPECT_EQ(Session().configuration.commPort, 3);
+  EXPECT_EQ(Session().configuration.pauseCode.Str(), "[ pause ]");
+  EXPECT_EQ(Session().configuration.comDevices[2], "/dev/ttyUSB0");
+  EXPECT_TRUE(Session().configuration.utf8Line);
+  EXPECT_EQ(Session().configuration.logFilePath, "logs/Fen Door.log");
+  EXPECT_FALSE(Session().configuration.useStdio);
+  EXPECT_TRUE(Session().configuration.connectTarget.empty());
 }
 
 TEST_F(ConfigurationTest, TheLastLineWinsAndFlagsOnlySet) {
   Read({"SYSOPFIRST Heron", "MAXTIME 30", "MONO", "BBSTYPE WWIV", "SYSOPFIRST Reed", "MAXTIME 45",
         "COLOR", "COLOR1", "BBSTYPE TRIBBS", "FOSSIL", "FOSSIL"});
-  EXPECT_EQ(doorSession.sysopFirstName.Str(), "Reed");
-  EXPECT_EQ(doorSession.maxTime, 45);
-  EXPECT_TRUE(doorSession.localColour);
-  EXPECT_TRUE(doorSession.dorinfoColourBoost);
-  EXPECT_EQ(doorSession.bbsType, 14);
-  EXPECT_TRUE(doorSession.useFossil);
+  EXPECT_EQ(Session().configuration.sysopFirstName.Str(), "Reed");
+  EXPECT_EQ(Session().configuration.maxTime, 45);
+  EXPECT_TRUE(Session().configuration.localColour);
+  EXPECT_TRUE(Session().configuration.dorinfoColourBoost);
+  EXPECT_EQ(Session().configuration.bbsType, 14);
+  EXPECT_TRUE(Session().configuration.remoteOnStdio);
 }
 
 TEST_F(ConfigurationTest, OnlyTheFirst255CharactersOfALineCount) {
   const std::string value(300, 'x');
   Read({"PAUSECODE " + value});
-  EXPECT_EQ(doorSession.pauseCode.Str(), std::string(255 - 10, 'x'));
+  EXPECT_EQ(Session().configuration.pauseCode.Str(), std::string(255 - 10, 'x'));
   // A keyword pushed past character 255 is never seen.
   FreshSession();
   Read({std::string(250, ' ') + "MAXTIME 5"});
-  EXPECT_EQ(doorSession.maxTime, 999);
+  EXPECT_EQ(Session().configuration.maxTime, 999);
 }
 
 TEST_F(ConfigurationTest, DefaultsAreSetBeforeAnythingIsRead) {
-  doorSession.maxTime = 5;
-  doorSession.localColour = false;
-  doorSession.sysopFirstName = "X";
-  doorSession.sysopLastName = "Y";
-  doorSession.bbsName = "Z";
-  doorSession.pauseCode = "P";
-  doorSession.bbsType = 11;
-  doorSession.statusUpdates = false;
-  doorSession.dorinfoColourBoost = true;
-  doorSession.optionW = true;
-  doorSession.localScreenOff = true;
-  doorSession.useFossil = true;
-  doorSession.useDigi = true;
-  doorSession.lockedBaud = 9600;
-  doorSession.dropFilePath = "/somewhere/";
-  doorSession.comDevices[0] = "/dev/x";
-  doorSession.useStdio = true;
-  doorSession.connectTarget = "h:1";
-  doorSession.utf8Line = true;
-  doorSession.logFilePath = "log";
+  ChangeSession([&](DoorSession& s) {
+    s.configuration.maxTime = 5;
+    s.configuration.localColour = false;
+    s.configuration.sysopFirstName = "X";
+    s.configuration.sysopLastName = "Y";
+    s.configuration.bbsName = "Z";
+    s.configuration.pauseCode = "P";
+    s.configuration.bbsType = 11;
+    s.configuration.statusUpdates = false;
+    s.configuration.dorinfoColourBoost = true;
+    s.configuration.multitaskerAsFound = true;
+    s.configuration.localScreenOff = true;
+    s.configuration.remoteOnStdio = true;
+    s.configuration.deviceKeepsSpeed = true;
+    s.configuration.lockedBaud = 9600;
+    s.configuration.dropFilePath = "/somewhere/";
+    s.configuration.comDevices[0] = "/dev/x";
+    s.configuration.useStdio = true;
+    s.configuration.connectTarget = "h:1";
+    s.configuration.utf8Line = true;
+    s.configuration.logFilePath = "log";
+  });
   Read({"; nothing but a comment"});
-  EXPECT_EQ(doorSession.maxTime, 999);
-  EXPECT_TRUE(doorSession.localColour);
-  EXPECT_EQ(doorSession.sysopFirstName.Str(), "ALDER");
-  EXPECT_EQ(doorSession.sysopLastName.Str(), "MOSSEL");
-  EXPECT_EQ(doorSession.bbsName.Str(), "The Lantern Room BBS");
-  EXPECT_EQ(doorSession.pauseCode.Str(), "@PAUSE@");
-  EXPECT_EQ(doorSession.bbsType, 1);
-  EXPECT_TRUE(doorSession.statusUpdates);
-  EXPECT_FALSE(doorSession.dorinfoColourBoost);
-  EXPECT_FALSE(doorSession.optionW);
-  EXPECT_FALSE(doorSession.localScreenOff);
-  EXPECT_FALSE(doorSession.useFossil);
-  EXPECT_FALSE(doorSession.useDigi);
-  EXPECT_EQ(doorSession.lockedBaud, 0);
-  EXPECT_TRUE(doorSession.dropFilePath.Empty());
-  EXPECT_TRUE(doorSession.comDevices[0].empty());
-  EXPECT_FALSE(doorSession.useStdio);
-  EXPECT_TRUE(doorSession.connectTarget.empty());
-  EXPECT_FALSE(doorSession.utf8Line);
-  EXPECT_TRUE(doorSession.logFilePath.empty());
+  EXPECT_EQ(Session().configuration.maxTime, 999);
+  EXPECT_TRUE(Session().configuration.localColour);
+  EXPECT_EQ(Session().configuration.sysopFirstName.Str(), "ALDER");
+  EXPECT_EQ(Session().configuration.sysopLastName.Str(), "MOSSEL");
+  EXPECT_EQ(Session().configuration.bbsName.Str(), "The Lantern Room BBS");
+  EXPECT_EQ(Session().configuration.pauseCode.Str(), "@PAUSE@");
+  EXPECT_EQ(Session().configuration.bbsType, 1);
+  EXPECT_TRUE(Session().configuration.statusUpdates);
+  EXPECT_FALSE(Session().configuration.dorinfoColourBoost);
+  EXPECT_FALSE(Session().configuration.multitaskerAsFound);
+  EXPECT_FALSE(Session().configuration.localScreenOff);
+  EXPECT_FALSE(Session().configuration.remoteOnStdio);
+  EXPECT_FALSE(Session().configuration.deviceKeepsSpeed);
+  EXPECT_EQ(Session().configuration.lockedBaud, 0);
+  EXPECT_TRUE(Session().configuration.dropFilePath.Empty());
+  EXPECT_TRUE(Session().configuration.comDevices[0].empty());
+  EXPECT_FALSE(Session().configuration.useStdio);
+  EXPECT_TRUE(Session().configuration.connectTarget.empty());
+  EXPECT_FALSE(Session().configuration.utf8Line);
+  EXPECT_TRUE(Session().configuration.logFilePath.empty());
 }
 
 // The framed error, the pause and exit code 0.
@@ -285,7 +323,7 @@ TEST_F(ConfigurationTest, AnInvalidParameterEndsTheDoorWithItsFramedError) {
     EXPECT_EQ(localConsole.bellsRung - bellsBefore, 4);
     EXPECT_EQ(clock.Elapsed() - before, 2000);
     // The lines after the bad one were never read.
-    EXPECT_EQ(doorSession.sysopLastName.Str(), "MOSSEL");
+    EXPECT_EQ(Session().configuration.sysopLastName.Str(), "MOSSEL");
   }
 }
 
@@ -333,60 +371,90 @@ struct SwitchCase {
 };
 
 const SwitchCase switchCases[] = {
-    {"/B locks the speed", {"/B38400"}, [] { return Text(doorSession.lockedBaud); }, "38400"},
+    {"/B locks the speed",
+     {"/B38400"},
+     [] { return Text(Session().configuration.lockedBaud); },
+     "38400"},
     {"a dash works like a slash, any letter case",
      {"-c2"},
-     [] { return Text(doorSession.commPort); },
+     [] { return Text(Session().configuration.commPort); },
      "2"},
-    {"/N is cut to 8 bits", {"/n300"}, [] { return Text(doorSession.nodeNumber); }, "44"},
+    {"/N is cut to 8 bits",
+     {"/n300"},
+     [] { return Text(Session().configuration.nodeNumber); },
+     "44"},
     {"/P gets a slash appended, case kept",
      {"/P/srv/BBS/node2"},
-     [] { return doorSession.dropFilePath.Str(); },
+     [] { return Session().configuration.dropFilePath.Str(); },
      "/srv/BBS/node2/"},
     {"/P ending in a slash stays",
      {"-p/srv/bbs/"},
-     [] { return doorSession.dropFilePath.Str(); },
+     [] { return Session().configuration.dropFilePath.Str(); },
      "/srv/bbs/"},
     {"/P ending in a backslash gets a slash instead",
      {"/pdrop\\"},
-     [] { return doorSession.dropFilePath.Str(); },
+     [] { return Session().configuration.dropFilePath.Str(); },
      "drop/"},
     {"/P empty is the current directory",
      {"/P"},
-     [] { return doorSession.dropFilePath.Str(); },
+     [] { return Session().configuration.dropFilePath.Str(); },
      ""},
-    {"/R", {"/r"}, [] { return Text(doorSession.optionR); }, "4"},
-    {"/V", {"/V"}, [] { return Text(doorSession.localScreenOff); }, "1"},
-    {"/W", {"-w"}, [] { return Text(doorSession.optionW); }, "1"},
-    {"/F forces the maintenance session", {"/F"}, [] { return Text(doorSession.bbsType); }, "0"},
-    {"/H as well", {"/h"}, [] { return Text(doorSession.bbsType); }, "0"},
-    {"/L forces the local logon", {"/L"}, [] { return Text(doorSession.bbsType); }, "1"},
-    {"the last of /F /H /L wins", {"/F", "/L"}, [] { return Text(doorSession.bbsType); }, "1"},
+    {"/R", {"/r"}, [] { return Text(Session().configuration.ripLocally); }, "1"},
+    {"/V", {"/V"}, [] { return Text(Session().configuration.localScreenOff); }, "1"},
+    {"/W", {"-w"}, [] { return Text(Session().configuration.multitaskerAsFound); }, "1"},
+    {"/F forces the maintenance session",
+     {"/F"},
+     [] { return Text(Session().configuration.bbsType); },
+     "0"},
+    {"/H as well", {"/h"}, [] { return Text(Session().configuration.bbsType); }, "0"},
+    {"/L forces the local logon",
+     {"/L"},
+     [] { return Text(Session().configuration.bbsType); },
+     "1"},
+    {"the last of /F /H /L wins",
+     {"/F", "/L"},
+     [] { return Text(Session().configuration.bbsType); },
+     "1"},
     {"the last of /F /H /L wins, the other way",
      {"/L", "-H"},
-     [] { return Text(doorSession.bbsType); },
+     [] { return Text(Session().configuration.bbsType); },
      "0"},
-    {"without them BBSTYPE stands", {"/B300"}, [] { return Text(doorSession.bbsType); }, "11"},
+    {"without them BBSTYPE stands",
+     {"/B300"},
+     [] { return Text(Session().configuration.bbsType); },
+     "11"},
     {"a word without / or - is no switch",
      {"B300", "X/B300"},
-     [] { return Text(doorSession.lockedBaud); },
+     [] { return Text(Session().configuration.lockedBaud); },
      "0"},
-    {"a lone slash is no switch", {"/", "-"}, [] { return Text(doorSession.bbsType); }, "11"},
+    {"a lone slash is no switch",
+     {"/", "-"},
+     [] { return Text(Session().configuration.bbsType); },
+     "11"},
     {"an unknown letter is passed over",
      {"/Q", "/N3"},
-     [] { return Text(doorSession.nodeNumber); },
+     [] { return Text(Session().configuration.nodeNumber); },
      "3"},
     {"a bare number is left to the local logon",
      {"3"},
-     [] { return Text(doorSession.nodeNumber); },
+     [] { return Text(Session().configuration.nodeNumber); },
      "1"},
-    {"--utf8", {"--utf8"}, [] { return Text(doorSession.utf8Line); }, "1"},
+    {"--utf8", {"--utf8"}, [] { return Text(Session().configuration.utf8Line); }, "1"},
     {"--connect takes the next parameter",
      {"--connect", "Host.example:2323", "/N3"},
-     [] { return doorSession.connectTarget + " " + Text(doorSession.nodeNumber); },
+     [] {
+       return Session().configuration.connectTarget + " " +
+              Text(Session().configuration.nodeNumber);
+     },
      "Host.example:2323 3"},
-    {"--connect=", {"--CONNECT=h:23"}, [] { return doorSession.connectTarget; }, "h:23"},
-    {"--connect last takes nothing", {"--connect"}, [] { return doorSession.connectTarget; }, ""},
+    {"--connect=",
+     {"--CONNECT=h:23"},
+     [] { return Session().configuration.connectTarget; },
+     "h:23"},
+    {"--connect last takes nothing",
+     {"--connect"},
+     [] { return Session().configuration.connectTarget; },
+     ""},
 };
 
 TEST_F(ConfigurationTest, SwitchesAndLongOptions) {
@@ -400,16 +468,16 @@ TEST_F(ConfigurationTest, SwitchesAndLongOptions) {
 
 TEST_F(ConfigurationTest, TheFileOverridesTheSpeedAndPortSwitches) {
   Read({"LOCKBAUD 19200", "COMPORT 4", "BBSTYPE DOORSYS"}, {"/b38400", "/c2", "/l"});
-  EXPECT_EQ(doorSession.lockedBaud, 19200);
-  EXPECT_EQ(doorSession.commPort, 4);
-  EXPECT_EQ(doorSession.bbsType, 1);
+  EXPECT_EQ(Session().configuration.lockedBaud, 19200);
+  EXPECT_EQ(Session().configuration.commPort, 4);
+  EXPECT_EQ(Session().configuration.bbsType, 1);
 }
 
 TEST_F(ConfigurationTest, DirectoryNodeAndLocalLogonFromTheCommandLine) {
   Read({"BBSTYPE DOORSYS"}, {"/p/home/bbs/Node2", "/n2", "/l"});
-  EXPECT_EQ(doorSession.dropFilePath.Str(), "/home/bbs/Node2/");
-  EXPECT_EQ(doorSession.nodeNumber, 2);
-  EXPECT_EQ(doorSession.bbsType, 1);
+  EXPECT_EQ(Session().configuration.dropFilePath.Str(), "/home/bbs/Node2/");
+  EXPECT_EQ(Session().configuration.nodeNumber, 2);
+  EXPECT_EQ(Session().configuration.bbsType, 1);
 }
 
 TEST_F(ConfigurationTest, TheSuffixSwitchPicksTheFile) {
@@ -426,7 +494,7 @@ TEST_F(ConfigurationTest, TheSuffixSwitchPicksTheFile) {
     SCOPED_TRACE(parameters.empty() ? "none" : parameters.front());
     FreshSession();
     ReadWithout(parameters);
-    EXPECT_EQ(doorSession.maxTime, maxTime);
+    EXPECT_EQ(Session().configuration.maxTime, maxTime);
   }
 }
 
@@ -442,13 +510,13 @@ TEST_F(ConfigurationTest, TheFileNameGetsTheSuffixBeforeItsExtension) {
 TEST_F(ConfigurationTest, TheFileIsFoundInAnyLetterCase) {
   dir.Write("dezadu.ctl", DosLines({"MAXTIME 12"}));
   ReadWithout();
-  EXPECT_EQ(doorSession.maxTime, 12);
+  EXPECT_EQ(Session().configuration.maxTime, 12);
 }
 
 TEST_F(ConfigurationTest, AMissingFileFallsBackToDoorCtl) {
   dir.Write("DOOR.CTL", DosLines({"MAXTIME 33"}));
   ReadWithout({"/M2"});
-  EXPECT_EQ(doorSession.maxTime, 33);
+  EXPECT_EQ(Session().configuration.maxTime, 33);
   EXPECT_EQ(localConsole.bellsRung, 0);
   EXPECT_EQ(clock.Elapsed(), 0);
 }
@@ -457,7 +525,7 @@ TEST_F(ConfigurationTest, TheNamedFileComesBeforeDoorCtl) {
   dir.Write("DOOR.CTL", DosLines({"MAXTIME 33"}));
   dir.Write("DEZADU.CTL", DosLines({"MAXTIME 44"}));
   ReadWithout();
-  EXPECT_EQ(doorSession.maxTime, 44);
+  EXPECT_EQ(Session().configuration.maxTime, 44);
 }
 
 TEST_F(ConfigurationTest, WithNoFileTheDoorGoesOnWithDefaultsAndSwitches) {
@@ -465,9 +533,9 @@ TEST_F(ConfigurationTest, WithNoFileTheDoorGoesOnWithDefaultsAndSwitches) {
   EXPECT_EQ(ConsoleRowTrimmed(1), "ERROR: Configuration file, DEZADU2.CTL, is missing!");
   EXPECT_EQ(localConsole.bellsRung, 4);
   EXPECT_EQ(clock.Elapsed(), 2000);
-  EXPECT_EQ(doorSession.nodeNumber, 5);
-  EXPECT_EQ(doorSession.bbsType, 0);
-  EXPECT_EQ(doorSession.maxTime, 999);
+  EXPECT_EQ(Session().configuration.nodeNumber, 5);
+  EXPECT_EQ(Session().configuration.bbsType, 0);
+  EXPECT_EQ(Session().configuration.maxTime, 999);
 }
 
 // A file that is there but cannot be read is not taken for a missing one:
@@ -506,15 +574,14 @@ TEST_F(ConfigurationTest, AFileThatCannotBeReadEndsTheDoor) {
               "ERROR: Configuration file, " + std::string(c.named) + ", cannot be read!");
     EXPECT_EQ(localConsole.bellsRung - bellsBefore, 4);
     EXPECT_EQ(EndReason(), "configuration file unreadable");
-    EXPECT_EQ(doorSession.maxTime, 999);
+    EXPECT_EQ(Session().configuration.maxTime, 999);
   }
 }
 
 TEST_F(ConfigurationTest, HelpPrintsTheUsageAndEndsBeforeTheFileIsRead) {
   dir.Write("DEZADU.CTL", DosLines({"BBSTYPE MAXIMUS"}));
-  SetProgramParameters(std::vector<std::string>{"/N2", "--help"});
   testing::internal::CaptureStdout();
-  const int code = ExitCodeOf([] { ReadConfiguration("DEZADU.CTL"); });
+  const int code = StartWith({"/N2", "--help"});
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_EQ(code, 0);
   EXPECT_EQ(printed.rfind("Usage: thefen", 0), 0u) << printed;
@@ -567,12 +634,10 @@ TEST_F(ConfigurationTest, VersionHelpAndUnknownLongOptionsEndBeforeTheFileIsRead
     FreshSession();
     ResetProgramEnd();
     ThrowOnProgramEnd();
-    doorSession.programName = "The Fen v1.0";
     dir.Write("DEZADU.CTL", DosLines({"BBSTYPE MAXIMUS"}));
-    SetProgramParameters(c.parameters);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const int code = ExitCodeOf([] { ReadConfiguration("DEZADU.CTL"); });
+    const int code = StartWith(c.parameters);
     const std::string printed = testing::internal::GetCapturedStdout();
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, c.exitCode);
@@ -590,8 +655,8 @@ TEST_F(ConfigurationTest, VersionHelpAndUnknownLongOptionsEndBeforeTheFileIsRead
 TEST_F(ConfigurationTest, UnknownSwitchesAreStillPassedOver) {
   // BBS packages add switches of their own; only long options are checked.
   Read({"BBSTYPE DOORSYS"}, {"/Q", "-Zfoo", "/N4", "node", "7"});
-  EXPECT_EQ(doorSession.nodeNumber, 4);
-  EXPECT_EQ(doorSession.bbsType, 11);
+  EXPECT_EQ(Session().configuration.nodeNumber, 4);
+  EXPECT_EQ(Session().configuration.bbsType, 11);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // socket rather than a serial port. Line 1 is the comm type (0 local,
 // 1 serial, 2 telnet) and line 2 the handle: the serial port number, or the
 // descriptor number of the inherited socket. Start-up picks the line from
-// what this reader stores; the rest is the caller as the other formats give it.
+// what this reader returns; the rest is the caller as the other formats give it.
 
 #include <climits>
 #include <optional>
@@ -66,7 +66,8 @@ DropFileCaller ParseDoor32Sys(const DropFileLines& lines) {
   return caller;
 }
 
-void ReadDoor32Sys() {
+DropFileCaller ReadDoor32Sys(const DropFileSource& source) {
   ConsoleWriteLine("Opening \"DOOR32.SYS\".");
-  ApplyDropFileCaller(ParseDoor32Sys(ReadDropFileLines("DOOR32.SYS", "Cannot load DOOR32.SYS")));
+  return ParseDoor32Sys(ReadDropFileLines(source.configuration.dropFilePath.View(), "DOOR32.SYS",
+                                          "Cannot load DOOR32.SYS"));
 }

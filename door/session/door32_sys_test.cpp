@@ -28,8 +28,8 @@ TEST_F(DropFileTest, Door32StoredFileFillsTheCallerMembers) {
                 .securityLevel = 50,
                 .nodeNumber = 3,
                 .bbsName = "Mystic 1.12 A48"});
-  EXPECT_EQ(doorSession.door32CommType, 2);
-  EXPECT_EQ(doorSession.door32Handle, 7);
+  EXPECT_EQ(caller.door32CommType, 2);
+  EXPECT_EQ(caller.door32Handle, 7);
   EXPECT_EQ(ConsoleRowTrimmed(1), "Opening \"DOOR32.SYS\".");
   EXPECT_EQ(line.TakeSent(), "");
 }
@@ -55,11 +55,11 @@ TEST_F(DropFileTest, Door32CommTypeAndHandle) {
     SCOPED_TRACE(std::string(c.commType) + " / " + c.handle);
     FreshSession();
     ReadWritten(15, "door32.sys", Door32(c.commType, c.handle));
-    EXPECT_EQ(doorSession.door32CommType, c.door32CommType);
-    EXPECT_EQ(doorSession.door32Handle, c.door32Handle);
-    EXPECT_EQ(doorSession.commPort, c.commPort);
-    EXPECT_EQ(doorSession.localMode, c.local);
-    EXPECT_EQ(doorSession.callerBaud, 38400);
+    EXPECT_EQ(caller.door32CommType, c.door32CommType);
+    EXPECT_EQ(caller.door32Handle.value_or(-1), c.door32Handle);
+    EXPECT_EQ(Session().commPort, c.commPort);
+    EXPECT_EQ(Session().localMode, c.local);
+    EXPECT_EQ(Session().callerBaud, 38400);
   }
 }
 
@@ -79,8 +79,7 @@ TEST_F(DropFileTest, Door32EmulationGivesTheGraphicsLevel) {
     SCOPED_TRACE(c.emulation);
     FreshSession();
     ReadWritten(15, "DOOR32.SYS", Door32("2", "7", c.emulation));
-    EXPECT_EQ(doorSession.graphicsLevel, c.level);
-    EXPECT_EQ(doorSession.ansiCapable, c.level >= 3);
+    EXPECT_EQ(Session().graphicsLevel, c.level);
   }
 }
 
@@ -97,9 +96,9 @@ TEST_F(DropFileTest, Door32NodeLineSetsOnlyARealNode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.node);
     FreshSession();
-    doorSession.nodeNumber = 4;
+    configuration.nodeNumber = 4;
     ReadWritten(15, "DOOR32.SYS", Door32("2", "7", "1", c.node));
-    EXPECT_EQ(doorSession.nodeNumber, c.nodeNumber);
+    EXPECT_EQ(Session().nodeNumber, c.nodeNumber);
   }
 }
 

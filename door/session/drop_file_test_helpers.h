@@ -1,6 +1,7 @@
 // What the drop-file tests share: a door fixture with a temporary drop-file
-// directory, the stored fixture files, and one check of every caller member
-// a reader writes, so a reader that writes a wrong member is caught too.
+// directory and the configuration a case reads with, the stored fixture
+// files, and one check of every caller member a reader gives the session, so
+// a reader that gives a wrong member is caught too.
 // Header-only, for the tests of this folder.
 #pragma once
 
@@ -12,7 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "door/record/door_configuration.h"
 #include "door/record/door_session.h"
+#include "door/session/configuration.h"
+#include "door/session/drop_file_caller.h"
 #include "door/session/drop_files.h"
 #include "platform/local_console.h"
 #include "tests/support/door_fixture.h"
@@ -56,43 +60,54 @@ struct ExpectedCaller {
 };
 
 inline void ExpectCaller(const ExpectedCaller& expected) {
-  EXPECT_EQ(doorSession.callerFirstName.Str(), expected.firstName);
-  EXPECT_EQ(doorSession.callerLastName.Str(), expected.lastName);
-  EXPECT_EQ(doorSession.graphicsLevel, expected.graphicsLevel);
-  EXPECT_EQ(doorSession.ansiCapable, expected.graphicsLevel >= 3);
-  EXPECT_EQ(doorSession.minutesLeft, expected.minutesLeft);
-  EXPECT_EQ(doorSession.callerBaud, expected.callerBaud);
-  EXPECT_EQ(doorSession.commPort, expected.commPort);
-  EXPECT_EQ(doorSession.localMode, expected.localMode);
-  EXPECT_EQ(doorSession.securityLevel, expected.securityLevel);
-  EXPECT_EQ(doorSession.nodeNumber, expected.nodeNumber);
-  EXPECT_EQ(doorSession.lockedBaud, expected.lockedBaud);
-  EXPECT_EQ(doorSession.bbsName.Str(), expected.bbsName);
-  EXPECT_EQ(doorSession.sysopFirstName.Str(), expected.sysopFirstName);
-  EXPECT_EQ(doorSession.sysopLastName.Str(), expected.sysopLastName);
+  const DoorSession& session = Session();
+  EXPECT_EQ(session.callerFirstName.Str(), expected.firstName);
+  EXPECT_EQ(session.callerLastName.Str(), expected.lastName);
+  EXPECT_EQ(session.graphicsLevel, expected.graphicsLevel);
+  EXPECT_EQ(session.minutesLeft, expected.minutesLeft);
+  EXPECT_EQ(session.callerBaud, expected.callerBaud);
+  EXPECT_EQ(session.commPort, expected.commPort);
+  EXPECT_EQ(session.localMode, expected.localMode);
+  EXPECT_EQ(session.securityLevel, expected.securityLevel);
+  EXPECT_EQ(session.nodeNumber, expected.nodeNumber);
+  EXPECT_EQ(session.lockedBaud, expected.lockedBaud);
+  EXPECT_EQ(session.bbsName.Str(), expected.bbsName);
+  EXPECT_EQ(session.sysopFirstName.Str(), expected.sysopFirstName);
+  EXPECT_EQ(session.sysopLastName.Str(), expected.sysopLastName);
 }
 
 class DropFileTest : public DoorFixture {
  protected:
-  // Reads the drop file of BBS type code from directory (ending in "/"),
-  // with the after-steps every drop file gets.
+  // Reads the drop file of BBS type code from directory (ending in "/") with
+  // the test's configuration, as start-up does: the configuration is the
+  // session's while the file is read, and the caller is taken into it with
+  // the after-steps every caller gets.
   void ReadFrom(std::uint8_t code, const std::string& directory) {
-    doorSession.bbsType = code;
-    doorSession.dropFilePath = directory;
-    ReadDropFile();
+    configuration.bbsType = code;
+    configuration.dropFilePath = directory;
+    DoorSession session = Session();
+    TakeConfiguration(session, configuration);
+    UseSession(session);
+    caller = ReadDropFile({configuration, firstParameter});
+    TakeCaller(session, caller);
+    UseSession(session);
   }
   // Writes one drop file into the temporary directory and reads it.
   void ReadWritten(std::uint8_t code, std::string_view fileName, std::string_view text) {
     dir.Write(fileName, text);
     ReadFrom(code, dir.Path() + "/");
   }
-  // Starts a new case of a table with a fresh session (and the settings a
-  // case makes before it reads).
+  // Starts a new case of a table with a fresh session and configuration.
   void FreshSession() {
-    ResetDoorSession();
+    UseSession(DoorSession{});
+    configuration = DoorConfiguration{};
+    caller = DropFileCaller{};
     ConsoleReset();
-    doorSession.localMode = false;
   }
 
+  // What a case reads with, and the caller the last read gave.
+  DoorConfiguration configuration;
+  std::string firstParameter;
+  DropFileCaller caller;
   TempDir dir;
 };

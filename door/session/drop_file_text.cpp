@@ -1,7 +1,6 @@
 #include "door/session/drop_file_text.h"
 
 #include "door/record/door_log.h"
-#include "door/record/door_session.h"
 #include "door/session/config_error.h"
 #include "door/terminal/guards.h"
 #include "platform/directories.h"
@@ -9,8 +8,8 @@
 #include "platform/files.h"
 #include "platform/program_end.h"
 
-std::string DropFilePathOf(std::string_view fileName) {
-  return doorSession.dropFilePath.Str() + std::string(fileName);
+std::string DropFilePathOf(std::string_view directory, std::string_view fileName) {
+  return std::string(directory) + std::string(fileName);
 }
 
 void EndForMissingDropFile(std::string_view message, std::string_view reason,
@@ -20,11 +19,11 @@ void EndForMissingDropFile(std::string_view message, std::string_view reason,
   EndProgram(0);
 }
 
-std::vector<std::string> ReadDropFileLines(std::string_view fileName,
+std::vector<std::string> ReadDropFileLines(std::string_view directory, std::string_view fileName,
                                            std::string_view errorMessage) {
   std::vector<std::string> lines;
   int errorNumber = 0;
-  const std::string path = DropFilePathOf(fileName);
+  const std::string path = DropFilePathOf(directory, fileName);
   const ReadStatus status = ReadTextLines(path, lines, errorNumber);
   EndUnlessRead(status, errorNumber, errorMessage, path);
   return lines;

@@ -14,8 +14,9 @@
 #include "platform/files.h"
 #include "platform/text_case.h"
 
-// The path of a drop file: the drop-file directory followed by its fixed name.
-std::string DropFilePathOf(std::string_view fileName);
+// The path of a drop file: the drop-file directory (empty, or ending in "/")
+// followed by its fixed name.
+std::string DropFilePathOf(std::string_view directory, std::string_view fileName);
 
 // Ends the session because the drop file could not be had: the framed error
 // with the format's message on the local console (the error line gets
@@ -34,7 +35,7 @@ void EndUnlessRead(ReadStatus status, int errorNumber, std::string_view errorMes
 // Reads the lines of the drop file fileName in the drop-file directory. A
 // file that cannot be opened ends the session with the framed errorMessage;
 // a read fault inside the file ends the program with its error number.
-std::vector<std::string> ReadDropFileLines(std::string_view fileName,
+std::vector<std::string> ReadDropFileLines(std::string_view directory, std::string_view fileName,
                                            std::string_view errorMessage);
 
 // Line number (counted from 1) of a drop file; empty past the last line.

@@ -1,9 +1,10 @@
-// Drop files: ReadDropFile reads the one bbsType names from dropFilePath and
-// fills the caller members of the session, or runs the maintenance session or
-// the local logon; then the common after-steps (the names upper-cased and
-// made printable, ansiCapable, the maxTime cap).
+// Drop files: ReadDropFile reads the one the configuration's BBS type names
+// from its drop-file directory and returns the caller it describes, or runs
+// the maintenance session or the local logon, which give a caller of their
+// own. Start-up takes the caller into the session (TakeCaller, with the
+// after-steps every caller gets).
 #pragma once
 
-void ReadDropFile();
-// The after-steps alone, on the caller members as they stand.
-void FinishDropFile();
+#include "door/session/drop_file_caller.h"
+
+DropFileCaller ReadDropFile(const DropFileSource& source);

@@ -1,5 +1,5 @@
-// The text drop-file readers, through ReadDropFile so the after-steps (upper
-// case, ansiCapable, the maxTime cap) are part of every case: the stored
+// The text drop-file readers, read as start-up reads them so the after-steps
+// (upper case, the maxTime cap) are part of every case: the stored
 // fixture of each format, the lines whose reading has a catch, and the
 // framed error of a missing file.
 
@@ -150,15 +150,13 @@ TEST_F(DropFileTest, DorinfoFileNameFollowsTheNode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fileName);
     FreshSession();
-    doorSession.nodeNumber = static_cast<std::uint8_t>(c.node);
+    configuration.nodeNumber = static_cast<std::uint8_t>(c.node);
     TempDir nodeDir;  // a directory of its own, so no other case's file is found
     nodeDir.Write(c.fileName, DosLines({"BBS", "SYSOP", "NAME", "COM1", "2400 BAUD,N,8,1", "0",
                                         "Finder", "Ofnode", "Town", " 1", "10", "30"}));
-    doorSession.bbsType = c.bbsType;
-    doorSession.dropFilePath = nodeDir.Path() + "/";
-    EXPECT_NO_THROW(ReadDropFile());
-    EXPECT_EQ(doorSession.callerFirstName.Str(), "FINDER");
-    EXPECT_EQ(doorSession.nodeNumber, c.node);
+    EXPECT_NO_THROW(ReadFrom(c.bbsType, nodeDir.Path() + "/"));
+    EXPECT_EQ(Session().callerFirstName.Str(), "FINDER");
+    EXPECT_EQ(Session().nodeNumber, c.node);
   }
 }
 
@@ -180,19 +178,18 @@ TEST_F(DropFileTest, DorinfoGraphicsAndTheColourBoost) {
     SCOPED_TRACE(testing::Message() << "type " << int(c.bbsType) << " line '" << c.graphicsLine
                                     << "' COLOR1 " << c.colour1);
     FreshSession();
-    doorSession.dorinfoColourBoost = c.colour1;
+    configuration.dorinfoColourBoost = c.colour1;
     ReadWritten(c.bbsType, "DORINFO1.DEF",
                 NumberedLines({{4, "COM1"}, {5, "2400 BAUD"}, {10, c.graphicsLine}}));
-    EXPECT_EQ(doorSession.graphicsLevel, c.level);
-    EXPECT_EQ(doorSession.ansiCapable, c.level >= 3);
+    EXPECT_EQ(Session().graphicsLevel, c.level);
   }
 }
 
 TEST_F(DropFileTest, ANumberWithATrailingBlankIsZero) {
   ReadWritten(11, "DOOR.SYS", NumberedLines({{1, "COM1:"}, {5, "2400 "}, {15, "30 "}, {19, "60"}}));
-  EXPECT_EQ(doorSession.callerBaud, 0);
-  EXPECT_EQ(doorSession.securityLevel, 0);
-  EXPECT_EQ(doorSession.minutesLeft, 60);
+  EXPECT_EQ(Session().callerBaud, 0);
+  EXPECT_EQ(Session().securityLevel, 0);
+  EXPECT_EQ(Session().minutesLeft, 60);
 }
 
 TEST_F(DropFileTest, NameLinesSplitIntoFirstAndLastName) {
@@ -219,8 +216,8 @@ TEST_F(DropFileTest, NameLinesSplitIntoFirstAndLastName) {
     SCOPED_TRACE(c.fileName);
     FreshSession();
     ReadWritten(c.bbsType, c.fileName, NumberedLines({{c.nameLine, c.name}}));
-    EXPECT_EQ(doorSession.callerFirstName.Str(), c.first);
-    EXPECT_EQ(doorSession.callerLastName.Str(), c.last);
+    EXPECT_EQ(Session().callerFirstName.Str(), c.first);
+    EXPECT_EQ(Session().callerLastName.Str(), c.last);
   }
 }
 
@@ -252,8 +249,8 @@ TEST_F(DropFileTest, ControlBytesInTheNameAreKeptAsQuestionMarks) {
     SCOPED_TRACE(c.fileName);
     FreshSession();
     ReadWritten(c.bbsType, c.fileName, NumberedLines(c.lines));
-    EXPECT_EQ(doorSession.callerFirstName.Str(), "?]0;PW??[2J?C");
-    EXPECT_EQ(doorSession.callerLastName.Str(), c.last);
+    EXPECT_EQ(Session().callerFirstName.Str(), "?]0;PW??[2J?C");
+    EXPECT_EQ(Session().callerLastName.Str(), c.last);
   }
 }
 
@@ -271,9 +268,9 @@ TEST_F(DropFileTest, MinutesAreCappedAtMaxTime) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.minutesLine);
     FreshSession();
-    doorSession.maxTime = static_cast<std::uint16_t>(c.maxTime);
+    configuration.maxTime = static_cast<std::uint16_t>(c.maxTime);
     ReadWritten(11, "DOOR.SYS", NumberedLines({{1, "COM1:"}, {19, c.minutesLine}}));
-    EXPECT_EQ(doorSession.minutesLeft, c.minutes);
+    EXPECT_EQ(Session().minutesLeft, c.minutes);
   }
 }
 
@@ -310,12 +307,12 @@ TEST_F(DropFileTest, LargeMinutesAreClampedNeverWrapped) {
         SCOPED_TRACE(::testing::Message()
                      << format.fileName << " " << value.minutesLine << " MAXTIME " << maxTime);
         FreshSession();
-        doorSession.entryMs = clock.MonotonicMs();
-        doorSession.maxTime = static_cast<std::uint16_t>(maxTime);
+        ChangeSession([&](DoorSession& s) { s.entryMs = clock.MonotonicMs(); });
+        configuration.maxTime = static_cast<std::uint16_t>(maxTime);
         ReadWritten(format.bbsType, format.fileName,
                     NumberedLines({{format.minutesLine, value.minutesLine}}));
         const int expected = maxTime == 999 ? value.underDefaultMaxTime : value.underLargestMaxTime;
-        EXPECT_EQ(doorSession.minutesLeft, expected);
+        EXPECT_EQ(Session().minutesLeft, expected);
         // What the time limit then sees.
         EXPECT_EQ(MinutesRemaining(), expected);
       }
@@ -328,18 +325,18 @@ TEST_F(DropFileTest, LargeMinutesAreClampedNeverWrapped) {
 TEST_F(DropFileTest, CountsAreClampedAndIdentifiersCut) {
   ReadWritten(11, "DOOR.SYS",
               NumberedLines({{1, "COM1:"}, {5, "4294967296"}, {15, "70000"}, {19, "60"}}));
-  EXPECT_EQ(doorSession.callerBaud, INT32_MAX) << "not 0 (its low 32 bits)";
-  EXPECT_EQ(doorSession.securityLevel, 65535) << "not 4464";
+  EXPECT_EQ(Session().callerBaud, INT32_MAX) << "not 0 (its low 32 bits)";
+  EXPECT_EQ(Session().securityLevel, 65535) << "not 4464";
   FreshSession();
   ReadWritten(11, "DOOR.SYS", NumberedLines({{1, "COM1:"}, {5, "-9600"}, {15, "-1"}, {19, "60"}}));
-  EXPECT_EQ(doorSession.securityLevel, 0) << "not the highest level";
+  EXPECT_EQ(Session().securityLevel, 0) << "not the highest level";
   FreshSession();
   ReadWritten(14, "TRIBBS.SYS",
               NumberedLines({{11, "257"}, {12, "258"}, {13, "4294967296"}, {14, "4294967296"}}));
-  EXPECT_EQ(doorSession.nodeNumber, 1);
-  EXPECT_EQ(doorSession.commPort, 2);
-  EXPECT_EQ(doorSession.callerBaud, INT32_MAX);
-  EXPECT_FALSE(doorSession.localMode) << "a huge speed is no speed of 0";
+  EXPECT_EQ(Session().nodeNumber, 1);
+  EXPECT_EQ(Session().commPort, 2);
+  EXPECT_EQ(Session().callerBaud, INT32_MAX);
+  EXPECT_FALSE(Session().localMode) << "a huge speed is no speed of 0";
 }
 
 TEST_F(DropFileTest, ChainTxtSecondsLeftBecomeMinutes) {
@@ -361,7 +358,7 @@ TEST_F(DropFileTest, ChainTxtSecondsLeftBecomeMinutes) {
     SCOPED_TRACE(c.secondsLine);
     FreshSession();
     ReadWritten(5, "chain.txt", NumberedLines({{16, c.secondsLine}}));
-    EXPECT_EQ(doorSession.minutesLeft, c.minutes);
+    EXPECT_EQ(Session().minutesLeft, c.minutes);
   }
 }
 
@@ -379,7 +376,7 @@ TEST_F(DropFileTest, SfdoorsPortDecidesOverTheSpeed) {
     SCOPED_TRACE(std::string(c.speedLine) + " / " + c.portLine);
     FreshSession();
     ReadWritten(12, "SFDOORS.DAT", NumberedLines({{5, c.speedLine}, {6, c.portLine}}));
-    EXPECT_EQ(doorSession.localMode, c.local);
+    EXPECT_EQ(Session().localMode, c.local);
   }
 }
 
@@ -397,14 +394,14 @@ TEST_F(DropFileTest, JumperGraphicsFromLines15And16) {
     SCOPED_TRACE(std::string(c.line15) + " / " + c.line16);
     FreshSession();
     ReadWritten(13, "JUMPER.DAT", NumberedLines({{15, c.line15}, {16, c.line16}}));
-    EXPECT_EQ(doorSession.graphicsLevel, c.level);
+    EXPECT_EQ(Session().graphicsLevel, c.level);
   }
 }
 
 TEST_F(DropFileTest, InfoBbsLocalLineIsUpperCasedAndGraphicsLineIsNot) {
   ReadWritten(8, "INFO.BBS", NumberedLines({{2, "2400"}, {3, "1"}, {5, "true"}, {8, "true"}}));
-  EXPECT_TRUE(doorSession.localMode);
-  EXPECT_EQ(doorSession.graphicsLevel, 1);
+  EXPECT_TRUE(Session().localMode);
+  EXPECT_EQ(Session().graphicsLevel, 1);
 }
 
 TEST_F(DropFileTest, TribbsLockedSpeedReplacesTheCallerSpeed) {
@@ -424,13 +421,13 @@ TEST_F(DropFileTest, TribbsLockedSpeedReplacesTheCallerSpeed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line13) + " / " + c.line14);
     FreshSession();
-    doorSession.lockedBaud = c.lockBaud;
+    configuration.lockedBaud = c.lockBaud;
     ReadWritten(14, "TRIBBS.SYS",
                 NumberedLines({{11, "3"}, {12, "2"}, {13, c.line13}, {14, c.line14}}));
-    EXPECT_EQ(doorSession.callerBaud, c.callerBaud);
-    EXPECT_EQ(doorSession.lockedBaud, c.lockedBaud);
-    EXPECT_EQ(doorSession.localMode, c.local);
-    EXPECT_EQ(doorSession.nodeNumber, 3);
+    EXPECT_EQ(Session().callerBaud, c.callerBaud);
+    EXPECT_EQ(Session().lockedBaud, c.lockedBaud);
+    EXPECT_EQ(Session().localMode, c.local);
+    EXPECT_EQ(Session().nodeNumber, 3);
   }
 }
 
@@ -443,8 +440,8 @@ TEST_F(DropFileTest, LowerCaseDropFileInAMixedCaseDirectoryIsFound) {
   std::filesystem::create_directory(dir.File("Node1"));
   dir.Write("Node1/door.sys", NumberedLines({{1, "COM2:"}, {10, "Wren Halloway"}}));
   ReadFrom(11, dir.Path() + "/Node1/");
-  EXPECT_EQ(doorSession.callerFirstName.Str(), "WREN");
-  EXPECT_EQ(doorSession.commPort, 2);
+  EXPECT_EQ(Session().callerFirstName.Str(), "WREN");
+  EXPECT_EQ(Session().commPort, 2);
 }
 
 TEST_F(DropFileTest, MissingDropFileGivesTheFormatsFramedError) {
@@ -469,7 +466,7 @@ TEST_F(DropFileTest, MissingDropFileGivesTheFormatsFramedError) {
     SCOPED_TRACE(c.message);
     FreshSession();
     NoteEndReason("");
-    doorSession.nodeNumber = static_cast<std::uint8_t>(c.node);
+    configuration.nodeNumber = static_cast<std::uint8_t>(c.node);
     EXPECT_EQ(ExitCodeOf([&] { ReadFrom(c.bbsType, dir.Path() + "/"); }), 0);
     const int errorRow = ConsoleRowReading(std::string("ERROR: ") + c.message);
     ASSERT_GT(errorRow, 0);

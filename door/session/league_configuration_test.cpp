@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "door/session/command_line.h"
 #include "door/session/configuration.h"
 #include "door/session/drop_file_test_helpers.h"
 #include "platform/local_presenter.h"
-#include "platform/program_parameters.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -20,12 +20,17 @@ namespace {
 class LeagueConfigurationTest : public DoorFixture {
  protected:
   void TearDown() override {
-    SetProgramParameters(std::vector<std::string>{});
     PresenterClose();
     DoorFixture::TearDown();
   }
   void Write(std::initializer_list<std::string_view> lines) {
     dir.Write("DEZADU.CTL", DosLines(lines));
+  }
+  // A session's read, as start-up makes it: no switches, the fault reported.
+  static DoorConfiguration Read() {
+    const ConfigurationRead read = ReadConfiguration("DEZADU.CTL", CommandLine{});
+    ReportConfigurationFault(read);
+    return read.configuration;
   }
 
   TempDir dir;
@@ -35,23 +40,23 @@ class LeagueConfigurationTest : public DoorFixture {
 TEST_F(LeagueConfigurationTest, TheKeywordsSetTheLeagueMembers) {
   Write({"league fenNet1 7", "LEAGUEHUB", "LEAGUEBSO /var/spool/Out 2:250/10",
          "leaguebso out2 21:4/0.15", "LEAGUE FENNET 2"});
-  ReadConfiguration("DEZADU.CTL");
+  const DoorConfiguration configuration = Read();
   // The last LEAGUE wins; every LEAGUEBSO adds an outbound, the path as written.
-  EXPECT_EQ(doorSession.leagueName, "FENNET");
-  EXPECT_EQ(doorSession.leagueBbsNumber, 2);
-  EXPECT_TRUE(doorSession.leagueHub);
+  EXPECT_EQ(configuration.leagueName, "FENNET");
+  EXPECT_EQ(configuration.leagueBbsNumber, 2);
+  EXPECT_TRUE(configuration.leagueHub);
   const std::vector<LeagueOutbound> expected = {{"/var/spool/Out", 2, 250, 10, 0},
                                                 {"out2", 21, 4, 0, 15}};
-  EXPECT_EQ(doorSession.leagueOutbounds, expected);
+  EXPECT_EQ(configuration.leagueOutbounds, expected);
 }
 
 TEST_F(LeagueConfigurationTest, WithoutLeagueNothingIsSet) {
   Write({"BBSNAME The Reed Bed"});
-  ReadConfiguration("DEZADU.CTL");
-  EXPECT_EQ(doorSession.leagueName, "");
-  EXPECT_EQ(doorSession.leagueBbsNumber, 0);
-  EXPECT_FALSE(doorSession.leagueHub);
-  EXPECT_TRUE(doorSession.leagueOutbounds.empty());
+  const DoorConfiguration configuration = Read();
+  EXPECT_EQ(configuration.leagueName, "");
+  EXPECT_EQ(configuration.leagueBbsNumber, 0);
+  EXPECT_FALSE(configuration.leagueHub);
+  EXPECT_TRUE(configuration.leagueOutbounds.empty());
 }
 
 // Each of these is the door's framed "Invalid parameter".
@@ -76,24 +81,23 @@ const char* const invalidLeagueLines[] = {
 TEST_F(LeagueConfigurationTest, ABadLeagueLineIsAnInvalidParameter) {
   for (const char* line : invalidLeagueLines) {
     SCOPED_TRACE(line);
-    ResetDoorSession();
     ConsoleReset();
     Write({line});
-    EXPECT_EQ(ExitCodeOf([] { ReadConfiguration("DEZADU.CTL"); }), 0);
+    EXPECT_EQ(ExitCodeOf([] { Read(); }), 0);
     EXPECT_EQ(ConsoleRowTrimmed(1), "ERROR: Invalid parameter");
   }
 }
 
 TEST_F(LeagueConfigurationTest, TheQuietReadTakesOnlyTheFile) {
-  // The command line is the league command's own and no switch of the door.
-  SetProgramParameters(std::vector<std::string>{"--league-in", "/N5", "--frog"});
+  // The quiet read takes no command line: the league command's parameters
+  // are its own, no switch of the door, so the node stays 1.
   Write({"BBSNAME Reed Bed", "LEAGUE FENNET 4", "LOGFILE door.log", "BBSTYPE DOORSYS"});
-  ReadConfigurationQuietly("DEZADU.CTL");
-  EXPECT_EQ(doorSession.leagueName, "FENNET");
-  EXPECT_EQ(doorSession.leagueBbsNumber, 4);
-  EXPECT_EQ(doorSession.bbsName.Str(), "Reed Bed");
-  EXPECT_EQ(doorSession.logFilePath, "door.log");
-  EXPECT_EQ(doorSession.nodeNumber, 1);
+  const DoorConfiguration configuration = ReadConfigurationQuietly("DEZADU.CTL");
+  EXPECT_EQ(configuration.leagueName, "FENNET");
+  EXPECT_EQ(configuration.leagueBbsNumber, 4);
+  EXPECT_EQ(configuration.bbsName.Str(), "Reed Bed");
+  EXPECT_EQ(configuration.logFilePath, "door.log");
+  EXPECT_EQ(configuration.nodeNumber, 1);
   EXPECT_EQ(ConsoleRowTrimmed(1), "");
   EXPECT_EQ(clock.Elapsed(), 0) << "no pause";
 }

@@ -4,13 +4,13 @@
 #include "door/session/local_logon.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
-#include "door/record/door_session.h"
 #include "door/session/drop_file_text.h"
 #include "platform/local_console.h"
 #include "platform/local_line_input.h"
-#include "platform/program_parameters.h"
 
 namespace {
 
@@ -35,49 +35,54 @@ std::string AskLine() {
 
 // A door started by hand with a node number as its first parameter runs as
 // that node; a first parameter that is no number (a switch) leaves it alone.
-void TakeNodeFromFirstParameter() {
-  const auto& parameters = ProgramParameters();
-  if (parameters.empty()) return;
-  const std::int64_t node = NumberOrZero(parameters.front());
-  if (node > 0) doorSession.nodeNumber = static_cast<std::uint8_t>(node);
+std::optional<std::uint8_t> NodeFromFirstParameter(std::string_view firstParameter) {
+  const std::int64_t node = NumberOrZero(firstParameter);
+  if (node > 0) return static_cast<std::uint8_t>(node);
+  return std::nullopt;
 }
 
 }  // namespace
 
-void LocalLogon() {
-  TakeNodeFromFirstParameter();
-  doorSession.localMode = true;
+DropFileCaller LocalLogon(const DropFileSource& source) {
+  const DoorConfiguration& configuration = source.configuration;
+  DropFileCaller caller;
+  caller.nodeNumber = NodeFromFirstParameter(source.firstParameter);
+  caller.local = true;
 
   ConsoleWriteLine("");
   WriteBox();
   ConsoleWriteLine("");
   ConsoleWriteLine("Please enter your name below (or leave blank for " +
-                   doorSession.sysopFirstName.Str() + " " + doorSession.sysopLastName.Str() + "):");
+                   configuration.sysopFirstName.Str() + " " + configuration.sysopLastName.Str() +
+                   "):");
   const std::string typed = AskLine();
 
   if (typed.empty()) {
-    doorSession.callerFirstName = UpperCased(doorSession.sysopFirstName.View());
-    doorSession.callerLastName = UpperCased(doorSession.sysopLastName.View());
+    caller.firstName = UpperCased(configuration.sysopFirstName.View());
+    caller.lastName = UpperCased(configuration.sysopLastName.View());
   } else {
     const NameParts name = SplitName(UpperCased(typed));
-    doorSession.callerFirstName = name.first;
-    doorSession.callerLastName = name.last;
+    caller.firstName = name.first;
+    caller.lastName = name.last;
   }
   // One word only: the last name is asked for once; an empty answer stands.
-  if (doorSession.callerLastName.Empty()) {
+  if (caller.lastName.empty()) {
     ConsoleWriteLine("Please enter your last name:");
-    doorSession.callerLastName = UpperCased(AskLine());
+    caller.lastName = UpperCased(AskLine());
   }
 
-  doorSession.graphicsLevel = 3;
-  doorSession.minutesLeft = 120;
-  doorSession.securityLevel = 255;
+  caller.graphicsLevel = 3;
+  caller.minutesLeft = 120;
+  caller.securityLevel = 255;
+  return caller;
 }
 
-void MaintenanceSession() {
-  doorSession.localMode = true;
-  doorSession.callerFirstName = "SYSTEM";
-  doorSession.callerLastName = "MAINTENANCE";
-  doorSession.minutesLeft = 120;
-  doorSession.graphicsLevel = 3;
+DropFileCaller MaintenanceSession(const DropFileSource&) {
+  DropFileCaller caller;
+  caller.local = true;
+  caller.firstName = "SYSTEM";
+  caller.lastName = "MAINTENANCE";
+  caller.minutesLeft = 120;
+  caller.graphicsLevel = 3;
+  return caller;
 }

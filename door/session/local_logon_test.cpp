@@ -7,21 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "door/record/bbs_type.h"
+#include "door/session/command_line.h"
 #include "door/session/drop_file_test_helpers.h"
-#include "platform/program_parameters.h"
 
 namespace {
 
-class LocalLogonTest : public DoorFixture {
+class LocalLogonTest : public DropFileTest {
  protected:
-  void SetUp() override {
-    DoorFixture::SetUp();
-    SetProgramParameters(std::vector<std::string>{});
-  }
-  void TearDown() override {
-    SetProgramParameters(std::vector<std::string>{});
-    DoorFixture::TearDown();
-  }
+  // The local logon as start-up runs it: with the test's configuration and
+  // first parameter, its caller taken into the session.
+  void Logon() { ReadFrom(CodeOf(BbsType::localLogon), ""); }
 };
 
 struct NameCase {
@@ -46,23 +42,22 @@ const NameCase nameCases[] = {
 TEST_F(LocalLogonTest, TheNameRules) {
   for (const NameCase& c : nameCases) {
     SCOPED_TRACE(c.what);
-    ResetDoorSession();
-    ConsoleReset();
+    FreshSession();
     LocalKeyboardClear();
     LocalKeyboardFeed(c.typed);
-    LocalLogon();
-    EXPECT_EQ(doorSession.callerFirstName.Str(), c.firstName);
-    EXPECT_EQ(doorSession.callerLastName.Str(), c.lastName);
+    Logon();
+    EXPECT_EQ(Session().callerFirstName.Str(), c.firstName);
+    EXPECT_EQ(Session().callerLastName.Str(), c.lastName);
     EXPECT_EQ(ConsoleRowReading("Please enter your last name:") != 0, c.askedForLastName);
     EXPECT_FALSE(LocalCodeQueued());  // every key typed was read
   }
 }
 
 TEST_F(LocalLogonTest, TheScreenIsTheBoxAndTheQuestion) {
-  doorSession.sysopFirstName = "Heron";
-  doorSession.sysopLastName = "Vale";
+  configuration.sysopFirstName = "Heron";
+  configuration.sysopLastName = "Vale";
   LocalKeyboardFeed("wren\rhalloway\r");
-  LocalLogon();
+  Logon();
   const std::string rule(31, '\xC4');
   EXPECT_EQ(ConsoleRowTrimmed(1), "");
   EXPECT_EQ(ConsoleRowTrimmed(2), "\xDA" + rule + "\xBF");
@@ -78,22 +73,22 @@ TEST_F(LocalLogonTest, TheScreenIsTheBoxAndTheQuestion) {
 }
 
 TEST_F(LocalLogonTest, EnterAloneTakesTheSysopsNamesInUpperCase) {
-  doorSession.sysopFirstName = "Heron";
-  doorSession.sysopLastName = "van Vale";
+  configuration.sysopFirstName = "Heron";
+  configuration.sysopLastName = "van Vale";
   LocalKeyboardFeed("\r");
-  LocalLogon();
-  EXPECT_EQ(doorSession.callerFirstName.Str(), "HERON");
-  EXPECT_EQ(doorSession.callerLastName.Str(), "VAN VALE");
+  Logon();
+  EXPECT_EQ(Session().callerFirstName.Str(), "HERON");
+  EXPECT_EQ(Session().callerLastName.Str(), "VAN VALE");
 }
 
 TEST_F(LocalLogonTest, TheSessionGetsItsFixedLocalValues) {
-  doorSession.localMode = false;
+  ASSERT_FALSE(Session().localMode);
   LocalKeyboardFeed("wren halloway\r");
-  LocalLogon();
-  EXPECT_TRUE(doorSession.localMode);
-  EXPECT_EQ(doorSession.graphicsLevel, 3);
-  EXPECT_EQ(doorSession.minutesLeft, 120);
-  EXPECT_EQ(doorSession.securityLevel, 255);
+  Logon();
+  EXPECT_TRUE(Session().localMode);
+  EXPECT_EQ(Session().graphicsLevel, 3);
+  EXPECT_EQ(Session().minutesLeft, 120);
+  EXPECT_EQ(Session().securityLevel, 255);
 }
 
 TEST_F(LocalLogonTest, ABareNumberFirstGivesTheNode) {
@@ -106,22 +101,20 @@ TEST_F(LocalLogonTest, ABareNumberFirstGivesTheNode) {
   };
   for (const auto& [parameters, node] : cases) {
     SCOPED_TRACE(parameters.empty() ? "none" : parameters.front());
-    ResetDoorSession();
-    SetProgramParameters(parameters);
+    FreshSession();
+    firstParameter = ReadCommandLine(parameters).firstParameter;
     LocalKeyboardFeed("\r");
-    LocalLogon();
-    EXPECT_EQ(doorSession.nodeNumber, node);
+    Logon();
+    EXPECT_EQ(Session().nodeNumber, node);
   }
 }
 
 TEST_F(LocalLogonTest, ThroughTheDropFileReaderTheTimeIsCappedByMaxTime) {
-  doorSession.bbsType = 1;
-  doorSession.maxTime = 60;
+  configuration.maxTime = 60;
   LocalKeyboardFeed("wren halloway\r");
-  ReadDropFile();
-  EXPECT_EQ(doorSession.minutesLeft, 60);
-  EXPECT_TRUE(doorSession.ansiCapable);
-  EXPECT_EQ(doorSession.callerFirstName.Str(), "WREN");
+  Logon();
+  EXPECT_EQ(Session().minutesLeft, 60);
+  EXPECT_EQ(Session().callerFirstName.Str(), "WREN");
 }
 
 }  // namespace

@@ -37,7 +37,6 @@
 #include <string_view>
 
 #include "door/record/bbs_type.h"
-#include "door/record/door_session.h"
 #include "door/session/drop_file_caller.h"
 #include "door/session/drop_file_text.h"
 #include "platform/files.h"
@@ -49,10 +48,11 @@ constexpr std::size_t pcboardRecordSize = 128;
 
 // The first record's bytes; a missing file ends the session with the
 // layout's framed error.
-std::string ReadPcboardRecord(std::string_view fileName, std::string_view errorMessage) {
+std::string ReadPcboardRecord(std::string_view directory, std::string_view fileName,
+                              std::string_view errorMessage) {
   std::string record;
   int errorNumber = 0;
-  const std::string path = DropFilePathOf(fileName);
+  const std::string path = DropFilePathOf(directory, fileName);
   const ReadStatus status = ReadFileStart(path, pcboardRecordSize, record, errorNumber);
   EndUnlessRead(status, errorNumber, errorMessage, path);
   return record;
@@ -60,9 +60,10 @@ std::string ReadPcboardRecord(std::string_view fileName, std::string_view errorM
 
 // The caller a layout's parser found; a file too short to hold a whole
 // record ends the session with the layout's framed error.
-void ApplyOrEnd(const std::optional<DropFileCaller>& caller, std::string_view errorMessage) {
+DropFileCaller CallerOrEnd(const std::optional<DropFileCaller>& caller,
+                           std::string_view errorMessage) {
   if (!caller) EndForMissingDropFile(errorMessage, "drop file too short");
-  ApplyDropFileCaller(*caller);
+  return *caller;
 }
 
 std::uint8_t ByteAt(std::string_view record, std::size_t offset) {
@@ -178,15 +179,18 @@ std::optional<DropFileCaller> ParsePcboardOld(std::string_view bytes) {
   return caller;
 }
 
-void ReadPcboardNew() {
+DropFileCaller ReadPcboardNew(const DropFileSource& source) {
   constexpr std::string_view errorMessage = "... Unable to open pcboard.sys file...";
   // Only PCBoard 15 writes the RIP flag.
-  const bool ripFlag = doorSession.bbsType == CodeOf(BbsType::pcboard15);
-  ApplyOrEnd(ParsePcboardNew(ReadPcboardRecord("PCBoard.Sys", errorMessage), ripFlag),
-             errorMessage);
+  const bool ripFlag = source.configuration.bbsType == CodeOf(BbsType::pcboard15);
+  const std::string record =
+      ReadPcboardRecord(source.configuration.dropFilePath.View(), "PCBoard.Sys", errorMessage);
+  return CallerOrEnd(ParsePcboardNew(record, ripFlag), errorMessage);
 }
 
-void ReadPcboardOld() {
+DropFileCaller ReadPcboardOld(const DropFileSource& source) {
   constexpr std::string_view errorMessage = "Can't read system file PCBOARD.SYS";
-  ApplyOrEnd(ParsePcboardOld(ReadPcboardRecord("PCBOARD.SYS", errorMessage)), errorMessage);
+  const std::string record =
+      ReadPcboardRecord(source.configuration.dropFilePath.View(), "PCBOARD.SYS", errorMessage);
+  return CallerOrEnd(ParsePcboardOld(record), errorMessage);
 }

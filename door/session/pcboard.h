@@ -16,7 +16,7 @@ std::optional<DropFileCaller> ParsePcboardNew(std::string_view bytes, bool ripFl
 std::optional<DropFileCaller> ParsePcboardOld(std::string_view bytes);
 
 // The readers: the file in the drop-file directory into the session.
-void ReadPcboardNew();
-void ReadPcboardOld();
+DropFileCaller ReadPcboardNew(const DropFileSource& source);
+DropFileCaller ReadPcboardOld(const DropFileSource& source);
 // A Microsoft Binary Format single-precision number from its four bytes.
 double MbfToDouble(const std::uint8_t bytes[4]);

@@ -129,9 +129,9 @@ TEST_F(PcboardTest, NewLayoutSpeedPortAndLocal) {
     Put(record, 18, c.local);
     Put(record, 125, std::string(1, c.port));
     ReadNew(10, record);
-    EXPECT_EQ(doorSession.callerBaud, c.baud);
-    EXPECT_EQ(doorSession.commPort, c.commPort);
-    EXPECT_EQ(doorSession.localMode, c.localMode);
+    EXPECT_EQ(Session().callerBaud, c.baud);
+    EXPECT_EQ(Session().commPort, c.commPort);
+    EXPECT_EQ(Session().localMode, c.localMode);
   }
 }
 
@@ -156,7 +156,7 @@ TEST_F(PcboardTest, NewLayoutGraphicsAndTheRipFlag) {
     Put(record, 11, std::string(1, c.flag));
     Put(record, 127, std::string(1, static_cast<char>(c.bits)));
     ReadNew(c.bbsType, record);
-    EXPECT_EQ(doorSession.graphicsLevel, c.level);
+    EXPECT_EQ(Session().graphicsLevel, c.level);
   }
 }
 
@@ -187,8 +187,8 @@ TEST_F(PcboardTest, NewLayoutNames) {
     Put(record, 25, c.firstField);
     Put(record, 84, c.fullField);
     ReadNew(10, record);
-    EXPECT_EQ(doorSession.callerFirstName.Str(), c.first);
-    EXPECT_EQ(doorSession.callerLastName.Str(), c.last);
+    EXPECT_EQ(Session().callerFirstName.Str(), c.first);
+    EXPECT_EQ(Session().callerLastName.Str(), c.last);
   }
 }
 
@@ -207,14 +207,16 @@ TEST_F(PcboardTest, NewLayoutMinutesAreLittleEndian) {
     std::string record = NewRecord();
     Put(record, 109, std::string{static_cast<char>(c.low), static_cast<char>(c.high)});
     ReadNew(10, record);
-    EXPECT_EQ(doorSession.minutesLeft, c.minutes);
+    EXPECT_EQ(Session().minutesLeft, c.minutes);
   }
 }
 
 TEST_F(PcboardTest, OldLayoutFillsTheCallerMembers) {
-  doorSession.commPort = 2;  // from COMPORT: this layout names no port
-  doorSession.localMode = true;
-  doorSession.securityLevel = 99;
+  configuration.commPort = 2;  // from COMPORT: this layout names no port
+  ChangeSession([&](DoorSession& s) {
+    s.localMode = true;
+    s.securityLevel = 99;
+  });
   ReadOld(OldRecord());
   ExpectCaller({.firstName = "WREN",
                 .lastName = "HALLOWAY",
@@ -243,8 +245,8 @@ TEST_F(PcboardTest, OldLayoutSpeedCodes) {
     std::string record = OldRecord();
     Put(record, 10, c.code);
     ReadOld(record);
-    EXPECT_EQ(doorSession.callerBaud, c.baud);
-    EXPECT_EQ(doorSession.localMode, c.local);
+    EXPECT_EQ(Session().callerBaud, c.baud);
+    EXPECT_EQ(Session().localMode, c.local);
   }
 }
 
@@ -267,9 +269,9 @@ TEST_F(PcboardTest, OldLayoutNamesAndGraphics) {
     Put(record, 14, c.name);
     Put(record, 57, std::string(1, c.graphics));
     ReadOld(record);
-    EXPECT_EQ(doorSession.callerFirstName.Str(), c.first);
-    EXPECT_EQ(doorSession.callerLastName.Str(), c.last);
-    EXPECT_EQ(doorSession.graphicsLevel, c.level);
+    EXPECT_EQ(Session().callerFirstName.Str(), c.first);
+    EXPECT_EQ(Session().callerLastName.Str(), c.last);
+    EXPECT_EQ(Session().graphicsLevel, c.level);
   }
 }
 
@@ -292,18 +294,18 @@ TEST_F(PcboardTest, OldLayoutMinutesFromThreeNumbers) {
     Put(record, 76, Mbf(c.b));
     Put(record, 80, Mbf(c.c));
     ReadOld(record);
-    EXPECT_EQ(doorSession.minutesLeft, c.minutes);
+    EXPECT_EQ(Session().minutesLeft, c.minutes);
   }
 }
 
 TEST_F(PcboardTest, FoundInLowerCase) {
   ReadWritten(10, "pcboard.sys", NewRecord());
-  EXPECT_EQ(doorSession.callerBaud, 38400);
+  EXPECT_EQ(Session().callerBaud, 38400);
   FreshSession();
   TempDir oldDir;
   oldDir.Write("pcboard.sys", OldRecord());
   ReadFrom(4, oldDir.Path() + "/");
-  EXPECT_EQ(doorSession.callerBaud, 9600);
+  EXPECT_EQ(Session().callerBaud, 9600);
 }
 
 TEST_F(PcboardTest, MissingOrShortFileGivesTheLayoutsFramedError) {

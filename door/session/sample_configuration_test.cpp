@@ -19,8 +19,6 @@
 #include "door/session/command_line.h"
 #include "door/session/configuration.h"
 #include "door/session/drop_file_test_helpers.h"
-#include "platform/program_parameters.h"
-#include "serial/serial_port.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -148,24 +146,13 @@ std::set<std::string> OptionsIn(const std::vector<std::string>& headings, char l
 
 class SampleConfigurationTest : public DoorFixture {
  protected:
-  void SetUp() override {
-    DoorFixture::SetUp();
-    keepPortOnExit = false;
-  }
-  void TearDown() override {
-    SetProgramParameters(std::vector<std::string>{});
-    keepPortOnExit = false;
-    DoorFixture::TearDown();
-  }
-  // The session and the serial component's keep-open flag after reading the
-  // configuration from a fresh start with this command line.
-  std::pair<DoorSession, bool> ReadFresh(const std::vector<std::string>& parameters) {
-    ResetDoorSession();
+  // The configuration read from a fresh start with this command line, its
+  // fault (a missing file) reported as start-up reports it.
+  DoorConfiguration ReadFresh(const std::vector<std::string>& parameters) {
     ConsoleReset();
-    keepPortOnExit = false;
-    SetProgramParameters(parameters);
-    ReadConfiguration("DEZADU.CTL");
-    return {doorSession, keepPortOnExit};
+    const ConfigurationRead read = ReadConfiguration("DEZADU.CTL", ReadCommandLine(parameters));
+    ReportConfigurationFault(read);
+    return read.configuration;
   }
 
   TempDir dir;
@@ -186,16 +173,15 @@ TEST_F(SampleConfigurationTest, TheSampleReadsAsTheBuiltInDefaults) {
   for (const std::vector<std::string>& parameters : commandLines) {
     SCOPED_TRACE(parameters.empty() ? "no switches" : parameters.front());
     std::filesystem::remove(dir.Path() + "/DEZADU.CTL");
-    const auto [withoutFile, keepWithoutFile] = ReadFresh(parameters);
+    const DoorConfiguration withoutFile = ReadFresh(parameters);
     // The file was missing: the door said so.
     EXPECT_EQ(ConsoleRowTrimmed(1), "ERROR: Configuration file, DEZADU.CTL, is missing!");
 
     dir.Write("DEZADU.CTL", sample);
-    const auto [withSample, keepWithSample] = ReadFresh(parameters);
+    const DoorConfiguration withSample = ReadFresh(parameters);
     EXPECT_EQ(ConsoleRowTrimmed(1), "") << "the sample itself gave an error";
     EXPECT_TRUE(withSample == withoutFile) << "a line of the sample sets a member away from its "
                                               "default";
-    EXPECT_EQ(keepWithSample, keepWithoutFile);
   }
 }
 

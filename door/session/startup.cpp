@@ -1,10 +1,13 @@
-// Start-up fills the session in its fixed order: start-up defaults, the
-// configuration, the entry time, the drop file (or the maintenance session
-// or the local logon), the line, the final adjustments. The entry time is
-// taken before the drop file so that a local logon's typing already counts.
+// Start-up composes the session from values, in its fixed order: a fresh
+// session, the configuration the reader returns (its faults reported once
+// the session knows it), the entry time, the caller the drop file or the
+// local session returns, the line chosen from both, the final adjustments.
+// The entry time is taken before the drop file so that a local logon's
+// typing already counts. Start-up alone writes the session's start-up
+// members; the running ones it leaves to their owners.
 #include "door/session/startup.h"
 
-#include <array>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -13,7 +16,7 @@
 #include "door/session/bbs_types.h"
 #include "door/session/caller_line.h"
 #include "door/session/configuration.h"
-#include "door/session/drop_file_text.h"
+#include "door/session/drop_file_caller.h"
 #include "door/session/drop_files.h"
 #include "door/session/text_drop_files.h"
 #include "door/terminal/door_sink.h"
@@ -48,17 +51,18 @@ void OpenSysopScreen() {
 void ClearLocalScreen() {
   ConsoleSetWindow(1, 1, consoleColumns, consoleRows);
   ConsoleClearWindow();
-  ConsoleSetWindow(1, 1, consoleColumns, doorSession.screenRows - 1);
+  ConsoleSetWindow(1, 1, consoleColumns, Session().screenRows - 1);
 }
 
 // The port did not open: said on the local console and in the door log,
 // then the door ends after three seconds.
 [[noreturn]] void PortFailure() {
   ConsoleWriteLine("");
-  if (doorSession.useFossil) {
+  const DoorConfiguration& configuration = Session().configuration;
+  if (configuration.remoteOnStdio) {
     ConsoleWriteLine("Fossil was not initialized properly! You should change to INTERNAL");
     ConsoleWriteLine("communications routines.");
-  } else if (doorSession.useDigi) {
+  } else if (configuration.deviceKeepsSpeed) {
     ConsoleWriteLine("DigiDriver was not initialized properly!");
   }
   LogError("port failure: " + LogFileName(LineIdentity()));
@@ -69,10 +73,11 @@ void ClearLocalScreen() {
 
 // The drop file of the session's BBS type, as the door log names it.
 std::string DropFileName() {
-  const BbsTypeEntry* type = BbsTypeOfCode(doorSession.bbsType);
-  if (type == nullptr) return "type " + std::to_string(doorSession.bbsType);
+  const std::uint8_t code = Session().configuration.bbsType;
+  const BbsTypeEntry* type = BbsTypeOfCode(code);
+  if (type == nullptr) return "type " + std::to_string(code);
   // DORINFO stands for the node's own file.
-  if (type->dropFile == "DORINFO") return DorinfoFileName(doorSession.nodeNumber);
+  if (type->dropFile == "DORINFO") return DorinfoFileName(Session().nodeNumber);
   return std::string(type->dropFile);
 }
 
@@ -98,28 +103,43 @@ std::string EndingReason() {
   return EndingCode() != 0 ? "error" : "quit";
 }
 
+// Asked for the usage or the version, or given a command line it cannot run
+// (a long option it does not know, two quiet commands), the door answers on
+// its own output and ends before any session.
+void AnswerCommandLine(const CommandLine& commandLine, std::string_view programName,
+                       std::string_view configName) {
+  if (const std::string refusal = RefusalText(commandLine); !refusal.empty()) {
+    std::fwrite(refusal.data(), 1, refusal.size(), stderr);
+    EndProgram(2);
+  }
+  if (commandLine.helpWanted || commandLine.versionWanted) {
+    std::string text = commandLine.helpWanted ? UsageText(configName) : "";
+    if (commandLine.versionWanted) {
+      text += programName;
+      text += '\n';
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    EndProgram(0);
+  }
+}
+
 }  // namespace
 
 void KeepSelectedLineForTests(bool keep) {
   keepSelectedLine = keep;
 }
 
-void StartDoor(std::string_view configName, DoorSink& out) {
-  const Text255 configCopy = configName;
+void StartDoor(std::string_view programName, std::string_view configName,
+               const CommandLine& commandLine, std::uint8_t multitasker, DoorSink& out) {
   // The waits from here on draw their endings and the sysop's keys on it.
   SetWaitSink(&out);
-  doorSession.savedVideoMode = localConsole.videoMode;
-
-  // The running state starts from the record's defaults; the configuration
-  // reader puts back the settings it reads.
-  const DoorSession defaults;
-  doorSession.screenRows = defaults.screenRows;
-  doorSession.pollCount = defaults.pollCount;
-  doorSession.helpLineShown = defaults.helpLineShown;
-  doorSession.chatActive = defaults.chatActive;
-  doorSession.heldKey = defaults.heldKey;
-  doorSession.portConfigured = defaults.portConfigured;
-  doorSession.statusRedraw = defaults.statusRedraw;
+  // A fresh session: the record's defaults, the game's name, the local
+  // screen's mode and the environment as found.
+  DoorSession fresh;
+  fresh.programName = programName;
+  fresh.savedVideoMode = localConsole.videoMode;
+  fresh.multitasker = multitasker;
+  WritableSession() = fresh;
   Text255 driverInfo;
 
   ClearLocalScreen();
@@ -127,54 +147,65 @@ void StartDoor(std::string_view configName, DoorSink& out) {
   // From here on every way out puts the screen back and releases the line.
   RegisterShutdown(ShutdownDoor);
 
-  ReadConfiguration(configCopy.View());
+  AnswerCommandLine(commandLine, programName, configName);
+  // The configuration is the session's before a fault is reported, so that
+  // the error line reaches its door log with the node of /N.
+  const ConfigurationRead read = ReadConfiguration(configName, commandLine);
+  TakeConfiguration(WritableSession(), read.configuration);
+  keepPortOnExit = read.configuration.keepLineOnExit;
+  ReportConfigurationFault(read);
+  const DoorConfiguration& configuration = Session().configuration;
 
   // The sysop's screen is opened only where the caller cannot be on
   // standard input and output; otherwise it waits for the drop file.
-  if (SysopTerminalFreeBeforeDropFile()) OpenSysopScreen();
+  if (SysopTerminalFreeBeforeDropFile(configuration)) OpenSysopScreen();
   ClearLocalScreen();
   SetLocalForeground(colour::lightGrey);
   SetLocalBackground(colour::black);
 
-  doorSession.entryMs = TheClock().MonotonicMs();
+  WritableSession().entryMs = TheClock().MonotonicMs();
 
-  if (SessionBbsType() == BbsType::localLogon) EndWithoutLocalKeyboard();
-  ReadDropFile();
-  if (LineForcedRemote()) doorSession.localMode = false;
-  const CallerLine callerLine = ChooseCallerLine();
+  if (BbsTypeOf(configuration) == BbsType::localLogon) EndWithoutLocalKeyboard();
+  const DropFileCaller caller = ReadDropFile({configuration, commandLine.firstParameter});
+  TakeCaller(WritableSession(), caller);
+  if (LineForcedRemote(configuration)) WritableSession().localMode = false;
+  const bool localMode = Session().localMode;
+  const CallerLine callerLine = ChooseCallerLine(configuration, localMode, caller);
   // The line is known: what the BBS left open goes, but the caller's socket.
-  CloseInheritedDescriptors(callerLine == CallerLine::telnetSocket ? doorSession.door32Handle : -1);
+  CloseInheritedDescriptors(
+      callerLine == CallerLine::telnetSocket ? caller.door32Handle.value_or(-1) : -1);
   if (callerLine != CallerLine::standardIo) OpenSysopScreen();
-  if (doorSession.localMode) EndWithoutLocalKeyboard();
+  if (localMode) EndWithoutLocalKeyboard();
 
-  out.SetEncoding(doorSession.utf8Line ? LineEncoding::utf8 : LineEncoding::cp437);
-  if (!doorSession.localMode) {
+  const bool identityShown = configuration.remoteOnStdio || configuration.deviceKeepsSpeed;
+  out.SetEncoding(configuration.utf8Line ? LineEncoding::utf8 : LineEncoding::cp437);
+  if (!localMode) {
     if (keepSelectedLine) {
-      if (doorSession.useFossil || doorSession.useDigi) driverInfo = LineIdentity();
+      if (identityShown) driverInfo = LineIdentity();
     } else {
-      driverInfo = SelectCallerLine(callerLine);
+      driverInfo = SelectCallerLine(callerLine, configuration, Session().commPort, caller);
     }
     OpenLine();
     if (!portOpenOk) PortFailure();
   }
 
-  if (doorSession.optionR == 4 && doorSession.localMode) doorSession.graphicsLevel = 5;
+  if (configuration.ripLocally && localMode) WritableSession().graphicsLevel = 5;
   CheckDesqview();
   // The caller's terminal is taken to show light grey on black.
   out.textFore = colour::lightGrey;
   out.textBack = colour::black;
   // A level-3 terminal is set to the status colours; higher levels are not.
-  if (doorSession.graphicsLevel == 3) {
-    SetForeground(out, doorSession.statusFore);
-    SetBackground(out, doorSession.statusBack);
+  if (Session().graphicsLevel == 3) {
+    SetForeground(out, configuration.statusFore);
+    SetBackground(out, configuration.statusBack);
   }
-  doorSession.timeAdjust = defaults.timeAdjust;
-  if (!doorSession.optionW && doorSession.multitasker == 5) doorSession.multitasker = 6;
+  if (!configuration.multitaskerAsFound && Session().multitasker == 5) {
+    WritableSession().multitasker = 6;
+  }
 
   ShowMultitasker(out, driverInfo.View());
   // Standard input and output chosen by STDIO or by a DOOR32.SYS without a
   // usable socket: its identity is shown as a FOSSIL driver's would be.
-  const bool identityShown = doorSession.useFossil || doorSession.useDigi;
   if (callerLine == CallerLine::standardIo && !identityShown && !keepSelectedLine) {
     SetLocalForeground(colour::lightGreen);
     ConsoleWriteLine(driverInfo.View());
@@ -184,32 +215,40 @@ void StartDoor(std::string_view configName, DoorSink& out) {
   LogText event = "session start: drop file ";
   event += DropFileName();
   event += ", line ";
-  event += doorSession.localMode ? LogText("local") : LogFileName(LineIdentity());
+  event += localMode ? LogText("local") : LogFileName(LineIdentity());
   event += ", speed ";
-  event += std::to_string(doorSession.callerBaud);
+  event += std::to_string(Session().callerBaud);
   LogEvent(event);
+}
+
+void StartWithoutCaller(const DoorConfiguration& configuration) {
+  DoorSession session;
+  TakeConfiguration(session, configuration);
+  WritableSession() = session;
 }
 
 void OpenLine() {
   // A line that does not drain is waited for with the session's guards on.
   SetLineWaitGuard(GuardLineWait);
-  OpenPort(doorSession.commPort);
-  SetLineSpeed(doorSession.lockedBaud != 0 ? doorSession.lockedBaud : doorSession.callerBaud);
-  doorSession.portConfigured = true;
+  const DoorSession& session = Session();
+  OpenPort(session.commPort);
+  SetLineSpeed(session.lockedBaud != 0 ? session.lockedBaud : session.callerBaud);
+  WritableSession().portConfigured = true;
 }
 
 void ShutdownDoor() {
   const std::string reason = EndingReason();
   LogEvent("session end: " + reason + " (exit code " + std::to_string(EndingCode()) + ")");
 
-  if (!doorSession.localMode) {
-    if (doorSession.portConfigured) FlushOutput();
+  const DoorSession& session = Session();
+  if (!session.localMode) {
+    if (session.portConfigured) FlushOutput();
     // A port that never opened is left alone.
     if (!keepPortOnExit && portOpenOk) ClosePort();
-    doorSession.portConfigured = false;
+    WritableSession().portConfigured = false;
   }
-  if (localConsole.videoMode != doorSession.savedVideoMode) {
-    ConsoleSetVideoMode(doorSession.savedVideoMode);
+  if (localConsole.videoMode != session.savedVideoMode) {
+    ConsoleSetVideoMode(session.savedVideoMode);
   }
   RestoreLocalCursor();
 }

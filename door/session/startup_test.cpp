@@ -12,11 +12,11 @@
 
 #include "door/record/door_log.h"
 #include "door/session/caller_line.h"
+#include "door/session/command_line.h"
 #include "door/session/drop_file_test_helpers.h"
 #include "door/session/startup_test_state.h"
 #include "door/terminal/local_cursor.h"
 #include "platform/local_presenter.h"
-#include "platform/program_parameters.h"
 #include "serial/serial_device.h"
 #include "serial/test_lines.h"
 #include "tests/support/door_files.h"
@@ -62,9 +62,10 @@ class StartupTest : public DoorFixture {
   void Configure(std::initializer_list<std::string_view> lines) {
     dir.Write("DEZADU.CTL", DosLines(lines));
   }
-  void Start(std::vector<std::string> parameters = {}) {
-    SetProgramParameters(std::move(parameters));
-    StartDoor("DEZADU.CTL", out);
+  // Start-up as the program's entry runs it, with these parameters.
+  void Start(const std::vector<std::string>& parameters = {}) {
+    StartDoor(DoorSession{}.programName.View(), "DEZADU.CTL", ReadCommandLine(parameters),
+              multitasker, out);
   }
   // A remote caller from DOOR.SYS in the current directory.
   void StartRemote(std::initializer_list<std::string_view> extraConfig = {},
@@ -79,6 +80,8 @@ class StartupTest : public DoorFixture {
     Start(std::move(parameters));
   }
 
+  // The environment code the program's entry found.
+  std::uint8_t multitasker = 0;
   TempDir dir;
   ScopedWorkingDirectory inDir{dir.Path()};
 };
@@ -88,17 +91,17 @@ TEST_F(StartupTest, ALocalLogonCountsTheTypingTimeAndOpensNothing) {
   // The name is typed five minutes after the door was started.
   clock.At(5 * minute, [] { LocalKeyboardFeed("wren halloway\r"); });
   Start();
-  EXPECT_EQ(doorSession.entryMs, FakeClock::monotonicOrigin) << "entry is before the typing";
+  EXPECT_EQ(Session().entryMs, FakeClock::monotonicOrigin) << "entry is before the typing";
   EXPECT_GE(clock.Elapsed(), 5 * minute);
-  EXPECT_EQ(doorSession.callerFirstName.Str(), "WREN");
-  EXPECT_EQ(doorSession.callerLastName.Str(), "HALLOWAY");
-  EXPECT_TRUE(doorSession.localMode);
+  EXPECT_EQ(Session().callerFirstName.Str(), "WREN");
+  EXPECT_EQ(Session().callerLastName.Str(), "HALLOWAY");
+  EXPECT_TRUE(Session().localMode);
   EXPECT_FALSE(line.opened);
-  EXPECT_FALSE(doorSession.portConfigured);
+  EXPECT_FALSE(Session().portConfigured);
   EXPECT_TRUE(line.sent.empty());
   EXPECT_EQ(out.textFore, 7);
   EXPECT_EQ(out.textBack, 0);
-  EXPECT_EQ(doorSession.timeAdjust, 0);
+  EXPECT_EQ(Session().timeAdjust, 0);
   EXPECT_NE(ConsoleRowReading("No Multiplexer Detected"), 0);
   // The window leaves the status row alone.
   EXPECT_EQ(localConsole.windowBottom, 24);
@@ -107,49 +110,52 @@ TEST_F(StartupTest, ALocalLogonCountsTheTypingTimeAndOpensNothing) {
 TEST_F(StartupTest, TheMaintenanceSessionNeedsNoKeysAndNoLine) {
   Configure({"BBSTYPE DOORSYS", "MAXTIME 60"});
   Start({"/F"});
-  EXPECT_EQ(doorSession.callerFirstName.Str(), "SYSTEM");
-  EXPECT_EQ(doorSession.callerLastName.Str(), "MAINTENANCE");
-  EXPECT_EQ(doorSession.minutesLeft, 60);
-  EXPECT_EQ(doorSession.graphicsLevel, 3);
-  EXPECT_TRUE(doorSession.localMode);
+  EXPECT_EQ(Session().callerFirstName.Str(), "SYSTEM");
+  EXPECT_EQ(Session().callerLastName.Str(), "MAINTENANCE");
+  EXPECT_EQ(Session().minutesLeft, 60);
+  EXPECT_EQ(Session().graphicsLevel, 3);
+  EXPECT_TRUE(Session().localMode);
   EXPECT_FALSE(line.opened);
   EXPECT_TRUE(line.sent.empty());  // level 3, but nobody to send the status colours to
   EXPECT_EQ(clock.Elapsed(), 0);
 }
 
+// Whatever a session held before, start-up begins from a fresh one.
 TEST_F(StartupTest, StartUpDefaultsAreSetBeforeTheConfiguration) {
-  doorSession.nodeNumber = 9;
-  doorSession.statusFore = 2;
-  doorSession.statusBack = 2;
-  doorSession.optionR = 4;
-  doorSession.commPort = 3;
-  doorSession.heldKey = 'x';
-  doorSession.pollCount = 50;
-  doorSession.helpLineShown = true;
-  doorSession.chatActive = true;
-  doorSession.statusRedraw = false;
-  doorSession.useFossil = true;
+  ChangeSession([&](DoorSession& s) {
+    s.nodeNumber = 9;
+    s.configuration.statusFore = 2;
+    s.configuration.statusBack = 2;
+    s.configuration.ripLocally = true;
+    s.commPort = 3;
+    s.heldKey = 'x';
+    s.pollCount = 50;
+    s.helpLineShown = true;
+    s.chatActive = true;
+    s.statusRedraw = false;
+    s.configuration.remoteOnStdio = true;
+  });
   Configure({});
   Start({"/F"});
-  EXPECT_EQ(doorSession.nodeNumber, 1);
-  EXPECT_EQ(doorSession.statusFore, 7);
-  EXPECT_EQ(doorSession.statusBack, 1);
-  EXPECT_EQ(doorSession.optionR, 0);
-  EXPECT_EQ(doorSession.graphicsLevel, 3);  // /R was not given this time
-  EXPECT_EQ(doorSession.commPort, 0);
-  EXPECT_EQ(doorSession.heldKey, 0);
-  EXPECT_EQ(doorSession.pollCount, 0);
-  EXPECT_FALSE(doorSession.helpLineShown);
-  EXPECT_FALSE(doorSession.chatActive);
-  EXPECT_TRUE(doorSession.statusRedraw);
-  EXPECT_FALSE(doorSession.useFossil);
+  EXPECT_EQ(Session().nodeNumber, 1);
+  EXPECT_EQ(Session().configuration.statusFore, 7);
+  EXPECT_EQ(Session().configuration.statusBack, 1);
+  EXPECT_FALSE(Session().configuration.ripLocally);
+  EXPECT_EQ(Session().graphicsLevel, 3);  // /R was not given this time
+  EXPECT_EQ(Session().commPort, 0);
+  EXPECT_EQ(Session().heldKey, 0);
+  EXPECT_EQ(Session().pollCount, 0);
+  EXPECT_FALSE(Session().helpLineShown);
+  EXPECT_FALSE(Session().chatActive);
+  EXPECT_TRUE(Session().statusRedraw);
+  EXPECT_FALSE(Session().configuration.remoteOnStdio);
 }
 
 TEST_F(StartupTest, InAnEmptyDirectoryTheDoorStartsAsALocalLogon) {
   LocalKeyboardFeed("\r");
   Start();
-  EXPECT_EQ(doorSession.callerFirstName.Str(), "ALDER");
-  EXPECT_EQ(doorSession.callerLastName.Str(), "MOSSEL");
+  EXPECT_EQ(Session().callerFirstName.Str(), "ALDER");
+  EXPECT_EQ(Session().callerLastName.Str(), "MOSSEL");
   EXPECT_EQ(localConsole.bellsRung, 4);  // the missing-file message was framed
   EXPECT_EQ(clock.Elapsed(), 2000);
 }
@@ -158,20 +164,19 @@ TEST_F(StartupTest, SlashRGivesALocalSessionRipLevelOnly) {
   Configure({});
   LocalKeyboardFeed("\r");
   Start({"/R"});
-  EXPECT_EQ(doorSession.graphicsLevel, 5);
-  ResetDoorSession();
+  EXPECT_EQ(Session().graphicsLevel, 5);
   StartRemote({}, "GR", "38400", {"/R"});
-  EXPECT_EQ(doorSession.graphicsLevel, 3);
+  EXPECT_EQ(Session().graphicsLevel, 3);
 }
 
 TEST_F(StartupTest, ARemoteCallerIsOpenedAtTheCallersSpeed) {
   StartRemote();
-  EXPECT_FALSE(doorSession.localMode);
+  EXPECT_FALSE(Session().localMode);
   EXPECT_TRUE(line.opened);
   EXPECT_EQ(line.openedPort, 1);
   EXPECT_EQ(line.speed, 38400);
-  EXPECT_TRUE(doorSession.portConfigured);
-  EXPECT_EQ(doorSession.callerFirstName.Str(), "WREN");
+  EXPECT_TRUE(Session().portConfigured);
+  EXPECT_EQ(Session().callerFirstName.Str(), "WREN");
 }
 
 TEST_F(StartupTest, TheSpeedSetIsTheLockedOneOrTheCallers) {
@@ -187,7 +192,6 @@ TEST_F(StartupTest, TheSpeedSetIsTheLockedOneOrTheCallers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetDoorSession();
     line = LoopbackLine{};
     StartRemote({c.lockBaud}, "GR", c.dropFileBaud);
     EXPECT_EQ(line.speed, c.speed);
@@ -197,15 +201,13 @@ TEST_F(StartupTest, TheSpeedSetIsTheLockedOneOrTheCallers) {
 TEST_F(StartupTest, ALevelThreeCallerGetsTheStatusColours) {
   StartRemote();
   EXPECT_EQ(line.sent.rfind("\x1b[44m", 0), 0u);  // light grey on blue
-  ResetDoorSession();
   line = LoopbackLine{};
   StartRemote({"STATFORE 14", "STATBACK 4"});
   EXPECT_EQ(line.sent.rfind("\x1b[1;33m\x1b[41m", 0), 0u);  // yellow on red
   // A RIP caller (level 5) gets no such sequence.
-  ResetDoorSession();
   line = LoopbackLine{};
   StartRemote({"STATFORE 14", "STATBACK 4"}, "RIP");
-  EXPECT_EQ(doorSession.graphicsLevel, 5);
+  EXPECT_EQ(Session().graphicsLevel, 5);
   EXPECT_EQ(line.sent.find("33m"), std::string::npos);
   EXPECT_EQ(line.sent.find("41m"), std::string::npos);
 }
@@ -215,8 +217,8 @@ TEST_F(StartupTest, NamesAreUpperCasedAndCut) {
   dir.Write("DOOR.SYS",
             DoorSys("COM1:", "38400", "wren abcdefghijklmnopqrstuvwxyzabcdefghij", "45", "GR"));
   Start();
-  EXPECT_EQ(doorSession.callerFirstName.Str(), "WREN");
-  EXPECT_EQ(doorSession.callerLastName.Str(), "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD");
+  EXPECT_EQ(Session().callerFirstName.Str(), "WREN");
+  EXPECT_EQ(Session().callerLastName.Str(), "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD");
 }
 
 TEST_F(StartupTest, TheLineSettingsReachTheSerialComponent) {
@@ -225,14 +227,13 @@ TEST_F(StartupTest, TheLineSettingsReachTheSerialComponent) {
   ASSERT_FALSE(pty.slavePath.empty());
   const std::string comDevice = "COMDEVICE 2 " + pty.slavePath;
   StartRemote({"PORT2 2E8 5", comDevice, "UTF8"});
-  EXPECT_EQ(doorSession.portBase[1], 0x2E8);
-  EXPECT_EQ(doorSession.portIrq[1], 5);
+  EXPECT_EQ(Session().configuration.portBase[1], 0x2E8);
+  EXPECT_EQ(Session().configuration.portIrq[1], 5);
   EXPECT_EQ(out.Encoding(), LineEncoding::utf8);
 
-  // The serial device chosen for the session's port opens COMDEVICE's path.
-  doorSession.commPort = 2;
-  SelectCallerLine(CallerLine::serialDevice);
-  OpenPort(doorSession.commPort);
+  // The serial device chosen for port 2 opens COMDEVICE's path.
+  SelectCallerLine(CallerLine::serialDevice, Session().configuration, 2, DropFileCaller{});
+  OpenPort(2);
   EXPECT_TRUE(portOpenOk);
   EXPECT_EQ(LineIdentity(), "Serial device " + pty.slavePath);
   ClosePort();
@@ -241,13 +242,11 @@ TEST_F(StartupTest, TheLineSettingsReachTheSerialComponent) {
 
 TEST_F(StartupTest, TheMultitaskerCodeFiveBecomesSixUnlessW) {
   Configure({});
-  doorSession.multitasker = 5;
+  multitasker = 5;
   Start({"/F"});
-  EXPECT_EQ(doorSession.multitasker, 6);
-  ResetDoorSession();
-  doorSession.multitasker = 5;
+  EXPECT_EQ(Session().multitasker, 6);
   Start({"/F", "/W"});
-  EXPECT_EQ(doorSession.multitasker, 5);
+  EXPECT_EQ(Session().multitasker, 5);
 }
 
 TEST_F(StartupTest, StdioOrConnectMakeADropFileSessionRemote) {
@@ -255,14 +254,13 @@ TEST_F(StartupTest, StdioOrConnectMakeADropFileSessionRemote) {
   Configure({"BBSTYPE DOORSYS", "STDIO"});
   dir.Write("DOOR.SYS", DoorSys("COM0:", "0", "wren halloway", "45", "GR"));
   Start();
-  EXPECT_FALSE(doorSession.localMode);
+  EXPECT_FALSE(Session().localMode);
   EXPECT_TRUE(line.opened);
   // The local logon stays local whatever the line settings.
-  ResetDoorSession();
   line = LoopbackLine{};
   LocalKeyboardFeed("\r");
   Start({"/L", "--connect", "bbs.example:2323"});
-  EXPECT_TRUE(doorSession.localMode);
+  EXPECT_TRUE(Session().localMode);
   EXPECT_FALSE(line.opened);
 }
 
@@ -284,7 +282,6 @@ const FailureCase failureCases[] = {
 TEST_F(StartupTest, APortThatDoesNotOpenEndsTheDoorAfterThreeSeconds) {
   for (const FailureCase& c : failureCases) {
     SCOPED_TRACE(c.what);
-    ResetDoorSession();
     ConsoleReset();
     ResetProgramEnd();
     ThrowOnProgramEnd();
@@ -305,7 +302,7 @@ TEST_F(StartupTest, APortThatDoesNotOpenEndsTheDoorAfterThreeSeconds) {
     EXPECT_EQ(line.speed, 38400);
     EXPECT_EQ(line.flushes, 1);
     EXPECT_FALSE(line.closed);
-    EXPECT_FALSE(doorSession.portConfigured);
+    EXPECT_FALSE(Session().portConfigured);
     EXPECT_EQ(ConsoleRowReading("No Multiplexer Detected"), 0) << "start-up went on";
   }
 }
@@ -351,7 +348,6 @@ TEST_F(StartupTest, TheDoorLogNamesTheStartAndTheEnd) {
   InstallSignalHandlers();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetDoorSession();
     ResetProgramEnd();
     ThrowOnProgramEnd();
     NoteEndReason("");
@@ -378,8 +374,8 @@ TEST_F(StartupTest, TheCallersNameIsMadePrintableAndTheLogHasItAsUtf8) {
   Configure({"BBSTYPE DOORSYS", "LOGFILE fen.log"});
   dir.Write("DOOR.SYS", DoorSys("COM0:", "0", "ivy \x1b[2J\x1b]0;t\x07\\\x7f\x01\xc4", "45", "GR"));
   Start();
-  EXPECT_EQ(doorSession.callerFirstName.Str(), "IVY");
-  EXPECT_EQ(doorSession.callerLastName.Str(), "?[2J?]0;T?\\??\xc4");
+  EXPECT_EQ(Session().callerFirstName.Str(), "IVY");
+  EXPECT_EQ(Session().callerLastName.Str(), "?[2J?]0;T?\\??\xc4");
   std::string log = dir.Read("fen.log");
   EXPECT_NE(log.find("IVY ?[2J?]0;T?\\\\??\xe2\x94\x80: session start"), std::string::npos) << log;
   log.pop_back();  // the line's own end
@@ -395,7 +391,6 @@ TEST_F(StartupTest, ALocalSessionWithoutATerminalEndsAtOnce) {
   LocalKeyboardScripted(false);
   for (const bool logon : {true, false}) {
     SCOPED_TRACE(logon ? "the local logon" : "a local DOOR.SYS");
-    ResetDoorSession();
     ResetProgramEnd();
     ThrowOnProgramEnd();
     NoteEndReason("");
@@ -416,6 +411,44 @@ TEST_F(StartupTest, ALocalSessionWithoutATerminalEndsAtOnce) {
   }
 }
 
+// The configuration is the session's before its fault is reported: an error
+// of the file, or of the drop file it names, reaches the file's LOGFILE with
+// the node of /N, and so does the session's end.
+TEST_F(StartupTest, AStartUpErrorIsLoggedWithTheConfiguredLogAndNode) {
+  const struct {
+    const char* what;
+    std::vector<std::string> configuration;
+    const char* logged;
+    const char* reason;
+  } cases[] = {
+      {"an invalid line before LOGFILE",
+       {"BBSTYPE NOSUCH", "LOGFILE fen.log"},
+       "node 5 (no caller yet): error: Invalid parameter: line 1: BBSTYPE NOSUCH\n",
+       "invalid configuration"},
+      {"a missing drop file",
+       {"BBSTYPE DOORSYS", "LOGFILE fen.log"},
+       "node 5 (no caller yet): error: Cannot load DOOR.SYS: ",
+       "drop file missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetProgramEnd();
+    ThrowOnProgramEnd();
+    NoteEndReason("");
+    std::filesystem::remove(dir.File("fen.log"));
+    std::string text;
+    for (const std::string& l : c.configuration) text += l + "\r\n";
+    dir.Write("DEZADU.CTL", text);
+    EXPECT_EQ(ExitCodeOf([&] { Start({"/N5"}); }), 0);
+    const std::string log = dir.Read("fen.log");
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_NE(log.find("node 5 (no caller yet): session end: " + std::string(c.reason) +
+                       " (exit code 0)\n"),
+              std::string::npos)
+        << log;
+  }
+}
+
 TEST_F(StartupTest, TheDoorLogNamesARemoteLine) {
   StartRemote({"LOGFILE fen.log"});
   EXPECT_NE(dir.Read("fen.log").find(
@@ -427,7 +460,7 @@ TEST_F(StartupTest, TheDoorLogNamesARemoteLine) {
 // start-up ran.
 bool lineReleasedFirst = false;
 void EarlierRoutine() {
-  lineReleasedFirst = !doorSession.portConfigured;
+  lineReleasedFirst = !Session().portConfigured;
 }
 
 TEST_F(StartupTest, ShutdownReleasesTheLineAndPutsTheScreenBack) {
@@ -439,7 +472,7 @@ TEST_F(StartupTest, ShutdownReleasesTheLineAndPutsTheScreenBack) {
   EXPECT_EQ(ExitCodeOf([] { EndProgram(0); }), 0);
   EXPECT_EQ(line.flushes, 1);
   EXPECT_TRUE(line.closed);
-  EXPECT_FALSE(doorSession.portConfigured);
+  EXPECT_FALSE(Session().portConfigured);
   EXPECT_EQ(localConsole.videoMode, 3);
   EXPECT_TRUE(localConsole.cursorVisible);
   EXPECT_TRUE(lineReleasedFirst);
@@ -469,12 +502,12 @@ TEST_F(StartupTest, AnInvalidParameterStillRunsTheShutdown) {
   ConsoleSetVideoMode(3);
 }
 
-// The line each setting chooses, with the session as the drop file left it.
+// The line each setting chooses, for a session as the drop file left it.
 struct LineCase {
   const char* what;
   std::uint8_t bbsType;
   bool localMode;
-  bool useStdio, useFossil, useDigi;
+  bool useStdio, remoteOnStdio, deviceKeepsSpeed;
   const char* connect;
   int commType, handle;
   CallerLine chosen;
@@ -499,16 +532,16 @@ const LineCase lineCases[] = {
 TEST_F(StartupTest, TheCallersLineIsChosenFromTheSettings) {
   for (const LineCase& c : lineCases) {
     SCOPED_TRACE(c.what);
-    ResetDoorSession();
-    doorSession.bbsType = c.bbsType;
-    doorSession.localMode = c.localMode;
-    doorSession.useStdio = c.useStdio;
-    doorSession.useFossil = c.useFossil;
-    doorSession.useDigi = c.useDigi;
-    doorSession.connectTarget = c.connect;
-    doorSession.door32CommType = c.commType;
-    doorSession.door32Handle = c.handle;
-    EXPECT_EQ(ChooseCallerLine(), c.chosen);
+    DoorConfiguration configuration;
+    configuration.bbsType = c.bbsType;
+    configuration.useStdio = c.useStdio;
+    configuration.remoteOnStdio = c.remoteOnStdio;
+    configuration.deviceKeepsSpeed = c.deviceKeepsSpeed;
+    configuration.connectTarget = c.connect;
+    DropFileCaller caller;
+    if (c.commType >= 0) caller.door32CommType = c.commType;
+    if (c.handle >= 0) caller.door32Handle = c.handle;
+    EXPECT_EQ(ChooseCallerLine(configuration, c.localMode, caller), c.chosen);
   }
 }
 
@@ -516,7 +549,7 @@ TEST_F(StartupTest, WhenTheSettingsForceARemoteSessionAndFreeTheSysopsTerminal) 
   const struct {
     const char* what;
     std::uint8_t bbsType;
-    bool useStdio, useFossil;
+    bool useStdio, remoteOnStdio;
     const char* connect;
     bool forcedRemote, terminalFree;
   } cases[] = {
@@ -530,13 +563,13 @@ TEST_F(StartupTest, WhenTheSettingsForceARemoteSessionAndFreeTheSysopsTerminal) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetDoorSession();
-    doorSession.bbsType = c.bbsType;
-    doorSession.useStdio = c.useStdio;
-    doorSession.useFossil = c.useFossil;
-    doorSession.connectTarget = c.connect;
-    EXPECT_EQ(LineForcedRemote(), c.forcedRemote);
-    EXPECT_EQ(SysopTerminalFreeBeforeDropFile(), c.terminalFree);
+    DoorConfiguration configuration;
+    configuration.bbsType = c.bbsType;
+    configuration.useStdio = c.useStdio;
+    configuration.remoteOnStdio = c.remoteOnStdio;
+    configuration.connectTarget = c.connect;
+    EXPECT_EQ(LineForcedRemote(configuration), c.forcedRemote);
+    EXPECT_EQ(SysopTerminalFreeBeforeDropFile(configuration), c.terminalFree);
   }
 }
 

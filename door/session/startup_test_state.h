@@ -1,20 +1,15 @@
 // What start-up leaves behind in one process beyond the session record: the
-// program's parameters, the line's flags, the end reason and the test hook
-// that keeps the LoopbackLine as the caller's line. Tests that run StartDoor
-// (or the whole program) put it back before and after each run.
+// serial component's flags, the end reason and the test hook that keeps the
+// LoopbackLine as the caller's line. Tests that run StartDoor (or the whole
+// program) put it back before and after each run.
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "door/record/door_log.h"
 #include "door/session/startup.h"
 #include "platform/local_presenter.h"
-#include "platform/program_parameters.h"
 #include "serial/serial_port.h"
 
 inline void ForgetStartupState() {
-  SetProgramParameters(std::vector<std::string>{});
   keepPortOnExit = false;
   portOpenOk = false;
   NoteEndReason("");

@@ -1,12 +1,10 @@
 // The text drop files: each parser takes its format's lines apart into the
-// caller's values; each reader opens its file, parses it and applies the
-// values to the session.
+// caller's values; each reader opens its file, parses it and returns them.
 #include "door/session/text_drop_files.h"
 
 #include <string>
 #include <vector>
 
-#include "door/record/door_session.h"
 #include "door/session/bbs_types.h"
 #include "door/session/drop_file_caller.h"
 #include "door/session/drop_file_readers.h"
@@ -189,43 +187,50 @@ std::string DorinfoFileName(unsigned node) {
   return name;
 }
 
-void ReadDorinfo() {
-  const BbsType type = SessionBbsType();
+DropFileCaller ReadDorinfo(const DropFileSource& source) {
+  const DoorConfiguration& configuration = source.configuration;
+  const BbsType type = BbsTypeOf(configuration);
   const bool colourBoost =
-      doorSession.dorinfoColourBoost || type == BbsType::quick || type == BbsType::dorinfo1;
-  const unsigned node = type == BbsType::dorinfo1 ? 1 : doorSession.nodeNumber;
+      configuration.dorinfoColourBoost || type == BbsType::quick || type == BbsType::dorinfo1;
+  const unsigned node = type == BbsType::dorinfo1 ? 1 : configuration.nodeNumber;
   const std::string fileName = DorinfoFileName(node);
-  ApplyDropFileCaller(
-      ParseDorinfo(ReadDropFileLines(fileName, "Can't open " + fileName), colourBoost));
+  return ParseDorinfo(
+      ReadDropFileLines(configuration.dropFilePath.View(), fileName, "Can't open " + fileName),
+      colourBoost);
 }
 
-void ReadInfoBbs() {
+DropFileCaller ReadInfoBbs(const DropFileSource& source) {
   ConsoleWriteLine("Opening file \"info.bbs\"");
-  ApplyDropFileCaller(ParseInfoBbs(ReadDropFileLines("info.bbs", "Error in opening \"info.bbs\"")));
+  return ParseInfoBbs(ReadDropFileLines(source.configuration.dropFilePath.View(), "info.bbs",
+                                        "Error in opening \"info.bbs\""));
 }
 
-void ReadChainTxt() {
+DropFileCaller ReadChainTxt(const DropFileSource& source) {
   ConsoleWriteLine("Opening file \"Chain.txt\"");
-  ApplyDropFileCaller(
-      ParseChainTxt(ReadDropFileLines("chain.txt", "Error in opening \"Chain.txt\"")));
+  return ParseChainTxt(ReadDropFileLines(source.configuration.dropFilePath.View(), "chain.txt",
+                                         "Error in opening \"Chain.txt\""));
 }
 
-void ReadDoorSys() {
+DropFileCaller ReadDoorSys(const DropFileSource& source) {
   ConsoleWriteLine("Opening \"DOOR.SYS\".");
-  ApplyDropFileCaller(ParseDoorSys(ReadDropFileLines("DOOR.SYS", "Cannot load DOOR.SYS")));
+  return ParseDoorSys(ReadDropFileLines(source.configuration.dropFilePath.View(), "DOOR.SYS",
+                                        "Cannot load DOOR.SYS"));
 }
 
-void ReadSfdoorsDat() {
+DropFileCaller ReadSfdoorsDat(const DropFileSource& source) {
   ConsoleWriteLine("Opening \"SFDOORS.DAT\".");
-  ApplyDropFileCaller(ParseSfdoorsDat(ReadDropFileLines("SFDOORS.DAT", "Cannot load SFDOORS.DAT")));
+  return ParseSfdoorsDat(ReadDropFileLines(source.configuration.dropFilePath.View(), "SFDOORS.DAT",
+                                           "Cannot load SFDOORS.DAT"));
 }
 
-void ReadJumperDat() {
+DropFileCaller ReadJumperDat(const DropFileSource& source) {
   ConsoleWriteLine("Opening JUMPER.DAT");
-  ApplyDropFileCaller(ParseJumperDat(ReadDropFileLines("JUMPER.DAT", "Cannot open JUMPER.DAT")));
+  return ParseJumperDat(ReadDropFileLines(source.configuration.dropFilePath.View(), "JUMPER.DAT",
+                                          "Cannot open JUMPER.DAT"));
 }
 
-void ReadTribbsSys() {
+DropFileCaller ReadTribbsSys(const DropFileSource& source) {
   ConsoleWriteLine("Opening TRIBBS.SYS");
-  ApplyDropFileCaller(ParseTribbsSys(ReadDropFileLines("TRIBBS.SYS", "Cannot open TRIBBS.SYS")));
+  return ParseTribbsSys(ReadDropFileLines(source.configuration.dropFilePath.View(), "TRIBBS.SYS",
+                                          "Cannot open TRIBBS.SYS"));
 }

@@ -1,6 +1,6 @@
 // Fuzzes the text drop-file parsers. The first input byte picks the format;
 // the rest is split into lines at LF (a CR before it dropped) as the file
-// reader does, parsed, applied to the session and given the after-steps.
+// reader does, parsed, and taken into a session with the after-steps.
 // Whatever the bytes, a parser must fill the session within its members'
 // widths and never read outside a line.
 
@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "door/record/door_session.h"
-#include "door/session/drop_files.h"
+#include "door/session/drop_file_caller.h"
 #include "door/session/text_drop_files.h"
 #include "platform/printable_text.h"
 #include "tests/support/fuzz_support.h"
@@ -57,17 +57,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const TextFormat& format = textFormats[data[0] % std::size(textFormats)];
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  DoorSession session;
   try {
-    ApplyDropFileCaller(format.parse(LinesOf(bytes)));
-    FinishDropFile();
+    TakeCaller(session, format.parse(LinesOf(bytes)));
   } catch (const ProgramEnded&) {
     __builtin_trap();  // parsing never ends the program
   }
-  if (doorSession.minutesLeft > static_cast<std::int32_t>(doorSession.maxTime)) __builtin_trap();
-  if (doorSession.ansiCapable != (doorSession.graphicsLevel >= 3)) __builtin_trap();
+  if (session.minutesLeft > static_cast<std::int32_t>(session.configuration.maxTime)) {
+    __builtin_trap();
+  }
   // Whatever the file holds, the caller's name holds no control byte.
   for (const std::string_view name :
-       {doorSession.callerFirstName.View(), doorSession.callerLastName.View()}) {
+       {session.callerFirstName.View(), session.callerLastName.View()}) {
     for (const char c : name) {
       if (!IsPrintableByte(c)) __builtin_trap();
     }

@@ -1,6 +1,7 @@
 // The text drop-file parsers on lines alone: the port, speed and graphics
 // lines whose reading has a catch, what a format leaves unset, and that
-// applying a caller leaves the members a format does not name as they were.
+// taking a caller into a session leaves the members a format does not name as
+// they were.
 
 #include "door/session/text_drop_files.h"
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "door/record/door_session.h"
+#include "door/session/drop_file_caller.h"
 #include "door/session/pcboard.h"
 
 namespace {
@@ -89,28 +91,24 @@ TEST(TextDropFileParsers, WhatAFormatDoesNotNameStaysUnsetAndTheSessionKeepsIt) 
   EXPECT_FALSE(ParsePcboardOld(std::string(127, ' ')).has_value());
   EXPECT_FALSE(ParsePcboardNew(std::string(127, ' '), true).has_value());
 
-  ResetDoorSession();
-  doorSession.commPort = 3;
-  doorSession.nodeNumber = 4;
-  doorSession.door32Handle = -1;
-  doorSession.bbsName = "Kept";
-  ApplyDropFileCaller(door32);
-  EXPECT_EQ(doorSession.commPort, 3);
-  EXPECT_EQ(doorSession.nodeNumber, 4);
-  EXPECT_EQ(doorSession.door32Handle, -1);
-  EXPECT_EQ(doorSession.door32CommType, 0);
-  EXPECT_EQ(doorSession.bbsName.Str(), "");  // DOOR32.SYS line 4 names the BBS, empty here
+  DoorSession session;
+  session.commPort = 3;
+  session.nodeNumber = 4;
+  session.bbsName = "Kept";
+  TakeCaller(session, door32);
+  EXPECT_EQ(session.commPort, 3);
+  EXPECT_EQ(session.nodeNumber, 4);
+  EXPECT_EQ(session.bbsName.Str(), "");  // DOOR32.SYS line 4 names the BBS, empty here
 
   // CHAIN.TXT names the BBS and its sysop; DOOR.SYS names neither.
-  ResetDoorSession();
-  ApplyDropFileCaller(ParseChainTxt(NumberedLines({{22, "Reed Hall"}, {23, "Ann Marsh"}})));
-  EXPECT_EQ(doorSession.bbsName.Str(), "Reed Hall");
-  EXPECT_EQ(doorSession.sysopFirstName.Str(), "Ann");
-  EXPECT_EQ(doorSession.sysopLastName.Str(), "Marsh");
-  ApplyDropFileCaller(ParseDoorSys(NumberedLines({{1, "COM1:"}})));
-  EXPECT_EQ(doorSession.bbsName.Str(), "Reed Hall");
-  EXPECT_EQ(doorSession.sysopFirstName.Str(), "Ann");
-  ResetDoorSession();
+  session = DoorSession{};
+  TakeCaller(session, ParseChainTxt(NumberedLines({{22, "Reed Hall"}, {23, "Ann Marsh"}})));
+  EXPECT_EQ(session.bbsName.Str(), "Reed Hall");
+  EXPECT_EQ(session.sysopFirstName.Str(), "Ann");
+  EXPECT_EQ(session.sysopLastName.Str(), "Marsh");
+  TakeCaller(session, ParseDoorSys(NumberedLines({{1, "COM1:"}})));
+  EXPECT_EQ(session.bbsName.Str(), "Reed Hall");
+  EXPECT_EQ(session.sysopFirstName.Str(), "Ann");
 }
 
 }  // namespace

@@ -17,5 +17,5 @@ void HandleCarrierLoss() {
 
 void CheckCarrier() {
   // A descriptor line counts SIGHUP as its carrier lost too.
-  if (doorSession.localMode ? HangupSignalled() : !CarrierPresent()) HandleCarrierLoss();
+  if (Session().localMode ? HangupSignalled() : !CarrierPresent()) HandleCarrierLoss();
 }

@@ -10,7 +10,7 @@
 #include "serial/serial_port.h"
 
 void DoorSink::Send(std::string_view bytes) {
-  if (doorSession.localMode) return;
+  if (Session().localMode) return;
   if (!CarrierPresent()) HandleCarrierLoss();
   for (char c : bytes) {
     const auto byte = static_cast<std::uint8_t>(c);
@@ -23,7 +23,7 @@ void DoorSink::Send(std::string_view bytes) {
 }
 
 void DoorSink::DrawText(std::string_view text) {
-  if (doorSession.localScreenOff) {
+  if (Session().configuration.localScreenOff) {
     // Nothing drawn; the cursor moves on as if it had been.
     ConsoleGotoXY(ConsoleWhereX() + static_cast<int>(text.size()), ConsoleWhereY());
   } else {
@@ -36,12 +36,12 @@ void DoorSink::DrawLineBreak() {
 }
 
 void DoorSink::DrawClear() {
-  if (doorSession.localScreenOff) {
-    SetLocalForeground(doorSession.statusFore);
-    SetLocalBackground(doorSession.statusBack);
+  if (Session().configuration.localScreenOff) {
+    SetLocalForeground(Session().configuration.statusFore);
+    SetLocalBackground(Session().configuration.statusBack);
   }
   ConsoleClearWindow();
-  if (doorSession.localScreenOff) ShowLocalScreenOff();
+  if (Session().configuration.localScreenOff) ShowLocalScreenOff();
 }
 
 void DoorSink::DrawClearToEndOfLine() {
@@ -53,9 +53,9 @@ void DoorSink::DrawCursorAt(int x, int y) {
 }
 
 void DoorSink::DrawForeground(int colour) {
-  if (!doorSession.localScreenOff) SetLocalForeground(colour);
+  if (!Session().configuration.localScreenOff) SetLocalForeground(colour);
 }
 
 void DoorSink::DrawBackground(int colour) {
-  if (!doorSession.localScreenOff) SetLocalBackground(colour);
+  if (!Session().configuration.localScreenOff) SetLocalBackground(colour);
 }

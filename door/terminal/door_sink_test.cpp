@@ -65,7 +65,7 @@ TEST_F(DoorSinkTest, EitherTerminalShowsTheLocalScreen) {
 }
 
 TEST_F(DoorSinkTest, ALocalSessionSendsNothingAndNeverMissesTheCarrier) {
-  doorSession.localMode = true;
+  ChangeSession([](DoorSession& s) { s.localMode = true; });
   line.DropCarrier();
   SendRaw(out, "\x1b[?25l");
   WriteText(out, "still here");

@@ -23,25 +23,26 @@ namespace {
 constexpr int clockColumn = 74;
 
 std::int64_t MsSinceEntry() {
-  return TheClock().MonotonicMs() - doorSession.entryMs;
+  return TheClock().MonotonicMs() - Session().entryMs;
 }
 
 std::string CentreText() {
-  return doorSession.programName.Str() + " - Node " + std::to_string(doorSession.nodeNumber);
+  return Session().programName.Str() + " - Node " + std::to_string(Session().nodeNumber);
 }
 
 void DrawNamesAndCentre() {
-  const int row = doorSession.screenRows;
+  const DoorSession& session = Session();
+  const int row = session.screenRows;
   ConsoleGotoXY(1, row);
   ConsoleClearToEndOfLine();
-  WriteStatusText(doorSession.callerFirstName.Str() + " " + doorSession.callerLastName.Str());
+  WriteStatusText(session.callerFirstName.Str() + " " + session.callerLastName.Str());
   const std::string centre = CentreText();
   ConsoleGotoXY(CentredColumn(static_cast<int>(centre.size()), OddWidth::leanRight), row);
   WriteStatusText(centre);
 }
 
 void DrawClock(std::int32_t remainingSeconds, int shown) {
-  const int row = doorSession.screenRows;
+  const int row = Session().screenRows;
   ConsoleGotoXY(clockColumn, row);
   ConsoleClearToEndOfLine();
   ConsoleGotoXY(clockColumn, row);
@@ -74,24 +75,24 @@ std::int16_t MinutesUsed() {
 
 std::int16_t MinutesRemaining() {
   // Local sessions give up the processor on every call.
-  if (doorSession.localMode) GiveTimeSlice();
+  if (Session().localMode) GiveTimeSlice();
   const ElapsedParts e = ElapsedTime();
-  const std::int32_t remaining = static_cast<std::int32_t>(doorSession.minutesLeft) -
-                                 (e.hours * 60 + e.minutes) + doorSession.timeAdjust;
+  const std::int32_t remaining = static_cast<std::int32_t>(Session().minutesLeft) -
+                                 (e.hours * 60 + e.minutes) + Session().timeAdjust;
   // Clamped, so that the most minutes a drop file can give plus the sysop's
   // extra minutes stay the most, not a negative count that ends the session.
   return ClampedTo<std::int16_t>(remaining);
 }
 
 void RefreshStatusLine(OutputSink& out) {
-  DoorSession& s = doorSession;
+  const DoorSession& s = Session();
   const StatusRowSave saved = EnterStatusRow();
 
   // full redraw due?
   if (s.statusRedraw) {
     DrawNamesAndCentre();
-    s.statusRedraw = false;
-    s.statusSeconds = 999;
+    WritableSession().statusRedraw = false;
+    WritableSession().statusSecondsShown.reset();
   }
 
   const ElapsedParts e = ElapsedTime();
@@ -109,15 +110,23 @@ void RefreshStatusLine(OutputSink& out) {
   // has the displayed second changed?
   const std::int32_t remaining = (static_cast<std::int32_t>(s.minutesLeft) + s.timeAdjust) * 60 -
                                  (e.hours * 3600 + e.minutes * 60 + e.seconds);
-  const int shown = static_cast<int>(remaining % 60);
-  if (shown != s.statusSeconds) {
+  const auto shown = static_cast<std::int16_t>(remaining % 60);
+  if (shown != s.statusSecondsShown) {
     DrawClock(remaining, shown);
-    s.statusSeconds = static_cast<std::int16_t>(shown);
+    WritableSession().statusSecondsShown = shown;
   }
 
   LeaveStatusRow(saved);
   // With the local screen off the cursor stays hidden.
-  if (!s.localScreenOff) RestoreLocalCursor();
+  if (!s.configuration.localScreenOff) RestoreLocalCursor();
+}
+
+void RedrawStatusLine() {
+  WritableSession().statusRedraw = true;
+}
+
+void RedrawStatusClock() {
+  WritableSession().statusSecondsShown.reset();
 }
 
 void CheckIdle(OutputSink& out, std::int16_t waitStart) {
@@ -130,7 +139,7 @@ void CheckIdle(OutputSink& out, std::int16_t waitStart) {
   SetColours(out, colour::lightRed, colour::black);
   WriteLine(out, "*** Idle key input time limit exceeded! ***");
   WriteLine(out, "***         Terminating Session         ***");
-  if (!doorSession.localMode) DoorPause(2000);
+  if (!Session().localMode) DoorPause(2000);
   EndProgram(0);
 }
 

@@ -31,9 +31,17 @@ ElapsedParts ElapsedTime();
 int MsToNextSecond();
 std::int16_t MinutesUsed();
 std::int16_t MinutesRemaining();
-// The status line is the local console's own; out takes the line break of
-// the time's-up ending and the idle notice, which end the caller's screen.
+// Draws what is due of the status line (the whole line, or the clock when
+// its second changed) and ends the session when the time is used up. The
+// status line is the local console's own; out takes the line break of the
+// time's-up ending and the idle notice, which end the caller's screen. The
+// status line's state in the session (statusRedraw, statusSecondsShown) is
+// this module's; others ask for a redraw with the two functions below.
 void RefreshStatusLine(OutputSink& out);
+// The next refresh draws the whole status line (the sysop's help line is
+// taken off its row) or the clock (something was drawn over its place).
+void RedrawStatusLine();
+void RedrawStatusClock();
 void CheckIdle(OutputSink& out, std::int16_t waitStart);
 
 // The guards of a wait for a line that does not drain (registered with the

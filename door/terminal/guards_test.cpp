@@ -32,7 +32,7 @@ TEST_F(GuardsTest, ElapsedTimeSinceEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.probe);
-    doorSession.entryMs = clock.MonotonicMs() - c.sinceEntryMs;
+    ChangeSession([&](DoorSession& s) { s.entryMs = clock.MonotonicMs() - c.sinceEntryMs; });
     const ElapsedParts e = ElapsedTime();
     EXPECT_EQ(e.hours, c.hours);
     EXPECT_EQ(e.minutes, c.minutes);
@@ -41,17 +41,19 @@ TEST_F(GuardsTest, ElapsedTimeSinceEntry) {
 }
 
 TEST_F(GuardsTest, MinutesRemainingAndUsed) {
-  doorSession.timeAdjust = 5;
+  ChangeSession([&](DoorSession& s) { s.timeAdjust = 5; });
   EXPECT_EQ(MinutesRemaining(), 35);
   clock.Advance(61'000);
   EXPECT_EQ(MinutesRemaining(), 34);
   EXPECT_EQ(MinutesUsed(), 1);
   // The most minutes a session keeps, plus the sysop's five, stay the most:
   // clamped, not wrapped into a negative count that ends the session.
-  doorSession.minutesLeft = INT16_MAX;
+  ChangeSession([&](DoorSession& s) { s.minutesLeft = INT16_MAX; });
   EXPECT_EQ(MinutesRemaining(), INT16_MAX);
-  doorSession.minutesLeft = INT16_MIN;
-  doorSession.timeAdjust = -5;
+  ChangeSession([&](DoorSession& s) {
+    s.minutesLeft = INT16_MIN;
+    s.timeAdjust = -5;
+  });
   EXPECT_EQ(MinutesRemaining(), INT16_MIN);
 }
 
@@ -71,15 +73,15 @@ TEST_F(GuardsTest, StatusLineTextColumnsAndColours) {
   // Nothing reaches the caller; the game's state is put back.
   EXPECT_EQ(line.sent, "");
   EXPECT_EQ(localConsole.attribute, 0x2E);
-  EXPECT_EQ(doorSession.currentFore, 14);
-  EXPECT_EQ(doorSession.currentBack, 2);
+  EXPECT_EQ(Session().currentFore, 14);
+  EXPECT_EQ(Session().currentBack, 2);
   EXPECT_EQ(out.textFore, 14);
   EXPECT_EQ(localConsole.cursorX, 33);
   EXPECT_EQ(localConsole.cursorY, 7);
   EXPECT_EQ(localConsole.windowBottom, 24);
   EXPECT_TRUE(localConsole.cursorVisible) << "the refresh puts the cursor back";
-  EXPECT_FALSE(doorSession.statusRedraw);
-  EXPECT_EQ(doorSession.statusSeconds, 0);
+  EXPECT_FALSE(Session().statusRedraw);
+  EXPECT_EQ(Session().statusSecondsShown, 0);
 }
 
 TEST_F(GuardsTest, StatusClockCountsDownAndTheSessionEndsBeforeZero) {
@@ -109,8 +111,10 @@ TEST_F(GuardsTest, StatusClockCountsDownAndTheSessionEndsBeforeZero) {
 }
 
 TEST_F(GuardsTest, LongClockNeverScrollsTheLocalScreen) {
-  doorSession.minutesLeft = 999;
-  doorSession.timeAdjust = 5;
+  ChangeSession([&](DoorSession& s) {
+    s.minutesLeft = 999;
+    s.timeAdjust = 5;
+  });
   MoveCursor(out, 1, 24);
   WriteText(out, "bottom row of the game");
   RefreshStatusLine(out);
@@ -120,7 +124,7 @@ TEST_F(GuardsTest, LongClockNeverScrollsTheLocalScreen) {
 }
 
 TEST_F(GuardsTest, LocalScreenOffKeepsTheCursorHidden) {
-  doorSession.localScreenOff = true;
+  ChangeSession([&](DoorSession& s) { s.configuration.localScreenOff = true; });
   RefreshStatusLine(out);
   EXPECT_FALSE(localConsole.cursorVisible);
   EXPECT_EQ(RowPart(25, 1, 8), "JOHN DOE") << "the status line is drawn all the same";
@@ -134,7 +138,7 @@ TEST_F(GuardsTest, SixTimesFiveMinutesLessEndsAtTheNextRefresh) {
   for (int i = 0; i < 6; ++i) keys += FunctionKey(8);
   LocalKeyboardFeed(keys);
   EXPECT_EQ(ExitCodeOf([] { ReadKey(); }), 0);
-  EXPECT_EQ(doorSession.timeAdjust, -30);
+  EXPECT_EQ(Session().timeAdjust, -30);
   EXPECT_EQ(line.sent, "\r\n");
   EXPECT_EQ(EndReason(), "time used up");
   EXPECT_LE(clock.Elapsed(), 1000);
@@ -143,7 +147,7 @@ TEST_F(GuardsTest, SixTimesFiveMinutesLessEndsAtTheNextRefresh) {
 TEST_F(GuardsTest, ThreeTimesMoreAndOnceLessShowsTenMoreMinutes) {
   LocalKeyboardFeed(FunctionKey(7) + FunctionKey(7) + FunctionKey(7) + FunctionKey(8) + "x");
   EXPECT_EQ(ReadKey(), 'x');
-  EXPECT_EQ(doorSession.timeAdjust, 10);
+  EXPECT_EQ(Session().timeAdjust, 10);
   clock.Advance(1000);
   RefreshStatusLine(out);
   EXPECT_EQ(RowPart(25, 74, 5), "39:59");
@@ -169,7 +173,7 @@ TEST_F(GuardsTest, IdleCallerIsCutOffAfterTwoToThreeMinutes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.probe);
     Restart();
-    doorSession.localMode = c.local;
+    ChangeSession([&](DoorSession& s) { s.localMode = c.local; });
     clock.Advance(c.startMs);
     const auto start = clock.Elapsed();
     EXPECT_EQ(ExitCodeOf([] { ReadKey(); }), 0);
@@ -221,7 +225,7 @@ TEST_F(GuardsTest, WallClockStepsNeitherEndNorStretchAWait) {
 
     // Time limit: one minute still lasts a minute.
     Restart();
-    doorSession.minutesLeft = 1;
+    ChangeSession([&](DoorSession& s) { s.minutesLeft = 1; });
     clock.At(5000, [this, &c] { clock.SetTimeOfDay(c.steppedTo); });
     EXPECT_EQ(ExitCodeOf([] { ReadKey(); }), 0);
     EXPECT_EQ(clock.Elapsed(), 60'000);
@@ -262,7 +266,7 @@ TEST_F(GuardsTest, CarrierLostWhileWaitingForAKey) {
 }
 
 TEST_F(GuardsTest, LocalTerminalHangUpCountsAsCarrierLoss) {
-  doorSession.localMode = true;
+  ChangeSession([&](DoorSession& s) { s.localMode = true; });
   InstallSignalHandlers();
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
@@ -276,7 +280,7 @@ TEST_F(GuardsTest, LocalTerminalHangUpCountsAsCarrierLoss) {
 // The round never waits for a key, it only polls: a local session whose
 // terminal went away ends at the poll.
 TEST_F(GuardsTest, LocalTerminalHangUpEndsAKeyPoll) {
-  doorSession.localMode = true;
+  ChangeSession([&](DoorSession& s) { s.localMode = true; });
   EXPECT_FALSE(KeyWaiting());
   NoteHangup();
   EXPECT_EQ(ExitCodeOf([] { KeyWaiting(); }), 0);
@@ -310,7 +314,7 @@ TEST_F(GuardsTest, ALineThatTakesNothingForTheIdleLimitEndsTheSession) {
 
 // The time limit and a termination hold while output waits.
 TEST_F(GuardsTest, ALineWaitKeepsTheTimeLimitAndObeysATermination) {
-  doorSession.minutesLeft = 1;
+  ChangeSession([&](DoorSession& s) { s.minutesLeft = 1; });
   EXPECT_TRUE(GuardLineWait(true));
   clock.Advance(59'000);
   EXPECT_TRUE(GuardLineWait(false));
@@ -333,7 +337,9 @@ TEST_F(GuardsTest, ALineWaitKeepsTheTimeLimitAndObeysATermination) {
 // which the line takes nothing; no guard runs again.
 TEST_F(GuardsTest, AnEndingsOwnTextToALineThatTakesNothingIsGivenUp) {
   NoteEndReason("sysop eject");
-  doorSession.minutesLeft = 0;  // any refresh would end the session
+  ChangeSession([&](DoorSession& s) {
+    s.minutesLeft = 0;  // any refresh would end the session
+  });
   EXPECT_TRUE(GuardLineWait(true));
   EXPECT_FALSE(GuardLineWait(false));
   EXPECT_EQ(EndReason(), "sysop eject");

@@ -57,7 +57,7 @@ void MapArrow(std::uint8_t& key) {
 // Input waiting on either side; unlike KeyWaiting it leaves lastKeyRemote
 // alone.
 bool InputWaiting() {
-  return (!doorSession.localMode && CallerBytesAllowed() && ByteWaiting()) || LocalKeyPressed();
+  return (!Session().localMode && CallerBytesAllowed() && ByteWaiting()) || LocalKeyPressed();
 }
 
 // The block of an empty pass: until input arrives or the next whole second
@@ -84,21 +84,21 @@ void LimitCallerInput(int bytes) {
 void EndCallerInputLimit() {
   const bool reached = CallerLimitReached();
   callerLimit = CallerInputLimit{};
-  if (reached && !doorSession.localMode) DropInput();
+  if (reached && !Session().localMode) DropInput();
 }
 
 bool KeyWaiting() {
   // The round polls keys without ever waiting for one, so a local session
   // whose terminal hung up is noticed here too.
-  if (doorSession.localMode && HangupSignalled()) HandleCarrierLoss();
+  if (Session().localMode && HangupSignalled()) HandleCarrierLoss();
   bool answer = false;
-  if (!doorSession.localMode) {
+  if (!Session().localMode) {
     answer = CallerBytesAllowed() && ByteWaiting();
-    doorSession.lastKeyRemote = true;
+    WritableSession().lastKeyRemote = true;
   }
   if (!answer) {
     answer = LocalKeyPressed();
-    doorSession.lastKeyRemote = false;
+    WritableSession().lastKeyRemote = false;
   }
   return answer;
 }
@@ -146,7 +146,7 @@ std::uint8_t ReadLocalKey() {
 }
 
 std::uint8_t WaitKey() {
-  DoorSession& s = doorSession;
+  const DoorSession& s = Session();
   const std::int16_t waitStart = MinutesRemaining();
 
   // Waiting phase: the guards run once a second until a key is there. Keys
@@ -165,9 +165,9 @@ std::uint8_t WaitKey() {
   }
 
   // Poll phase: read until a key for the game turns up.
-  s.pollCount = 0;
+  WritableSession().pollCount = 0;
   std::uint8_t key = 0;
-  s.lastKeyRemote = false;
+  WritableSession().lastKeyRemote = false;
   while (key == 0) {
     std::uint8_t k = 0;
     EndIfTerminationRequested();
@@ -176,26 +176,26 @@ std::uint8_t WaitKey() {
       std::uint8_t byte = 0;
       if (ReadRemoteByte(byte)) {
         k = byte;
-        s.lastKeyRemote = true;
+        WritableSession().lastKeyRemote = true;
       }
     }
     // A caller's byte read in this pass is kept; a local key waiting too is
     // read on the next pass, so neither side loses a key.
     if (k == 0 && LocalKeyPressed()) {
       k = ReadLocalKey();
-      s.lastKeyRemote = false;
+      WritableSession().lastKeyRemote = false;
     }
     if (k != 0) {
       key = k;
     } else if (s.pollCount % 100 == 99) {
       GiveTimeSlice();
     }
-    s.pollCount = static_cast<std::int16_t>(s.pollCount + 1);
-    if (s.statusUpdates) {
+    WritableSession().pollCount = static_cast<std::int16_t>(s.pollCount + 1);
+    if (s.configuration.statusUpdates) {
       if (s.pollCount == 1) {
         RefreshStatusLine(WaitSink());
       } else if (s.pollCount > 1000) {
-        s.pollCount = 0;
+        WritableSession().pollCount = 0;
       }
     }
     MapArrow(key);
@@ -204,7 +204,7 @@ std::uint8_t WaitKey() {
       BlockUntilNextSecond();
       // The clock and the time limit go on while a sysop key (or a chat)
       // keeps this phase waiting.
-      if (s.statusUpdates) RefreshStatusLine(WaitSink());
+      if (s.configuration.statusUpdates) RefreshStatusLine(WaitSink());
     }
   }
   return key;
@@ -216,10 +216,10 @@ std::uint8_t ReadKey() {
   do {
     do {
       key = 0;
-      if (doorSession.heldKey != 0) {
+      if (Session().heldKey != 0) {
         // The byte after a lone ESC, returned as it came.
-        key = doorSession.heldKey;
-        doorSession.heldKey = 0;
+        key = Session().heldKey;
+        WritableSession().heldKey = 0;
         continue;
       }
       std::uint8_t k = WaitKey();
@@ -248,7 +248,7 @@ std::uint8_t ReadKey() {
           }
         } else {
           key = keyCode::escape;
-          doorSession.heldKey = k2;
+          WritableSession().heldKey = k2;
         }
       } else {
         key = k;

@@ -4,7 +4,8 @@
 // keys to the sysop controls, and runs the session guards while it waits.
 // What those draw (the chat, the idle notice, the eject notice) goes to the
 // wait's sink (wait_sink.h). The codes it returns are named in key_codes.h,
-// which comes with this header.
+// which comes with this header. The session's heldKey, lastKeyRemote and
+// pollCount are this module's.
 #pragma once
 
 #include <cstdint>

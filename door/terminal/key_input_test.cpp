@@ -60,20 +60,20 @@ TEST_F(KeyInputTest, DecodesKeysFromBothSides) {
     EXPECT_EQ(ReadKeys(c.keys.size()), c.keys);
     EXPECT_TRUE(line.input.empty());
     EXPECT_FALSE(LocalCodeQueued());
-    EXPECT_EQ(doorSession.heldKey, 0);
+    EXPECT_EQ(Session().heldKey, 0);
   }
 }
 
 TEST_F(KeyInputTest, ByteAfterEscIsHeldAndReturnedWithoutWaiting) {
   line.Feed("\x1bx");
   EXPECT_EQ(ReadKey(), 27);
-  EXPECT_EQ(doorSession.heldKey, 'x');
+  EXPECT_EQ(Session().heldKey, 'x');
   EXPECT_TRUE(line.input.empty());
   // Nothing is waiting, yet the held byte comes back at once.
   const auto before = clock.Elapsed();
   EXPECT_EQ(ReadKey(), 'x');
   EXPECT_EQ(clock.Elapsed(), before);
-  EXPECT_EQ(doorSession.heldKey, 0);
+  EXPECT_EQ(Session().heldKey, 0);
 }
 
 TEST_F(KeyInputTest, ArrowSequenceSplitAfterEscGivesThreeKeys) {
@@ -86,47 +86,47 @@ TEST_F(KeyInputTest, WaitsForTheNextKeyWithoutSpinning) {
   clock.At(2500, [this] { line.Feed("k"); });
   EXPECT_EQ(ReadKey(), 'k');
   EXPECT_EQ(clock.Elapsed(), 2500);
-  EXPECT_TRUE(doorSession.lastKeyRemote);
+  EXPECT_TRUE(Session().lastKeyRemote);
   clock.At(4000, [] { LocalKeyboardFeed("L"); });
   EXPECT_EQ(ReadKey(), 'L');
   EXPECT_EQ(clock.Elapsed(), 4000);
-  EXPECT_FALSE(doorSession.lastKeyRemote);
+  EXPECT_FALSE(Session().lastKeyRemote);
 }
 
 TEST_F(KeyInputTest, KeysArrivingTogetherFromBothSidesAreBothRead) {
   line.Feed("r");
   LocalKeyboardFeed("l");
   EXPECT_EQ(ReadKey(), 'r');
-  EXPECT_TRUE(doorSession.lastKeyRemote);
+  EXPECT_TRUE(Session().lastKeyRemote);
   EXPECT_EQ(ReadKey(), 'l');
-  EXPECT_FALSE(doorSession.lastKeyRemote);
+  EXPECT_FALSE(Session().lastKeyRemote);
 }
 
 TEST_F(KeyInputTest, KeyWaitingNamesTheSide) {
   EXPECT_FALSE(KeyWaiting());
   LocalKeyboardFeed("a");
   EXPECT_TRUE(KeyWaiting());
-  EXPECT_FALSE(doorSession.lastKeyRemote);
+  EXPECT_FALSE(Session().lastKeyRemote);
   line.Feed("b");
   EXPECT_TRUE(KeyWaiting());
-  EXPECT_TRUE(doorSession.lastKeyRemote);
+  EXPECT_TRUE(Session().lastKeyRemote);
 }
 
 TEST_F(KeyInputTest, LocalModeNeverAsksTheLine) {
-  doorSession.localMode = true;
+  ChangeSession([&](DoorSession& s) { s.localMode = true; });
   line.Feed("x");
   line.DropCarrier();
   clock.At(1500, [] { LocalKeyboardFeed("a"); });
   EXPECT_EQ(ReadKey(), 'a');
   EXPECT_EQ(line.input.size(), 1u);
-  EXPECT_FALSE(doorSession.lastKeyRemote);
+  EXPECT_FALSE(Session().lastKeyRemote);
 }
 
 TEST_F(KeyInputTest, SysopTimeKeysNeverReachTheGame) {
   LocalKeyboardFeed(FunctionKey(7));
   clock.At(3000, [] { LocalKeyboardFeed("g"); });
   EXPECT_EQ(ReadKey(), 'g');
-  EXPECT_EQ(doorSession.timeAdjust, 5);
+  EXPECT_EQ(Session().timeAdjust, 5);
   EXPECT_EQ(clock.Elapsed(), 3000) << "the poll phase waited for the next key";
 }
 

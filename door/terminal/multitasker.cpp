@@ -28,8 +28,8 @@ void WriteLocalLine(std::string_view text) {
 }  // namespace
 
 // No DOS multiplexer answers here: the environment is "none found".
-void DetectMultitasker() {
-  doorSession.multitasker = 0;
+std::uint8_t DetectMultitasker() {
+  return 0;
 }
 
 // DESQview is never present, so its pause is never used.
@@ -45,9 +45,10 @@ void GiveTimeSlice() {
 void ShowMultitasker(OutputSink& out, std::string_view driverInfo) {
   // The caller receives only the colour change.
   SetColours(out, colour::green, colour::black);
-  const std::uint8_t code = doorSession.multitasker;
+  const DoorSession& session = Session();
+  const std::uint8_t code = session.multitasker;
   WriteLocalLine(code < environmentNames.size() ? environmentNames[code] : environmentNames[0]);
-  if (doorSession.useFossil || doorSession.useDigi) {
+  if (session.configuration.remoteOnStdio || session.configuration.deviceKeepsSpeed) {
     SetForeground(out, colour::lightGreen);
     WriteLocalLine(driverInfo);
   }
@@ -59,10 +60,10 @@ void DoorPause(int ms) {
   WritePendingOutput();
   // A pause cut short by a hang-up ends the session here rather than at the
   // next key or text.
-  if (Pause(ms, doorSession.localMode ? -1 : LineInputFd())) CheckCarrier();
+  if (Pause(ms, Session().localMode ? -1 : LineInputFd())) CheckCarrier();
 }
 
 void WaitForKeyOrTimeout(int ms) {
   WritePendingOutput();
-  WaitForInput(ms, doorSession.localMode ? -1 : LineInputFd());
+  WaitForInput(ms, Session().localMode ? -1 : LineInputFd());
 }

@@ -6,15 +6,18 @@
 // WaitForKeyOrTimeout, which block in poll until input or the time is up.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "door/terminal/output_sink.h"
 
-void DetectMultitasker();
+// The environment code (0..6): start-up keeps it in the session.
+std::uint8_t DetectMultitasker();
 int CheckDesqview();
 void GiveTimeSlice();
-// The environment's line on the local console; the caller receives only the
-// colour changes around it.
+// The session's environment on the local console, and driverInfo when a
+// FOSSIL or DigiBoard kind of line is configured; the caller receives only
+// the colour changes around it.
 void ShowMultitasker(OutputSink& out, std::string_view driverInfo);
 
 // The door's pauses (error frames, the idle and eject farewells, the port

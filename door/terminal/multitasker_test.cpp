@@ -15,9 +15,7 @@ namespace {
 using MultitaskerTest = TerminalFixture;
 
 TEST_F(MultitaskerTest, NoMultiplexerIsFound) {
-  doorSession.multitasker = 4;
-  DetectMultitasker();
-  EXPECT_EQ(doorSession.multitasker, 0);
+  EXPECT_EQ(DetectMultitasker(), 0);
   EXPECT_EQ(CheckDesqview(), 0);
 }
 
@@ -35,7 +33,7 @@ TEST_F(MultitaskerTest, StartUpLineNamesTheEnvironment) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     Restart();
-    doorSession.multitasker = static_cast<std::uint8_t>(c.code);
+    ChangeSession([&](DoorSession& s) { s.multitasker = static_cast<std::uint8_t>(c.code); });
     ShowMultitasker(out, "ignored without a driver");
     const std::string text = c.text;
     EXPECT_EQ(RowPart(1, 1, 80), text + std::string(80 - text.size(), ' '));
@@ -50,7 +48,7 @@ TEST_F(MultitaskerTest, StartUpLineNamesTheEnvironment) {
 }
 
 TEST_F(MultitaskerTest, DriverIdentityFollowsInLightGreen) {
-  doorSession.useFossil = true;
+  ChangeSession([&](DoorSession& s) { s.configuration.remoteOnStdio = true; });
   ShowMultitasker(out, "Standard input and output");
   EXPECT_EQ(RowPart(2, 1, 25), "Standard input and output");
   EXPECT_EQ(AttributeAt(1, 2), 0x0A);
@@ -76,7 +74,7 @@ TEST_F(MultitaskerTest, PausesAndWaitsUseTheClock) {
 // error frame, the time's-up message) ends the session there as carrier
 // loss, instead of going on to a wait that no key can end.
 TEST_F(MultitaskerTest, AHangUpDuringAPauseEndsTheSession) {
-  doorSession.localMode = true;
+  ChangeSession([&](DoorSession& s) { s.localMode = true; });
   clock.At(500, [] { NoteHangup(); });
   EXPECT_EQ(ExitCodeOf([] { DoorPause(2000); }), 0);
   EXPECT_NE(ConsoleRowText(localConsole.cursorY - 1).find("Carrier Dropped, returning to BBS."),

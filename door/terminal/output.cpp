@@ -115,22 +115,22 @@ void MoveCursor(OutputSink& out, int x, int y) {
 
 void SetLocalForeground(int colour) {
   const auto n = static_cast<std::uint8_t>(colour);
-  if (doorSession.localColour) {
+  if (Session().configuration.localColour) {
     // Colours of 16 and above blink; the low four bits give the colour.
     std::uint8_t attribute = (localConsole.attribute & 0x70) | (n & 0x0F);
     if (n >= colour::blinking) attribute |= 0x80;
     ConsoleSetAttribute(attribute);
   }
-  doorSession.currentFore = n;
+  WritableSession().currentFore = n;
 }
 
 void SetLocalBackground(int colour) {
   const auto n = static_cast<std::uint8_t>(colour);
-  if (doorSession.localColour) {
+  if (Session().configuration.localColour) {
     ConsoleSetAttribute(
         static_cast<std::uint8_t>((localConsole.attribute & 0x8F) | ((n & 7) << 4)));
   }
-  doorSession.currentBack = n;
+  WritableSession().currentBack = n;
 }
 
 void SetForeground(OutputSink& out, int colour) {
@@ -197,7 +197,7 @@ void SetColours(OutputSink& out, int fore, int back) {
 }
 
 void ShowLocalScreenOff() {
-  const std::string_view name = doorSession.programName.View();
+  const std::string_view name = Session().programName.View();
   ConsoleGotoXY(CentredColumn(static_cast<int>(name.size()), OddWidth::leanLeft), 10);
   ConsoleWrite(name);
   ConsoleGotoXY(26, 12);
@@ -206,5 +206,5 @@ void ShowLocalScreenOff() {
 }
 
 bool CallerLineUp() {
-  return !doorSession.localMode && CarrierPresent();
+  return !Session().localMode && CarrierPresent();
 }

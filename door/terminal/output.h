@@ -3,7 +3,8 @@
 // the same thing on the sink's local console, whose window is rows 1..24;
 // row 25 is the status line. Colours are cached in the sink's
 // textFore/textBack so that only the changes needed are sent, as one SGR
-// sequence.
+// sequence; the session's currentFore and currentBack, which this module
+// owns, hold the local console's.
 #pragma once
 
 #include <cstdint>

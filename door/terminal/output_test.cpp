@@ -5,7 +5,9 @@
 #include <string>
 
 #include "door/record/door_session.h"
+#include "door/terminal/string_sink.h"
 #include "door/terminal/terminal_fixture.h"
+#include "platform/colours.h"
 #include "platform/local_console.h"
 #include "tests/support/vterm_screen.h"
 
@@ -169,8 +171,8 @@ TEST_F(OutputTest, LocalAttributeFollowsTheColours) {
   EXPECT_EQ(localConsole.attribute, 0x94);
   SetBackground(out, 6);
   EXPECT_EQ(localConsole.attribute, 0xE4);
-  EXPECT_EQ(doorSession.currentFore, 20);
-  EXPECT_EQ(doorSession.currentBack, 6);
+  EXPECT_EQ(Session().currentFore, 20);
+  EXPECT_EQ(Session().currentBack, 6);
 
   // The colour in force changes nothing locally, even when the local
   // attribute was changed meanwhile.
@@ -179,15 +181,15 @@ TEST_F(OutputTest, LocalAttributeFollowsTheColours) {
   EXPECT_EQ(localConsole.attribute, 0x07);
 
   // MONO: the attribute stays, the colour is still remembered.
-  doorSession.localColour = false;
+  ChangeSession([&](DoorSession& s) { s.configuration.localColour = false; });
   SetForeground(out, 9);
   EXPECT_EQ(localConsole.attribute, 0x07);
-  EXPECT_EQ(doorSession.currentFore, 9);
+  EXPECT_EQ(Session().currentFore, 9);
   EXPECT_EQ(line.TakeSent(), E + "1;33;44m" + E + "0;5;31;44m" + E + "43m" + E + "0;1;34;43m");
 }
 
 TEST_F(OutputTest, LocalModeSendsNothingAndNeverTestsTheCarrier) {
-  doorSession.localMode = true;
+  ChangeSession([&](DoorSession& s) { s.localMode = true; });
   line.DropCarrier();
   SetColours(out, 14, 1);
   WriteText(out, "Hi");
@@ -269,7 +271,7 @@ TEST_F(OutputTest, ClearScreenAndClearToEndOfLine) {
 }
 
 TEST_F(OutputTest, LocalScreenOff) {
-  doorSession.localScreenOff = true;
+  ChangeSession([&](DoorSession& s) { s.configuration.localScreenOff = true; });
   ClearScreen(out);
   EXPECT_EQ(line.TakeSent(), E + "2J" + E + "H");
   // The window in the status colours, light grey on blue, and the notice.
@@ -333,6 +335,30 @@ TEST_F(OutputTest, BothScreensAgree) {
   EXPECT_TRUE(screen.AgreesWithLocalConsole());
   EXPECT_EQ(screen.CursorX(), localConsole.cursorX);
   EXPECT_EQ(screen.CursorY(), localConsole.cursorY);
+}
+
+// A string sink keeps its bytes whatever the session is: in a local session
+// too, nothing reaching the caller's line, starting from light grey on black
+// and leaving the door's sink with the colours it had.
+TEST_F(OutputTest, AStringSinkInALocalSessionKeepsItsBytesAndLeavesTheDoorsColours) {
+  for (const bool local : {true, false}) {
+    SCOPED_TRACE(local ? "local" : "remote");
+    Restart();
+    ChangeSession([&](DoorSession& s) { s.localMode = local; });
+    SetColours(out, colour::yellow, colour::blue);
+    line.TakeSent();
+    StringSink bulletin;
+    WriteText(bulletin, "x");
+    SetForeground(bulletin, colour::lightRed);
+    EXPECT_EQ(bulletin.bytes, E + "0mx" + E + "1;31m");
+    EXPECT_EQ(line.TakeSent(), "");
+    EXPECT_EQ(Session().localMode, local);
+    EXPECT_EQ(out.textFore, colour::yellow);
+    EXPECT_EQ(out.textBack, colour::blue);
+    // The session's own output goes where it went before.
+    WriteText(out, "y");
+    EXPECT_EQ(line.TakeSent(), local ? "" : "y");
+  }
 }
 
 }  // namespace

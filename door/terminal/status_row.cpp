@@ -6,19 +6,19 @@
 #include "platform/local_console.h"
 
 StatusRowSave EnterStatusRow() {
-  DoorSession& s = doorSession;
+  const DoorSession& s = Session();
   StatusRowSave saved{ConsoleWhereX(), ConsoleWhereY(), s.currentFore, s.currentBack};
   HideLocalCursor();
   ConsoleSetWindow(1, 1, consoleColumns, s.screenRows);
-  SetLocalForeground(s.statusFore);
-  SetLocalBackground(s.statusBack);
+  SetLocalForeground(s.configuration.statusFore);
+  SetLocalBackground(s.configuration.statusBack);
   return saved;
 }
 
 void LeaveStatusRow(const StatusRowSave& saved) {
   SetLocalForeground(saved.fore);
   SetLocalBackground(saved.back);
-  ConsoleSetWindow(1, 1, consoleColumns, doorSession.screenRows - 1);
+  ConsoleSetWindow(1, 1, consoleColumns, Session().screenRows - 1);
   ConsoleGotoXY(saved.cursorX, saved.cursorY);
 }
 

@@ -4,6 +4,7 @@
 
 #include "door/record/door_log.h"
 #include "door/record/door_session.h"
+#include "door/terminal/guards.h"
 #include "door/terminal/key_codes.h"
 #include "door/terminal/local_cursor.h"
 #include "door/terminal/multitasker.h"
@@ -59,24 +60,23 @@ void WrapWord(OutputSink& out, const std::string& word, int wordStart) {
 }  // namespace
 
 void SysopKey(OutputSink& out, std::uint8_t& key, int functionKey, KeyReader readKey) {
-  DoorSession& s = doorSession;
   key = 0;
   switch (functionKey) {
     case 1:
       ToggleHelpLine();
       break;
     case 2:
-      if (s.chatActive) break;
-      s.chatActive = true;
+      if (Session().chatActive) break;
+      WritableSession().chatActive = true;
       SysopChat(out, readKey);
-      s.chatActive = false;
+      WritableSession().chatActive = false;
       key = keyCode::afterChat;
       break;
     case 7:
-      s.timeAdjust = static_cast<std::int16_t>(s.timeAdjust + 5);
+      WritableSession().timeAdjust = static_cast<std::int16_t>(Session().timeAdjust + 5);
       break;
     case 8:
-      s.timeAdjust = static_cast<std::int16_t>(s.timeAdjust - 5);
+      WritableSession().timeAdjust = static_cast<std::int16_t>(Session().timeAdjust - 5);
       break;
     case 10:
       NoteEndReason("sysop eject");
@@ -88,22 +88,21 @@ void SysopKey(OutputSink& out, std::uint8_t& key, int functionKey, KeyReader rea
 }
 
 void ToggleHelpLine() {
-  DoorSession& s = doorSession;
   // The clock beside the help line is drawn afresh at the next refresh.
-  s.statusSeconds = 999;
+  RedrawStatusClock();
   const StatusRowSave saved = EnterStatusRow();
-  ConsoleGotoXY(1, s.screenRows);
+  ConsoleGotoXY(1, Session().screenRows);
   ConsoleClearToEndOfLine();
   ConsoleWrite(helpText);
   LeaveStatusRow(saved);
-  if (!s.localScreenOff) RestoreLocalCursor();
+  if (!Session().configuration.localScreenOff) RestoreLocalCursor();
 
   // The second press lets the next refresh put the status line back.
-  if (!s.helpLineShown) {
-    s.helpLineShown = true;
+  if (!Session().helpLineShown) {
+    WritableSession().helpLineShown = true;
   } else {
-    s.statusRedraw = true;
-    s.helpLineShown = false;
+    RedrawStatusLine();
+    WritableSession().helpLineShown = false;
   }
 }
 
@@ -125,9 +124,9 @@ void SysopChat(OutputSink& out, KeyReader readKey) {
   do {
     key = readKey();
     // has the typing side changed?
-    if (doorSession.lastKeyRemote != previousRemote) {
-      SetForeground(out, doorSession.lastKeyRemote ? callerColour : sysopColour);
-      previousRemote = doorSession.lastKeyRemote;
+    if (Session().lastKeyRemote != previousRemote) {
+      SetForeground(out, Session().lastKeyRemote ? callerColour : sysopColour);
+      previousRemote = Session().lastKeyRemote;
     }
     Echo(out, key);
     if (key == keyCode::backspace) {

@@ -4,7 +4,8 @@
 // keyCode::afterChat that ReadKey returns once a chat is over. Key input
 // calls in here from its wait; the chat reads its keys through the key
 // reader key input hands over (its ReadKey), so the sysop's keys never call
-// back up into key input themselves.
+// back up into key input themselves. The session's helpLineShown,
+// timeAdjust and chatActive are this module's.
 #pragma once
 
 #include <cstdint>

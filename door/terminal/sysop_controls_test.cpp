@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "door/record/door_log.h"
@@ -37,7 +38,7 @@ TEST_F(SysopControlsTest, HelpLinePressedTwice) {
   // F1 inside a key wait never reaches the game.
   LocalKeyboardFeed(FunctionKey(1) + "x");
   EXPECT_EQ(ReadKey(), 'x');
-  EXPECT_TRUE(doorSession.helpLineShown);
+  EXPECT_TRUE(Session().helpLineShown);
   EXPECT_EQ(RowPart(25, 1, 61), helpText);
   EXPECT_EQ(RowPart(25, 62, 19), Blanks(12) + "30:00  ") << "the clock runs beside it";
   EXPECT_EQ(AttributeAt(1, 25), 0x17);
@@ -53,9 +54,9 @@ TEST_F(SysopControlsTest, HelpLinePressedTwice) {
   // The second press writes it once more; the next refresh replaces it.
   ToggleHelpLine();
   EXPECT_EQ(RowPart(25, 1, 80), helpText + Blanks(19));
-  EXPECT_FALSE(doorSession.helpLineShown);
-  EXPECT_TRUE(doorSession.statusRedraw);
-  EXPECT_EQ(doorSession.statusSeconds, 999);
+  EXPECT_FALSE(Session().helpLineShown);
+  EXPECT_TRUE(Session().statusRedraw);
+  EXPECT_EQ(Session().statusSecondsShown, std::nullopt);
   RefreshStatusLine(out);
   EXPECT_EQ(RowPart(25, 1, 9), "JOHN DOE ");
   EXPECT_EQ(RowPart(25, 30, 21), "The Fen v1.0 - Node 1");
@@ -91,7 +92,7 @@ TEST_F(SysopControlsTest, ChatColoursEachSideAndBothScreensAgree) {
 
   EXPECT_EQ(ReadKey(), 3);
   EXPECT_TRUE(checked);
-  EXPECT_FALSE(doorSession.chatActive);
+  EXPECT_FALSE(Session().chatActive);
   EXPECT_EQ(out.textFore, 7);
   EXPECT_EQ(out.textBack, 0);
   for (int row = 19; row <= 24; ++row) EXPECT_EQ(RowPart(row, 1, 80), Blanks(80)) << row;
@@ -173,7 +174,7 @@ TEST_F(SysopControlsTest, SecondF2DuringAChatDoesNothingAndTheCallerCanEndIt) {
 TEST_F(SysopControlsTest, ChatWithLocalScreenOffStillWraps) {
   // The local cursor does not move back with the local screen off; the
   // erasing before a wrap must end all the same.
-  doorSession.localScreenOff = true;
+  ChangeSession([&](DoorSession& s) { s.configuration.localScreenOff = true; });
   LocalKeyboardFeed(FunctionKey(2) + std::string(70, 'x') + " abc");
   clock.At(1000, [] { LocalKeyboardFeed("\x1b"); });
   EXPECT_EQ(ReadKey(), 3);
@@ -188,13 +189,13 @@ TEST_F(SysopControlsTest, TimeKeysAccumulate) {
   EXPECT_EQ(key, 0);
   SysopKey(out, key, 7, ReadKey);
   SysopKey(out, key, 8, ReadKey);
-  EXPECT_EQ(doorSession.timeAdjust, 5);
+  EXPECT_EQ(Session().timeAdjust, 5);
   for (int n : {3, 4, 5, 6, 9}) {
     key = 60;
     SysopKey(out, key, n, ReadKey);
     EXPECT_EQ(key, 0);
   }
-  EXPECT_EQ(doorSession.timeAdjust, 5);
+  EXPECT_EQ(Session().timeAdjust, 5);
   EXPECT_EQ(line.sent, "");
 }
 

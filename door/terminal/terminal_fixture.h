@@ -27,12 +27,18 @@ class TerminalFixture : public DoorFixture {
  protected:
   void SetUp() override {
     DoorFixture::SetUp();
-    doorSession.programName = "The Fen v1.0";
-    doorSession.callerFirstName = "JOHN";
-    doorSession.callerLastName = "DOE";
-    doorSession.nodeNumber = 1;
-    doorSession.minutesLeft = 30;
-    doorSession.entryMs = clock.MonotonicMs();
+    UseSession(CallerSession());
+  }
+  // JOHN DOE's session, as the fixture starts it.
+  DoorSession CallerSession() {
+    DoorSession session;
+    session.programName = "The Fen v1.0";
+    session.callerFirstName = "JOHN";
+    session.callerLastName = "DOE";
+    session.nodeNumber = 1;
+    session.minutesLeft = 30;
+    session.entryMs = clock.MonotonicMs();
+    return session;
   }
 
   // Starts the test afresh inside a table of cases: a new clock, line and

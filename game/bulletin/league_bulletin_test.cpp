@@ -33,8 +33,10 @@ using LeagueBulletinTest = ShellFixture;
 // gives the cells the door draws on rows 1 to 23, with no entry picked out
 // and the ENTER prompt's row left to the BBS.
 TEST_F(LeagueBulletinTest, AnsiFormShowsTheLeaguePagesCells) {
-  doorSession.leagueName = "FENNET";
-  doorSession.leagueBbsNumber = 2;  // MARSH WADER of BBS 2 is the caller here
+  ChangeSession([&](DoorSession& s) {
+    s.configuration.leagueName = "FENNET";
+    s.configuration.leagueBbsNumber = 2;  // MARSH WADER of BBS 2 is the caller here
+  });
   struct Case {
     const char* what;
     LeagueTable table;
@@ -56,7 +58,7 @@ TEST_F(LeagueBulletinTest, AnsiFormShowsTheLeaguePagesCells) {
     shown.Feed(bulletin);
     line.Feed("\r");
     // The page as the door shows it, but with nobody's entries picked out.
-    doorSession.callerFirstName = "NOBODY";
+    ChangeSession([&](DoorSession& s) { s.callerFirstName = "NOBODY"; });
     ShowLeaguePage(out, true, c.table, "");
     EXPECT_TRUE(shown.AgreesWithLocalConsole(23));
     for (int x = 1; x <= 80; ++x) {

@@ -107,8 +107,10 @@ TEST_F(BulletinTest, AnsiFormLeavesTheSessionAlone) {
 
 TEST_F(BulletinTest, AnsiFormPicksOutNoCaller) {
   Store(FixtureRecords("six_players_50_40_40_30_20_40.dat"));
-  doorSession.callerFirstName = "CORA";  // third in the table
-  doorSession.callerLastName = "DUNN";
+  ChangeSession([&](DoorSession& s) {
+    s.callerFirstName = "CORA";  // third in the table
+    s.callerLastName = "DUNN";
+  });
   CallerScreen shown;
   shown.Feed(AnsiBulletin(Table()));
   for (int y = 6; y <= 10; ++y) {

@@ -5,9 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "door/record/door_session.h"
+#include "door/record/door_configuration.h"
 #include "door/session/config_file_name.h"
 #include "door/session/configuration.h"
+#include "door/session/startup.h"
 #include "game/league/league_in.h"
 #include "game/league/league_out.h"
 
@@ -35,10 +36,12 @@ int RunLeagueCommand(const CommandLine& commandLine) {
   }
 
   const std::string fileName = ConfigFileName(configName, commandLine.configSuffix);
-  ReadConfigurationQuietly(fileName);
-  if (doorSession.leagueName.empty()) {
+  const DoorConfiguration configuration = ReadConfigurationQuietly(fileName);
+  // The door log's lines go where the file's LOGFILE says.
+  StartWithoutCaller(configuration);
+  if (configuration.leagueName.empty()) {
     std::cerr << "thefen: no LEAGUE in " << fileName << '\n';
     return usageFault;
   }
-  return out ? RunLeagueOut() : RunLeagueIn(values[0]);
+  return out ? RunLeagueOut(configuration) : RunLeagueIn(configuration, values[0]);
 }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "door/record/door_session.h"
+#include "door/record/door_configuration.h"
 #include "game/league/league_in.h"
 #include "game/league/league_out.h"
 #include "game/league/league_table.h"
@@ -162,8 +162,9 @@ TEST_F(LeagueFileTest, AReaderAlwaysSeesAWholeTableWhileAnotherProcessImports) {
   const pid_t importer = fork();
   ASSERT_GE(importer, 0);
   if (importer == 0) {
-    doorSession.leagueName = "FENNET";
-    doorSession.leagueBbsNumber = 1;
+    DoorConfiguration configuration;
+    configuration.leagueName = "FENNET";
+    configuration.leagueBbsNumber = 1;
     for (std::int64_t sequence = 2; sequence < 100000; ++sequence) {
       // Ten scores counting down from a top that changes with every packet.
       std::vector<std::int32_t> scores;
@@ -173,7 +174,7 @@ TEST_F(LeagueFileTest, AReaderAlwaysSeesAWholeTableWhileAnotherProcessImports) {
       packet.fromBbs = 2;
       packet.fromSequence = sequence;
       dir.Write("inbound/P.fen", LeaguePacketText(packet));
-      if (RunLeagueIn(dir.File("inbound")) != 0) _exit(1);
+      if (RunLeagueIn(configuration, dir.File("inbound")) != 0) _exit(1);
     }
     _exit(0);
   }

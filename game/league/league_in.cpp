@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "door/record/door_configuration.h"
 #include "door/record/door_log.h"
-#include "door/record/door_session.h"
 #include "game/league/league_file.h"
 #include "game/league/league_out.h"
 #include "platform/directories.h"
@@ -37,8 +37,9 @@ std::string MergeText(const LeagueMerge& merge) {
 // false with problem on a fault of our own files. league is LEAGUE.DAT as
 // this run last wrote it, read on the first good packet: nobody else writes
 // it while the lock is held.
-bool ImportPacket(const std::string& path, const std::string& name,
-                  std::optional<LeaguePacket>& league, std::string& problem) {
+bool ImportPacket(const DoorConfiguration& configuration, const std::string& path,
+                  const std::string& name, std::optional<LeaguePacket>& league,
+                  std::string& problem) {
   std::string bytes;
   bool missing = false;
   std::string reason;
@@ -52,14 +53,15 @@ bool ImportPacket(const std::string& path, const std::string& name,
   LeaguePacket packet;
   std::string target = badDirectory;
   LogText event;
-  if (!ParseLeaguePacket(bytes, LeagueText::packet, doorSession.leagueName, packet, reason)) {
+  if (!ParseLeaguePacket(bytes, LeagueText::packet, configuration.leagueName, packet, reason)) {
     event = "league: bad packet " + LogFileName(name) + ": " + reason;
   } else {
     if (!league) {
       league.emplace();
-      if (!ReadLeagueFile(doorSession.leagueName, *league, problem)) return false;
+      if (!ReadLeagueFile(configuration.leagueName, *league, problem)) return false;
     }
-    const LeagueMerge merge = MergeSections(*league, packet.sections, doorSession.leagueBbsNumber);
+    const LeagueMerge merge =
+        MergeSections(*league, packet.sections, configuration.leagueBbsNumber);
     // A packet that changes nothing leaves LEAGUE.DAT as it was, byte for byte.
     if (merge.taken > 0 && !WriteLeagueFile(*league, problem)) return false;
     target = doneDirectory;
@@ -77,7 +79,7 @@ bool ImportPacket(const std::string& path, const std::string& name,
 
 }  // namespace
 
-int RunLeagueIn(const std::string& directory) {
+int RunLeagueIn(const DoorConfiguration& configuration, const std::string& directory) {
   for (const std::string& made : {std::string(leagueDirectory), doneDirectory, badDirectory}) {
     if (const int code = MakeDirectory(made); code != 0) {
       return Fault("cannot make " + made + "/: " + std::strerror(code));
@@ -103,7 +105,7 @@ int RunLeagueIn(const std::string& directory) {
       LogEvent("league: skipped " + LogFileName(entry.name) + ": not a regular file");
       continue;
     }
-    if (!ImportPacket(directory + "/" + entry.name, entry.name, league, problem)) {
+    if (!ImportPacket(configuration, directory + "/" + entry.name, entry.name, league, problem)) {
       faultless = false;
       break;
     }

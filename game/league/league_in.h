@@ -9,7 +9,9 @@
 
 #include <string>
 
-// Runs the command with the configured league: 0 when every packet was
+#include "door/record/door_configuration.h"
+
+// Runs the command with the configuration's league: 0 when every packet was
 // handled (bad ones included), 1 with one line on standard error on a fault
 // of the door's own files (LEAGUE.DAT, league/) or of DIR itself.
-int RunLeagueIn(const std::string& directory);
+int RunLeagueIn(const DoorConfiguration& configuration, const std::string& directory);

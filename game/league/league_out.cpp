@@ -6,8 +6,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "door/record/door_configuration.h"
 #include "door/record/door_log.h"
-#include "door/record/door_session.h"
 #include "game/league/league_bso.h"
 #include "game/league/league_file.h"
 #include "game/records/bulletin_table.h"
@@ -151,22 +151,22 @@ bool RemovePackets(const std::vector<std::string>& written, const std::vector<st
 // packet itself. All or nothing: when one destination cannot be queued, no
 // flow file keeps a line, the packet files go, and league/SEQUENCE is put
 // back, so that the number is used only by a packet that went out.
-bool Export(const std::vector<PlayerRecord>& records, const std::string& absoluteLeague,
-            std::vector<std::string>& problems) {
+bool Export(const DoorConfiguration& configuration, const std::vector<PlayerRecord>& records,
+            const std::string& absoluteLeague, std::vector<std::string>& problems) {
   std::string problem;
   auto failed = [&] {
     problems.push_back(problem);
     return false;
   };
   LeaguePacket league;
-  if (!ReadLeagueFile(doorSession.leagueName, league, problem)) return failed();
+  if (!ReadLeagueFile(configuration.leagueName, league, problem)) return failed();
   std::int64_t floor = 0;
   for (const LeagueSection& section : league.sections) {
-    if (section.bbsNumber == doorSession.leagueBbsNumber) floor = section.sequence;
+    if (section.bbsNumber == configuration.leagueBbsNumber) floor = section.sequence;
   }
   StoredSequence stored;
   if (!ReadSequence(stored, problem)) return failed();
-  const std::string bbsName = Printable(doorSession.bbsName.View());
+  const std::string bbsName = Printable(configuration.bbsName.View());
   if (bbsName.empty()) return problem = "BBSNAME must name this BBS for the league", failed();
 
   // Everything that can be checked before a file is touched. The number is
@@ -178,17 +178,17 @@ bool Export(const std::vector<PlayerRecord>& records, const std::string& absolut
   const std::int64_t sequence = std::max(stored.last, floor) + 1;
   std::vector<std::string> skipped;
   const LeagueSection own =
-      OwnSection(records, doorSession.leagueBbsNumber, sequence, bbsName, skipped);
+      OwnSection(records, configuration.leagueBbsNumber, sequence, bbsName, skipped);
   for (const std::string& name : skipped) {
     LogEvent("league: " + name + " left out of the league: score or date out of range");
   }
   PutOwnSection(league, own);
   if (!LeagueFileFits(league, problem)) return failed();
   LeaguePacket packet;
-  packet.leagueName = doorSession.leagueName;
-  packet.fromBbs = doorSession.leagueBbsNumber;
+  packet.leagueName = configuration.leagueName;
+  packet.fromBbs = configuration.leagueBbsNumber;
   packet.fromSequence = sequence;
-  packet.sections = doorSession.leagueHub ? league.sections : std::vector<LeagueSection>{own};
+  packet.sections = configuration.leagueHub ? league.sections : std::vector<LeagueSection>{own};
   const std::string text = LeaguePacketText(packet);
   if (text.size() > leaguePacketBound) {
     return problem = "the packet would be larger than 64 KiB", failed();
@@ -206,13 +206,13 @@ bool Export(const std::vector<PlayerRecord>& records, const std::string& absolut
   };
   const std::string packetPath =
       std::string(leagueDirectory) + "/" +
-      LeaguePacketName(doorSession.leagueName, doorSession.leagueBbsNumber, sequence);
+      LeaguePacketName(configuration.leagueName, configuration.leagueBbsNumber, sequence);
   if (const int code = ReplaceFileContents(packetPath, text); code != 0) {
     return problem = "cannot write " + packetPath + ": " + std::strerror(code), putBack();
   }
   written.push_back(packetPath);
 
-  const std::vector<LeagueOutbound>& outbounds = doorSession.leagueOutbounds;
+  const std::vector<LeagueOutbound>& outbounds = configuration.leagueOutbounds;
   std::vector<std::string> absolutePaths;
   for (const LeagueOutbound& outbound : outbounds) {
     std::string queued = packetPath;
@@ -238,7 +238,8 @@ bool Export(const std::vector<PlayerRecord>& records, const std::string& absolut
 // The export under the league lock, which is held to the end, so that two
 // exports never take their numbers or queue their packets in between each
 // other.
-bool LockAndExport(const std::vector<PlayerRecord>& records, std::vector<std::string>& problems) {
+bool LockAndExport(const DoorConfiguration& configuration, const std::vector<PlayerRecord>& records,
+                   std::vector<std::string>& problems) {
   // The mailer is given absolute paths; the door's directory is found before
   // anything is written, since without it no outbound can be queued.
   const std::string absoluteLeague = AbsolutePath(leagueDirectory);
@@ -252,7 +253,7 @@ bool LockAndExport(const std::vector<PlayerRecord>& records, std::vector<std::st
     problems.push_back(problem);
     return false;
   }
-  const bool exported = Export(records, absoluteLeague, problems);
+  const bool exported = Export(configuration, records, absoluteLeague, problems);
   UnlockFile(lock);
   return exported;
 }
@@ -285,7 +286,7 @@ std::string LeaguePacketName(std::string_view leagueName, int bbsNumber, std::in
   return std::string(leagueName) + numbers;
 }
 
-int RunLeagueOut() {
+int RunLeagueOut(const DoorConfiguration& configuration) {
   std::vector<PlayerRecord> records;
   std::string problem;
   if (!ReadPlayerRecordsShared(records, problem)) return Fault("cannot read " + problem);
@@ -294,7 +295,7 @@ int RunLeagueOut() {
     return Fault("cannot make " + std::string(leagueDirectory) + "/: " + std::strerror(code));
   }
   std::vector<std::string> problems;
-  const bool exported = LockAndExport(records, problems);
+  const bool exported = LockAndExport(configuration, records, problems);
   // A first export that failed leaves no league/ behind either.
   if (!exported && madeLeague) (void)RemoveEmptyDirectory(leagueDirectory);
   for (const std::string& line : problems) Fault(line);

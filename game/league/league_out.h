@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "door/record/door_configuration.h"
 #include "game/league/league_packet.h"
 #include "game/records/player_record.h"
 
@@ -28,6 +29,6 @@ LeagueSection OwnSection(const std::vector<PlayerRecord>& records, int bbsNumber
 // The packet's file name, as "FENNET-002-0000000007.fen".
 std::string LeaguePacketName(std::string_view leagueName, int bbsNumber, std::int64_t sequence);
 
-// Runs the command with the configured league; the exit code (0, or 1 with
-// one line on standard error per fault).
-int RunLeagueOut();
+// Runs the command with the configuration's league; the exit code (0, or 1
+// with one line on standard error per fault).
+int RunLeagueOut(const DoorConfiguration& configuration);

@@ -59,7 +59,7 @@ bool IsCallers(const LeagueRow& row, const std::optional<LeagueCaller>& caller) 
 }  // namespace
 
 bool InLeague() {
-  return !doorSession.leagueName.empty();
+  return !Session().configuration.leagueName.empty();
 }
 
 void ShowLeagueStandings(OutputSink& out) {
@@ -73,8 +73,8 @@ void ShowLeaguePage(OutputSink& out, bool readable, const LeagueTable& table,
                     std::string_view problem) {
   if (readable) {
     const std::string callersName =
-        doorSession.callerFirstName.Str() + " " + doorSession.callerLastName.Str();
-    DrawLeagueTable(out, table, LeagueCaller{callersName, doorSession.leagueBbsNumber});
+        Session().callerFirstName.Str() + " " + Session().callerLastName.Str();
+    DrawLeagueTable(out, table, LeagueCaller{callersName, Session().configuration.leagueBbsNumber});
   } else {
     LogError("league: the standings cannot be read: " + std::string(problem));
     DrawTitleAndHeads(out);

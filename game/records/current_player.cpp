@@ -22,8 +22,8 @@ namespace {
 // before names were made printable, with a control byte in it, is still the
 // caller's (and the next save stores the printable name).
 bool IsCallersRecord(const PlayerRecord& record) {
-  return PrintableText(record.firstName) == PrintableText(doorSession.callerFirstName) &&
-         PrintableText(record.lastName) == PrintableText(doorSession.callerLastName);
+  return PrintableText(record.firstName) == PrintableText(Session().callerFirstName) &&
+         PrintableText(record.lastName) == PrintableText(Session().callerLastName);
 }
 
 // The number of the caller's record among the first `count`, -1 when none;
@@ -150,8 +150,8 @@ void SavePlayerRecord(std::int32_t roundScore) {
     currentPlayer.bestDate = DateText(TheClock().Today());
   }
   currentPlayer.playCount = static_cast<std::uint16_t>(currentPlayer.playCount + 1);
-  currentPlayer.firstName = doorSession.callerFirstName;
-  currentPlayer.lastName = doorSession.callerLastName;
+  currentPlayer.firstName = Session().callerFirstName;
+  currentPlayer.lastName = Session().callerLastName;
 
   // The changes stay in currentPlayer when no score is kept this run.
   if (!currentPlayerPlaced) return;

@@ -14,7 +14,7 @@ void ShowHighScores(OutputSink& out) {
   TopScoreTable table;
   LoadTopScores(table);
   const std::string callersName =
-      doorSession.callerFirstName.Str() + " " + doorSession.callerLastName.Str();
+      Session().callerFirstName.Str() + " " + Session().callerLastName.Str();
   DrawHighScoreTable(out, table, callersName);
   EnterPrompt(out, 35, 24);
   WaitForEnter();

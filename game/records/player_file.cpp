@@ -38,7 +38,7 @@ std::string FaultText(std::string_view what, int errorNumber) {
 // A lock wait ends early when the caller's line (or the sysop's terminal
 // of a local session) hangs up.
 std::array<int, 2> WatchedLines() {
-  return {doorSession.localMode ? -1 : LineInputFd(), PresenterInputFd()};
+  return {Session().localMode ? -1 : LineInputFd(), PresenterInputFd()};
 }
 
 // Whether a lock result means the file is not to be used. A file system

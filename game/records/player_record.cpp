@@ -72,8 +72,8 @@ PlayerRecord DecodePlayerRecord(const std::uint8_t* bytes) {
 
 PlayerRecord FreshPlayerRecord() {
   PlayerRecord record;
-  record.firstName = doorSession.callerFirstName.View();
-  record.lastName = doorSession.callerLastName.View();
+  record.firstName = Session().callerFirstName.View();
+  record.lastName = Session().callerLastName.View();
   return record;
 }
 

@@ -60,7 +60,7 @@ extern std::int16_t currentPlayerIndex;
 // the door log has said why, and later saves are skipped.
 extern bool currentPlayerPlaced;
 
-// Start-up: finds the caller's record (doorSession's names) or appends a
+// Start-up: finds the caller's record (the session's caller names) or appends a
 // fresh one. When it cannot, the door log and the sysop's screen say why.
 void PreparePlayerRecord();
 // After each round and at quit: folds the round's score (at quit the last

@@ -36,8 +36,8 @@ void CheckPlaced() {
   Require(currentPlayerIndex >= 0 && currentPlayerIndex < WholePlayerRecords(file));
   const PlayerRecord stored = ReadPlayerRecord(file, currentPlayerIndex);
   ClosePlayerFile(file);
-  Require(stored.firstName == doorSession.callerFirstName &&
-          stored.lastName == doorSession.callerLastName);
+  Require(stored.firstName == Session().callerFirstName &&
+          stored.lastName == Session().callerLastName);
 }
 
 }  // namespace
@@ -53,8 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   StartFuzzCase();
-  doorSession.callerFirstName = "MARSH";
-  doorSession.callerLastName = "WADER";
+  DoorSession session;
+  session.callerFirstName = "MARSH";
+  session.callerLastName = "WADER";
+  WritableSession() = session;
   const std::int32_t roundScore = size > 0 ? static_cast<std::int32_t>(data[0]) : 0;
 
   try {

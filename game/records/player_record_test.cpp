@@ -232,7 +232,7 @@ TEST_F(PlayerRecordTest, FileThatCannotBeOpenedKeepsNoScoreAndSaysWhy) {
   for (const Case& c : cases) {
     SetUp();
     CaughtSystemLog systemLog(dir.File("log" + std::to_string(++caseNumber) + ".sock"));
-    doorSession.logFilePath = dir.File("door.log");
+    ChangeSession([&](DoorSession& s) { s.configuration.logFilePath = dir.File("door.log"); });
     c.place(dir);
     PreparePlayerRecord();
     const std::string notice = std::string("Scores will not be kept: DEZADU.DAT ") + c.why;
@@ -263,7 +263,7 @@ TEST_F(PlayerRecordTest, FileThatCannotBeOpenedKeepsNoScoreAndSaysWhy) {
 
 TEST_F(PlayerRecordTest, FileLostDuringTheRunIsSaidInTheLogsOnly) {
   CaughtSystemLog systemLog(dir.File("log.sock"));
-  doorSession.logFilePath = dir.File("door.log");
+  ChangeSession([&](DoorSession& s) { s.configuration.logFilePath = dir.File("door.log"); });
   Store(RecordBytes("MARSH", "WADER", 5, 77, ""));
   PreparePlayerRecord();
   ASSERT_TRUE(currentPlayerPlaced);
@@ -309,8 +309,10 @@ TEST_F(PlayerRecordTest, FullFileTakesNoNewCallerButFindsTheLastAddressableRecor
   SavePlayerRecord(9);
   EXPECT_EQ(File(), many);
 
-  doorSession.callerFirstName = "RUTH";
-  doorSession.callerLastName = "LAST";
+  ChangeSession([&](DoorSession& s) {
+    s.callerFirstName = "RUTH";
+    s.callerLastName = "LAST";
+  });
   PreparePlayerRecord();
   EXPECT_TRUE(currentPlayerPlaced);
   EXPECT_EQ(currentPlayerIndex, 32767);
@@ -343,7 +345,7 @@ TEST_F(PlayerRecordTest, AppendWithoutRoomIsCutBackAndKeepsNoScore) {
   };
   for (const Case& c : cases) {
     SetUp();
-    doorSession.logFilePath = dir.File("door.log");
+    ChangeSession([&](DoorSession& s) { s.configuration.logFilePath = dir.File("door.log"); });
     std::filesystem::remove(dir.File("door.log"));
     if (!c.atStartUp) Store(RecordBytes("MARSH", "WADER", 5, 77, ""));
     const int result = RunInChild([&] {
@@ -378,7 +380,7 @@ TEST_F(PlayerRecordTest, AppendWithoutRoomIsCutBackAndKeepsNoScore) {
 }
 
 TEST_F(PlayerRecordTest, FullFileSaysSoAtStartUp) {
-  doorSession.logFilePath = dir.File("door.log");
+  ChangeSession([&](DoorSession& s) { s.configuration.logFilePath = dir.File("door.log"); });
   Store(std::string(83 * 32768, '\0'));
   PreparePlayerRecord();
   EXPECT_FALSE(currentPlayerPlaced);

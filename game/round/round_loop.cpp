@@ -39,7 +39,7 @@ constexpr int frameInputBytes = 64;
   WriteLine(out, "*** Idle timeout. ***");
   // The caller goes back to the BBS with a visible cursor.
   ShowCursor(out);
-  if (!doorSession.localMode) DoorPause(2000);
+  if (!Session().localMode) DoorPause(2000);
   EndProgram(0);
 }
 
@@ -68,7 +68,7 @@ bool ActOnKey(Round& round, std::uint8_t key) {
 }  // namespace
 
 void HideCursor(OutputSink& out) {
-  if (doorSession.localMode) {
+  if (Session().localMode) {
     HideLocalCursor();
   } else {
     SendRaw(out, "\x1b[?25l");
@@ -76,7 +76,7 @@ void HideCursor(OutputSink& out) {
 }
 
 void ShowCursor(OutputSink& out) {
-  if (doorSession.localMode) {
+  if (Session().localMode) {
     RestoreLocalCursor();
   } else {
     SendRaw(out, "\x1b[?25h");

@@ -265,7 +265,7 @@ TEST_F(RoundLoop, IdleTimeOutEndsTheProgram) {
 }
 
 TEST_F(RoundLoop, EveryKeyRestartsTheIdleCountLocalSessionWithoutPause) {
-  doorSession.localMode = true;
+  ChangeSession([&](DoorSession& s) { s.localMode = true; });
   // Each stall puts the clock at the time given; the frame after it starts
   // then, the ones after that 80 ms apart.
   const auto stallUntil = [this](std::int64_t ms) {
@@ -285,7 +285,7 @@ TEST_F(RoundLoop, EveryKeyRestartsTheIdleCountLocalSessionWithoutPause) {
 }
 
 TEST_F(RoundLoop, LocalCursorHiddenAgainAfterAStatusRefresh) {
-  doorSession.localMode = true;
+  ChangeSession([&](DoorSession& s) { s.localMode = true; });
   bool visibleAfterKey = true;
   clock.At(AfterFrame(14), [] { LocalKeyboardFeed("x"); });
   clock.At(AfterFrame(15), [&] { visibleAfterKey = localConsole.cursorVisible; });
@@ -412,7 +412,7 @@ TEST_F(RoundLoop, CursorHiddenOnTheCallersTerminalOrTheLocalConsole) {
   ShowCursor(out);
   EXPECT_EQ(Sent(), "\x1b[?25h");
 
-  doorSession.localMode = true;
+  ChangeSession([&](DoorSession& s) { s.localMode = true; });
   HideCursor(out);
   EXPECT_FALSE(localConsole.cursorVisible);
   ShowCursor(out);

@@ -34,8 +34,10 @@ class RoundFixture : public DoorFixture {
  protected:
   void SetUp() override {
     DoorFixture::SetUp();
-    doorSession.entryMs = clock.MonotonicMs();
-    doorSession.minutesLeft = 120;
+    DoorSession session;
+    session.entryMs = clock.MonotonicMs();
+    session.minutesLeft = 120;
+    UseSession(session);
     round = Round{};
     round.clock.frameDelayMs = 80;
     SeedRandom(round.random, 5);

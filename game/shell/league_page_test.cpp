@@ -41,9 +41,11 @@ class LeaguePageTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    doorSession.leagueName = "FENNET";
-    doorSession.leagueBbsNumber = 2;
-    doorSession.logFilePath = dir.File("door.log");
+    ChangeSession([&](DoorSession& s) {
+      s.configuration.leagueName = "FENNET";
+      s.configuration.leagueBbsNumber = 2;
+      s.configuration.logFilePath = dir.File("door.log");
+    });
   }
 
   void ExpectTitleAndHeads() {
@@ -100,8 +102,10 @@ TEST_F(LeaguePageTest, LongNamesAreCutToTheirColumnsAndNothingWraps) {
   table.rows[0] = Entry(std::string(30, 'F') + " " + std::string(30, 'L'), 2,
                         "\x8E" + std::string(69, 'B'), 999999, "02-29-2096");
   table.rows[1] = Entry("A", 7, "C", 5, "01-01-1980");
-  doorSession.callerFirstName = std::string(30, 'F');
-  doorSession.callerLastName = std::string(30, 'L');
+  ChangeSession([&](DoorSession& s) {
+    s.callerFirstName = std::string(30, 'F');
+    s.callerLastName = std::string(30, 'L');
+  });
   line.Feed("\r");
   ShowLeaguePage(out, true, table, "");
 
@@ -195,8 +199,10 @@ TEST_F(LeagueMenuTest, InALeagueTheLeaguePageFollowsTheHighScores) {
 }
 
 TEST_F(LeagueMenuTest, InNoLeagueTheHighScoresLeadBackToTheMenu) {
-  doorSession.leagueName = "";
-  doorSession.leagueBbsNumber = 0;
+  ChangeSession([&](DoorSession& s) {
+    s.configuration.leagueName = "";
+    s.configuration.leagueBbsNumber = 0;
+  });
   WalkFromHighScoresToTheMenu(false);
 }
 

@@ -165,7 +165,7 @@ void ShowAnsiRequired(OutputSink& out) {
 void RunGame(OutputSink& out) {
   const std::int16_t frameDelayMs = LoadFrameDelay();
   PreparePlayerRecord();
-  if (doorSession.graphicsLevel >= 3) {
+  if (Session().graphicsLevel >= 3) {
     MainMenu(out, frameDelayMs);
   } else {
     ShowAnsiRequired(out);
@@ -174,12 +174,11 @@ void RunGame(OutputSink& out) {
   EndProgram(0);
 }
 
-void RunFen() {
-  doorSession.programName = "The Fen v1.0";
+void RunFen(const CommandLine& commandLine, std::uint8_t multitasker) {
   // The one door's sink: the caller's line and the sysop's screen, handed to
   // start-up and then to every screen. The program ends inside RunGame, so
   // it lives as long as the shutdown that still draws on it.
   DoorSink out;
-  StartDoor("DEZADU.CTL", out);
+  StartDoor(fenProgramName, "DEZADU.CTL", commandLine, multitasker, out);
   RunGame(out);
 }

@@ -1,15 +1,21 @@
 // The program's entry and its main menu. RunFen is the whole entry body
-// after the process set-up in main (parameters, signals, multitasker):
-// session start-up, the frame delay, the caller's record, then the menu for
-// ANSI callers or a notice for the rest, and the ending with code 0. RunGame
-// is the part after StartDoor, so tests can drive it over a prepared session.
+// after the process set-up in main (the command line read, signals, the
+// multitasker): session start-up with the game's name and configuration
+// file, the frame delay, the caller's record, then the menu for ANSI callers
+// or a notice for the rest, and the ending with code 0. RunGame is the part
+// after StartDoor, so tests can drive it over a prepared session.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "door/session/command_line.h"
 #include "door/terminal/output_sink.h"
 
-[[noreturn]] void RunFen();
+// The door's name on the sysop's status line.
+inline constexpr std::string_view fenProgramName = "The Fen v1.0";
+
+[[noreturn]] void RunFen(const CommandLine& commandLine, std::uint8_t multitasker);
 [[noreturn]] void RunGame(OutputSink& out);
 // Intro once, then banner and menu until the caller picks Q; rounds at this
 // frame delay. A round that the door ends before its save is saved at

@@ -218,7 +218,7 @@ TEST_F(MainMenuTest, WithoutAnsiOnlyTheNoticeIsShownAndOnlyCarriageReturnLeaves)
   for (int level : {0, 1, 2}) {
     ShellFixture::TearDown();
     ShellFixture::SetUp();
-    doorSession.graphicsLevel = static_cast<std::uint8_t>(level);
+    ChangeSession([&](DoorSession& s) { s.graphicsLevel = static_cast<std::uint8_t>(level); });
     line.Feed("\nx\x1b[A");
     bool waited = false;
     std::string sent;

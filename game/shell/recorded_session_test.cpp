@@ -33,12 +33,12 @@
 #include <vector>
 
 #include "door/record/door_log.h"
+#include "door/session/command_line.h"
 #include "door/session/startup.h"
 #include "door/session/startup_test_state.h"
 #include "door/terminal/multitasker.h"
 #include "game/shell/main_menu.h"
 #include "platform/local_presenter.h"
-#include "platform/program_parameters.h"
 #include "serial/serial_port.h"
 #include "tests/support/shell_fixture.h"
 
@@ -217,7 +217,7 @@ TEST_F(RecordedSession, TheCallersBytesAndTheSavedRecordsAreAsRecorded) {
   dir.Write("DEZADU.CTL", "BBSTYPE DOORSYS\r\nSTDIO\r\n");
   std::filesystem::create_directories(dir.File("node1"));
   dir.Write("node1/DOOR.SYS", DoorSys());
-  SetProgramParameters(std::vector<std::string>{"/N1", "/P" + dir.File("node1")});
+  const CommandLine commandLine = ReadCommandLine({"/N1", "/P" + dir.File("node1")});
 
   Step(1000, "intro", 11, "P R E S E N T S", "\r");
   Step(2000, "menu", 23, "Your Choice:", "i");
@@ -248,15 +248,12 @@ TEST_F(RecordedSession, TheCallersBytesAndTheSavedRecordsAreAsRecorded) {
   Step(73000, "menu", 23, "Your Choice:", "q");
   Step(74000, "shutdown", 3, "Shutting Down Game Play", "\r");
 
-  EXPECT_EQ(ExitCodeOf([] {
-              DetectMultitasker();
-              RunFen();
-            }),
-            0);
+  EXPECT_EQ(ExitCodeOf([&] { RunFen(commandLine, DetectMultitasker()); }), 0);
   EXPECT_EQ(EndReason(), "quit");
   EXPECT_EQ(stepsReached.size(), 10u) << "the script stopped early";
-  EXPECT_FALSE(doorSession.localMode);
-  EXPECT_EQ(doorSession.callerFirstName.Str(), "WREN");
+  EXPECT_FALSE(Session().localMode);
+  EXPECT_EQ(Session().callerFirstName.Str(), "WREN");
+  EXPECT_EQ(Session().programName, "The Fen v1.0") << "the game's name on the status line";
 
   MatchesRecording("scripted_session.bin", line.sent);
   MatchesRecording("scripted_session.dat", StoredRecords());

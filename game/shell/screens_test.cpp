@@ -73,8 +73,10 @@ TEST_F(ScreensTest, InstructionsPageTakesItsNumbersFromTheRules) {
 
 TEST_F(ScreensTest, HighScoresShowTheFiveBestWithTheCallersRowPickedOut) {
   Store(FixtureRecords("six_players_50_40_40_30_20_40.dat"));
-  doorSession.callerFirstName = "CORA";
-  doorSession.callerLastName = "DUNN";
+  ChangeSession([&](DoorSession& s) {
+    s.callerFirstName = "CORA";
+    s.callerLastName = "DUNN";
+  });
   line.Feed("\r");
   ShowHighScores(out);
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "door/record/door_session.h"
 #include "door/terminal/output.h"
 #include "game/screen/enter_prompt.h"
 #include "game/screen/plain_screen.h"
@@ -173,7 +172,6 @@ void DrawTitleBanner(OutputSink& out) {
 }
 
 void ShowIntro(OutputSink& out) {
-  doorSession.programName = "The Fen v1.0";
   ClearPlainScreen(out);
   WriteLine(out, "");
   WriteLine(out, "");

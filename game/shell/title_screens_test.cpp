@@ -86,11 +86,9 @@ void ExpectNothingOutside(int y, int firstX, int lastX) {
 }
 
 TEST_F(TitleScreensTest, IntroPlacesLogoNameAndPromptWithinTheirBounds) {
-  doorSession.programName = "something else";
   line.Feed("\r");
   ShowIntro(out);
 
-  EXPECT_EQ(doorSession.programName, "The Fen v1.0");
   EXPECT_TRUE(BlankRow(1));
   EXPECT_TRUE(BlankRow(2));
   for (int y = 3; y <= 7; ++y) {

@@ -1,10 +1,10 @@
-// DoorFixture: a fresh door for each test. The session record and its end
-// reason, the local console and keyboard, the key decoder and the program
-// end are reset; a fake clock is installed; the caller's line is a
-// LoopbackLine (the session remote unless the test sets localMode), reached
-// through a fresh door's sink `out`, which the waits draw on too;
-// EndProgram throws ProgramEnded; error lines reach no system log unless the
-// test catches them.
+// DoorFixture: a fresh door for each test. The session is a fresh value (a
+// remote one: the caller's line is a LoopbackLine, reached through a fresh
+// door's sink `out`, which the waits draw on too), and the end reason, the
+// local console and keyboard, the key decoder and the program end are reset;
+// a fake clock is installed; EndProgram throws ProgramEnded; error lines
+// reach no system log unless the test catches them. A test builds the
+// session it needs as a value and makes it the door's with UseSession.
 // Header-only, so that each layer's tests link only what they use.
 #pragma once
 
@@ -32,7 +32,7 @@ class DoorFixture : public ::testing::Test {
   void SetUp() override {
     ResetProgramEnd();
     ThrowOnProgramEnd();
-    ResetDoorSession();
+    UseSession(DoorSession{});
     NoteEndReason("");
     ConsoleReset();
     ConsoleSetWindow(1, 1, 80, 24);
@@ -44,7 +44,6 @@ class DoorFixture : public ::testing::Test {
     // A fresh sink too when a test starts afresh inside a table of cases.
     out = DoorSink();
     SetWaitSink(&out);
-    doorSession.localMode = false;
     SetSystemLogPathForTests(mutedSystemLog);
   }
   void TearDown() override {
@@ -53,6 +52,16 @@ class DoorFixture : public ::testing::Test {
     SelectBackEnd(nullptr);
     UseClock(nullptr);
     ResetProgramEnd();
+  }
+
+  // The session the door runs in from now on.
+  static void UseSession(const DoorSession& session) { WritableSession() = session; }
+  // The session as it stands, with change made to a copy of it.
+  template <typename Change>
+  static void ChangeSession(Change change) {
+    DoorSession session = Session();
+    change(session);
+    UseSession(session);
   }
 
   // Everything sent to the caller so far, fed to a caller screen.

@@ -52,6 +52,6 @@ inline void StartFuzzCase() {
   UseClock(&clock);
   ResetProgramEnd();
   SetProgramEndHook(fuzz_support::ThrowEnded);
-  ResetDoorSession();
+  WritableSession() = DoorSession{};
   ConsoleReset();
 }

@@ -54,13 +54,14 @@ class ShellFixture : public DoorFixture {
  protected:
   void SetUp() override {
     DoorFixture::SetUp();
-    doorSession.programName = "The Fen v1.0";
-    doorSession.callerFirstName = "MARSH";
-    doorSession.callerLastName = "WADER";
-    doorSession.graphicsLevel = 3;
-    doorSession.ansiCapable = true;
-    doorSession.minutesLeft = 30;
-    doorSession.entryMs = clock.MonotonicMs();
+    DoorSession session;
+    session.programName = "The Fen v1.0";
+    session.callerFirstName = "MARSH";
+    session.callerLastName = "WADER";
+    session.graphicsLevel = 3;
+    session.minutesLeft = 30;
+    session.entryMs = clock.MonotonicMs();
+    UseSession(session);
   }
 
   // n glyphs of row y from column x.

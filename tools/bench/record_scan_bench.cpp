@@ -48,8 +48,10 @@ int main() {
   std::printf("high-score scan of %d records: %.2f ms\n", records, scan);
 
   // The caller is the last record: start-up reads the whole file to find it.
-  doorSession.callerFirstName = "PLAYER";
-  doorSession.callerLastName = std::to_string(records - 1);
+  DoorSession session;
+  session.callerFirstName = "PLAYER";
+  session.callerLastName = std::to_string(records - 1);
+  WritableSession() = session;
   const double find = MillisecondsPer(20, [] { PreparePlayerRecord(); });
   std::printf("start-up search for the last of %d records: %.2f ms\n", records, find);
   return 0;

@@ -67,11 +67,11 @@ struct DoorConfiguration {
   std::array<std::uint8_t, 4> portIrq{4, 3, 4, 3};
 
   // The caller's line on Linux (keywords and long options).
-  std::array<std::string, 4> comDevices;  // COMDEVICE n path; empty: /dev/ttyS(n-1)
-  bool useStdio = false;                  // STDIO: the caller is on standard input and output
-  std::string connectTarget;              // CONNECT / --connect HOST:PORT; empty: none
+  std::array<std::string, 4> comDevices;     // COMDEVICE n path; empty: /dev/ttyS(n-1)
+  bool useStdio = false;                     // STDIO: the caller is on standard input and output
+  std::string connectTarget;                 // CONNECT / --connect HOST:PORT; empty: none
   LineCharset charset = LineCharset::cp437;  // CHARSET, UTF8 / --utf8
-  std::string logFilePath;                // LOGFILE path; empty: no door log
+  std::string logFilePath;                   // LOGFILE path; empty: no door log
 
   // The league (LEAGUE, LEAGUEHUB, LEAGUEBSO); an empty leagueName: none.
   std::string leagueName;  // upper case

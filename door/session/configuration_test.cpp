@@ -171,7 +171,8 @@ const GrammarCase grammarCases[] = {
     {"STDIO", "STDIO", [] { return Text(Session().configuration.useStdio); }, "1"},
     {"CONNECT keeps the address as written", "connect Bbs.Example.org:2323 extra",
      [] { return Session().configuration.connectTarget; }, "Bbs.Example.org:2323"},
-    {"UTF8", "Utf8", [] { return Text(Session().configuration.charset == LineCharset::utf8); }, "1"},
+    {"UTF8", "Utf8", [] { return Text(Session().configuration.charset == LineCharset::utf8); },
+     "1"},
     {"LOGFILE takes the rest of the line", "LOGFILE  logs/Fen Door.log ",
      [] { return Session().configuration.logFilePath; }, "logs/Fen Door.log"},
 };
@@ -441,7 +442,10 @@ const SwitchCase switchCases[] = {
      {"3"},
      [] { return Text(Session().configuration.nodeNumber); },
      "1"},
-    {"--utf8", {"--utf8"}, [] { return Text(Session().configuration.charset == LineCharset::utf8); }, "1"},
+    {"--utf8",
+     {"--utf8"},
+     [] { return Text(Session().configuration.charset == LineCharset::utf8); },
+     "1"},
     {"--connect takes the next parameter",
      {"--connect", "Host.example:2323", "/N3"},
      [] {

@@ -178,7 +178,8 @@ void StartDoor(std::string_view programName, std::string_view configName,
   if (localMode) EndWithoutLocalKeyboard();
 
   const bool identityShown = configuration.remoteOnStdio || configuration.deviceKeepsSpeed;
-  out.SetEncoding(configuration.charset == LineCharset::utf8 ? LineEncoding::utf8 : LineEncoding::cp437);
+  out.SetEncoding(configuration.charset == LineCharset::utf8 ? LineEncoding::utf8
+                                                             : LineEncoding::cp437);
   if (!localMode) {
     if (keepSelectedLine) {
       if (identityShown) driverInfo = LineIdentity();

@@ -8,6 +8,7 @@
 #include "door/session/startup.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,10 @@
 #include "door/session/drop_file_caller.h"
 #include "door/session/drop_files.h"
 #include "door/session/text_drop_files.h"
+#include "door/terminal/charset_probe.h"
 #include "door/terminal/door_sink.h"
 #include "door/terminal/guards.h"
+#include "door/terminal/key_input.h"
 #include "door/terminal/local_cursor.h"
 #include "door/terminal/multitasker.h"
 #include "door/terminal/output.h"
@@ -103,6 +106,31 @@ std::string EndingReason() {
   return EndingCode() != 0 ? "error" : "quit";
 }
 
+// The caller's charset. CHARSET AUTO on a remote line whose caller the drop
+// file marks as ANSI or more: before the first screen the caller's terminal
+// is asked how it reads a two-byte UTF-8 letter (door/terminal/charset_probe)
+// and the sink sends what it answered; the probe's letter is erased again.
+// Returns the door log's words for it ("UTF-8 (probed)"); empty when the
+// caller gets CP437 as configured, as the log has always had it.
+std::string ChooseCharset(const DoorConfiguration& configuration, DoorSink& out) {
+  out.SetEncoding(LineEncoding::cp437);
+  if (configuration.charset == LineCharset::utf8) {
+    out.SetEncoding(LineEncoding::utf8);
+    return "UTF-8";
+  }
+  if (configuration.charset != LineCharset::automatic) return "";
+  if (Session().localMode || Session().graphicsLevel < 3) return "CP437 (not asked)";
+  out.Send(ProbeRequest());
+  const std::optional<CursorReport> report =
+      ReadProbeReply(TheClock().MonotonicMs() + probeReplyMs);
+  out.Send(ProbeErasure());
+  const LineEncoding chosen = EncodingOfReport(report);
+  out.SetEncoding(chosen);
+  const char* name = chosen == LineEncoding::utf8 ? "UTF-8" : "CP437";
+  WritableSession().probedCharset = name;
+  return std::string(name) + (report ? " (probed)" : " (no answer)");
+}
+
 // Asked for the usage or the version, or given a command line it cannot run
 // (a long option it does not know, two quiet commands), the door answers on
 // its own output and ends before any session.
@@ -178,8 +206,6 @@ void StartDoor(std::string_view programName, std::string_view configName,
   if (localMode) EndWithoutLocalKeyboard();
 
   const bool identityShown = configuration.remoteOnStdio || configuration.deviceKeepsSpeed;
-  out.SetEncoding(configuration.charset == LineCharset::utf8 ? LineEncoding::utf8
-                                                             : LineEncoding::cp437);
   if (!localMode) {
     if (keepSelectedLine) {
       if (identityShown) driverInfo = LineIdentity();
@@ -189,6 +215,7 @@ void StartDoor(std::string_view programName, std::string_view configName,
     OpenLine();
     if (!portOpenOk) PortFailure();
   }
+  const std::string charset = ChooseCharset(configuration, out);
 
   if (configuration.ripLocally && localMode) WritableSession().graphicsLevel = 5;
   CheckDesqview();
@@ -219,6 +246,10 @@ void StartDoor(std::string_view programName, std::string_view configName,
   event += localMode ? LogText("local") : LogFileName(LineIdentity());
   event += ", speed ";
   event += std::to_string(Session().callerBaud);
+  if (!localMode && !charset.empty()) {
+    event += ", charset ";
+    event += charset;
+  }
   LogEvent(event);
 }
 

@@ -1,11 +1,17 @@
 #include "door/terminal/key_input.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "door/record/door_session.h"
 #include "door/terminal/carrier.h"
+#include "door/terminal/charset_probe.h"
 #include "door/terminal/guards.h"
 #include "door/terminal/multitasker.h"
 #include "door/terminal/sysop_controls.h"
 #include "door/terminal/wait_sink.h"
+#include "platform/clock.h"
 #include "platform/local_keyboard.h"
 #include "platform/program_end.h"
 #include "platform/waiting.h"
@@ -28,6 +34,21 @@ struct CallerInputLimit {
   int left = 0;  // bytes the caller may still send
 };
 CallerInputLimit callerLimit;
+
+// The caller's bytes read before the game asked for keys (typed while the
+// charset probe waited for its answer), read again first, in order.
+std::string heldCallerBytes;
+
+bool CallerByteWaiting() {
+  return !heldCallerBytes.empty() || ByteWaiting();
+}
+
+std::uint8_t NextCallerByte() {
+  if (heldCallerBytes.empty()) return ReceiveByte();
+  const auto byte = static_cast<std::uint8_t>(heldCallerBytes.front());
+  heldCallerBytes.erase(0, 1);
+  return byte;
+}
 
 bool CallerBytesAllowed() {
   return !callerLimit.active || callerLimit.left > 0;
@@ -57,7 +78,7 @@ void MapArrow(std::uint8_t& key) {
 // Input waiting on either side; unlike KeyWaiting it leaves lastKeyRemote
 // alone.
 bool InputWaiting() {
-  return (!Session().localMode && CallerBytesAllowed() && ByteWaiting()) || LocalKeyPressed();
+  return (!Session().localMode && CallerBytesAllowed() && CallerByteWaiting()) || LocalKeyPressed();
 }
 
 // The block of an empty pass: until input arrives or the next whole second
@@ -74,6 +95,7 @@ void BlockUntilNextSecond() {
 void ResetKeyInput() {
   arrows = ArrowFlags{};
   callerLimit = CallerInputLimit{};
+  heldCallerBytes.clear();
 }
 
 void LimitCallerInput(int bytes) {
@@ -84,7 +106,10 @@ void LimitCallerInput(int bytes) {
 void EndCallerInputLimit() {
   const bool reached = CallerLimitReached();
   callerLimit = CallerInputLimit{};
-  if (reached && !Session().localMode) DropInput();
+  if (reached && !Session().localMode) {
+    heldCallerBytes.clear();
+    DropInput();
+  }
 }
 
 bool KeyWaiting() {
@@ -93,7 +118,7 @@ bool KeyWaiting() {
   if (Session().localMode && HangupSignalled()) HandleCarrierLoss();
   bool answer = false;
   if (!Session().localMode) {
-    answer = CallerBytesAllowed() && ByteWaiting();
+    answer = CallerBytesAllowed() && CallerByteWaiting();
     WritableSession().lastKeyRemote = true;
   }
   if (!answer) {
@@ -104,8 +129,8 @@ bool KeyWaiting() {
 }
 
 bool ReadRemoteByte(std::uint8_t& byte) {
-  if (!CallerBytesAllowed() || !ByteWaiting()) return false;
-  byte = ReceiveByte();
+  if (!CallerBytesAllowed() || !CallerByteWaiting()) return false;
+  byte = NextCallerByte();
   if (callerLimit.active) --callerLimit.left;
   return true;
 }
@@ -257,4 +282,31 @@ std::uint8_t ReadKey() {
     } while (key == 0);
   } while (key == ctrlA);
   return key;
+}
+
+std::optional<CursorReport> ReadProbeReply(std::int64_t deadlineMs) {
+  ProbeReplyScan scan;
+  std::string keys;
+  for (;;) {
+    // A hang-up or the shutdown ends the wait at once, as every wait.
+    EndIfTerminationRequested();
+    CheckCarrier();
+    while (!scan.report && ByteWaiting()) {
+      const char byte = static_cast<char>(ReceiveByte());
+      ScanProbeReply(scan, std::string_view(&byte, 1), keys);
+    }
+    if (scan.report) break;
+    const std::int64_t left = deadlineMs - TheClock().MonotonicMs();
+    if (left <= 0) break;
+    // The sysop's keys stay queued for the menu; the wait for the line
+    // then sleeps in short steps rather than returning at once.
+    if (LocalKeyPressed()) {
+      DoorPause(static_cast<int>(left < 10 ? left : 10));
+    } else {
+      WaitForKeyOrTimeout(static_cast<int>(left));
+    }
+  }
+  if (!scan.report) EndProbeReply(scan, keys);
+  heldCallerBytes += keys;
+  return scan.report;
 }

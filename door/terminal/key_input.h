@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "door/terminal/charset_probe.h"
 #include "door/terminal/key_codes.h"
 
 std::uint8_t ReadKey();
@@ -31,3 +33,11 @@ void ResetKeyInput();
 // A sysop key (a chat) read meanwhile is read without the bound.
 void LimitCallerInput(int bytes);
 void EndCallerInputLimit();
+
+// The charset probe's wait: reads the caller's bytes until the terminal's
+// cursor report or the clock's monotonic count reaches deadlineMs, and
+// returns the report, if one came. The report never reaches the game; the
+// caller's keys read meanwhile are held and read first, in order, by the
+// reads after it (ReadKey, KeyWaiting, ReadRemoteByte). The guards of every
+// wait hold: a hang-up or a termination ends the session here.
+std::optional<CursorReport> ReadProbeReply(std::int64_t deadlineMs);

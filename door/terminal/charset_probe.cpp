@@ -50,8 +50,9 @@ bool ScanByte(ProbeReplyScan& state, char c, std::string& keys) {
       if (c == escape) {
         state.step = Step::escape;
         state.sequence.assign(1, c);
-      } else {
+      } else if (!(c == '[' && state.escapeKeyLast)) {
         keys += c;
+        state.escapeKeyLast = false;
       }
       return true;
     case Step::escape:
@@ -63,6 +64,7 @@ bool ScanByte(ProbeReplyScan& state, char c, std::string& keys) {
       // A lone ESC: the caller's Escape key, and the byte after it is a key
       // or a new sequence of its own.
       keys += escape;
+      state.escapeKeyLast = true;
       state.step = Step::keys;
       state.sequence.clear();
       return false;
@@ -77,6 +79,7 @@ bool ScanByte(ProbeReplyScan& state, char c, std::string& keys) {
         if (state.sequence.size() == 2) {
           keys += state.sequence;  // ESC [ A: a key of the caller's
           keys += c;
+          state.escapeKeyLast = false;
         } else if (c == 'R') {
           state.report = ParseReport(state.sequence);
         }

@@ -49,6 +49,10 @@ struct ProbeReplyScan {
   };
   Step step = Step::keys;
   std::string sequence;  // the sequence under way, from its ESC
+  // The last key kept is a lone Escape: a "[" right after it (a sequence
+  // between them dropped) is dropped too, since the two would read as the
+  // start of a sequence the caller never sent.
+  bool escapeKeyLast = false;
   std::optional<CursorReport> report;
 };
 

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -592,11 +593,29 @@ TEST_F(StartupTest, CharsetAutoAsksNoOneElse) {
 }
 
 // A hang-up or a termination while the probe waits ends the session at once.
-TEST_F(StartupTest, TheProbesWaitEndsAtAHangUp) {
-  clock.At(200, [this] { line.DropCarrier(); });
-  EXPECT_EQ(ExitCodeOf([&] { StartRemote({"CHARSET AUTO"}); }), 0);
-  EXPECT_LT(clock.Elapsed(), probeReplyMs);
-  EXPECT_EQ(EndReason(), "carrier lost");
+TEST_F(StartupTest, TheProbesWaitEndsAtAHangUpOrATermination) {
+  InstallSignalHandlers();
+  const struct {
+    const char* what;
+    std::function<void(LoopbackLine&)> ending;
+    std::string reason;
+  } cases[] = {
+      {"a hang-up", [](LoopbackLine& l) { l.DropCarrier(); }, "carrier lost"},
+      {"SIGTERM", [](LoopbackLine&) { raise(SIGTERM); }, "terminated by signal 15"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseSession(DoorSession{});
+    line.carrier = true;
+    NoteEndReason("");
+    const std::int64_t started = clock.Elapsed();
+    clock.At(started + 200, [&] { c.ending(line); });
+    EXPECT_EQ(ExitCodeOf([&] { StartRemote({"CHARSET AUTO", "LOGFILE fen.log"}); }), 0);
+    EXPECT_LT(clock.Elapsed() - started, probeReplyMs);
+    EXPECT_NE(dir.Read("fen.log").find("session end: " + c.reason), std::string::npos)
+        << dir.Read("fen.log");
+  }
+  for (const int signalNumber : EndingSignals()) signal(signalNumber, SIG_DFL);
 }
 
 // Remembers what the shutdown had done when the routine registered before

@@ -17,11 +17,12 @@ bool IsInnerByte(char c) {
 }
 
 // ESC [ + two numbers, a semicolon, and no more.
-constexpr std::size_t longestReportSequence = 2 + 2 * longestReportNumber + 1;
+constexpr std::size_t longestReportSequence = 2 + 2 * longestProbeReportNumber + 1;
 
-// A number of 1 to longestReportNumber digits, whole; -1 otherwise.
+// A number of 1 to longestProbeReportNumber digits, whole; -1 otherwise.
 int ReportNumber(std::string_view digits) {
-  if (digits.empty() || digits.size() > static_cast<std::size_t>(longestReportNumber)) return -1;
+  if (digits.empty() || digits.size() > static_cast<std::size_t>(longestProbeReportNumber))
+    return -1;
   int value = 0;
   for (const char c : digits) {
     if (c < '0' || c > '9') return -1;

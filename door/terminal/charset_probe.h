@@ -24,7 +24,7 @@ inline constexpr int probeColumn = 1;
 inline constexpr int probeReplyMs = 1500;
 // Digits a row or column of an answer may have; more is no answer of a
 // terminal of ours, and the sequence is dropped.
-inline constexpr int longestReportNumber = 4;
+inline constexpr int longestProbeReportNumber = 4;
 
 // The bytes the probe writes: the cursor to the probe's place, the letter e
 // acute as UTF-8 (C3 A9), the cursor-position request.

@@ -245,12 +245,14 @@ TEST(RecordFileTest, ALockWaitIsBoundedAndEndsWithTheProgram) {
       });
       ending.detach();
       if (c.ending == Ending::shutdown) {
-        RegisterShutdown([] {
+        // The end thrown, the shutdown's own lock wait.
+        try {
+          EndSession(EndReason::quit);
+        } catch (const SessionEnd&) {
           RecordFile file;
-          if (!RecordFileOpen(file, waitedPath)) _exit(126);
-          _exit(RecordFileLock(file));
-        });
-        EndProgram(0);
+          if (!RecordFileOpen(file, waitedPath)) return 126;
+          return RecordFileLock(file);
+        }
       }
       RecordFile file;
       if (!RecordFileOpen(file, waitedPath)) return 126;

@@ -40,7 +40,9 @@ void Catch(int signalNumber, void (*handler)(int)) {
 }
 
 [[noreturn]] void Throw(SessionEnd end) {
-  programEnd.decided = end;
+  // The first end thrown stands; one thrown during the shutdown (a save
+  // that faults) is the shutdown's to drop.
+  if (!programEnd.thrown) programEnd.decided = end;
   programEnd.thrown = true;
   throw end;
 }

@@ -26,6 +26,14 @@
 
 namespace {
 
+// With its clean-up done, a command ended by a signal dies of it, so that
+// cron or the script that ran it sees why it stopped.
+int DieOf(int signalNumber) {
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+  return 128 + signalNumber;
+}
+
 int RunQuietCommand(const CommandLine& commandLine) {
   // The same signals end a quiet command as a session: at its next wait or
   // read, through its own clean-up (an export puts back what it wrote).
@@ -34,17 +42,15 @@ int RunQuietCommand(const CommandLine& commandLine) {
     const int code = commandLine.quietCommand == QuietCommand::scores
                          ? RunScoreBulletin(commandLine)
                          : RunLeagueCommand(commandLine);
-    // A signal whose wait ended the command's work early (a lock or a busy
-    // flag given up) ends it now, its clean-up done.
+    // A signal whose wait or read ended the command's work early (a lock or
+    // a busy flag given up, a read stopped by a hang-up) ends it now.
     EndIfTerminationRequested();
+    if (HangupSignalled()) return DieOf(SIGHUP);
     return code;
   } catch (const SessionEnd& end) {
-    if (end.reason != EndReason::terminatedBySignal) return end.exitCode;
-    // Ended by a signal: with its clean-up done, the command dies of the
-    // signal, so that cron or the script that ran it sees why it stopped.
-    signal(end.signalNumber, SIG_DFL);
-    raise(end.signalNumber);
-    return 128 + end.signalNumber;
+    if (end.reason == EndReason::terminatedBySignal) return DieOf(end.signalNumber);
+    if (HangupSignalled()) return DieOf(SIGHUP);
+    return end.exitCode;
   }
 }
 
@@ -60,6 +66,12 @@ int main(int argc, char** argv) {
     return RunQuietCommand(commandLine);
   }
   InstallSignalHandlers();
-  const std::uint8_t multitasker = DetectMultitasker();
+  std::uint8_t multitasker = 0;
+  try {
+    multitasker = DetectMultitasker();
+  } catch (const SessionEnd& end) {
+    // A termination before the session began: nothing to shut down yet.
+    return end.exitCode;
+  }
   return RunFen(commandLine, multitasker);
 }

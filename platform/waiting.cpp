@@ -42,7 +42,7 @@ std::uint8_t LocalNextCode() {
   while (!LocalKeyPressed()) {
     if (HangupSignalled() || !LocalKeyboardPresent()) {
       NoteHangup();
-      EndProgram(0);
+      EndOnHangup();
     }
     WaitForInput(1000, -1);
   }

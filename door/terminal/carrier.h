@@ -4,8 +4,8 @@
 // key waits and pauses, which test it on every pass.
 #pragma once
 
-// The sysop's notice on the local console, the end reason noted, and the
-// program ended with code 0.
+// The sysop's notice on the local console, then the session's end (carrier
+// lost, exit code 0) thrown.
 [[noreturn]] void HandleCarrierLoss();
 // Ends the program through HandleCarrierLoss when the caller is gone: the
 // line's carrier lost in a remote session, a hang-up (SIGHUP, the sysop's

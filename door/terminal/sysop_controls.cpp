@@ -80,9 +80,9 @@ void SysopKey(OutputSink& out, std::uint8_t& key, int functionKey, KeyReader rea
       WritableSession().timeAdjust = static_cast<std::int16_t>(Session().timeAdjust - 5);
       break;
     case 10:
-      NoteEndReason("sysop eject");
+      DecideEnd(EndReason::sysopEject);
       EjectCaller(out);
-      EndProgram(0);
+      EndSession(EndReason::sysopEject);
     default:
       break;
   }

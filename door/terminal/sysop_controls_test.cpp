@@ -209,20 +209,14 @@ TEST_F(SysopControlsTest, TimeKeysAccumulate) {
   EXPECT_EQ(line.sent, "");
 }
 
-bool shutdownRan = false;
-
 TEST_F(SysopControlsTest, EjectEndsTheSessionWithAFarewell) {
-  shutdownRan = false;
-  RegisterShutdown([] { shutdownRan = true; });
   LocalKeyboardFeed(FunctionKey(10));
-  EXPECT_EQ(ExitCodeOf([] { ReadKey(); }), 0);
+  EXPECT_EQ(EndLineOf([] { ReadKey(); }), "session end: sysop eject (exit code 0)");
   const std::string farewell = "The SYSOP has terminated the game and is returning you to the BBS!";
   EXPECT_EQ(line.sent, "\r\n\r\n\x1b[1;37m" + farewell);
   EXPECT_EQ(RowPart(3, 1, static_cast<int>(farewell.size())), farewell);
   EXPECT_EQ(AttributeAt(1, 3), 0x0F);
   EXPECT_EQ(clock.Elapsed(), 500);
-  EXPECT_EQ(EndReason(), "sysop eject");
-  EXPECT_TRUE(shutdownRan);
 }
 
 }  // namespace

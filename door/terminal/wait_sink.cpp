@@ -1,6 +1,6 @@
 #include "door/terminal/wait_sink.h"
 
-#include <cstdlib>
+#include <stdexcept>
 
 #include "door/record/door_log.h"
 
@@ -16,7 +16,7 @@ OutputSink& WaitSink() {
   if (waitSink == nullptr) {
     // Standard error may be the caller's line: the system log says it.
     LogError("error: a wait drew before the door's sink was set");
-    std::abort();
+    throw std::logic_error("a wait drew before the door's sink was set");
   }
   return *waitSink;
 }

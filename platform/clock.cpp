@@ -1,12 +1,12 @@
 #include "platform/clock.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <sys/time.h>
 
 #include <ctime>
 #include <vector>
 
+#include "platform/ending_mask.h"
 #include "platform/program_end.h"
 
 namespace {
@@ -17,21 +17,10 @@ std::int64_t SystemMonotonicMs() {
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-// poll with the ending signals (SIGHUP and the termination signals) held
-// back except inside the wait itself, so that one arriving just before the
-// wait still ends it at once instead of after its whole time-out. False when
-// an ending was signalled (before or during the wait).
+// poll with the ending signals let in for the wait alone (ending_mask.h).
+// False when an ending was signalled (before or during the wait).
 bool PollUnlessEnding(std::vector<pollfd>& polled, int timeoutMs) {
-  sigset_t endings;
-  sigset_t previous;
-  sigemptyset(&endings);
-  for (const int signalNumber : EndingSignals()) sigaddset(&endings, signalNumber);
-  sigprocmask(SIG_BLOCK, &endings, &previous);
-  if (!EndingSignalled()) {
-    const timespec timeout{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1'000'000L};
-    ppoll(polled.data(), polled.size(), &timeout, &previous);
-  }
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  PollLettingEndingsIn(polled.data(), polled.size(), timeoutMs);
   return !EndingSignalled();
 }
 

@@ -39,6 +39,13 @@ bool CarrierPresent() {
   return activeLine != nullptr && activeLine->CarrierPresent();
 }
 
+bool KnownCarrierLost() {
+  return activeLine == nullptr || activeLine->KnownCarrierLost();
+}
+void PutBackLineFlags() {
+  if (activeLine != nullptr) activeLine->PutBackFlags();
+}
+
 void WritePendingOutput() {
   if (activeLine != nullptr) activeLine->WritePending();
 }

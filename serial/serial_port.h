@@ -37,7 +37,11 @@ void SendByte(std::uint8_t byte);
 bool ByteWaiting();
 std::uint8_t ReceiveByte();
 void DropInput();
+// Asks the line (a system call or two); KnownCarrierLost asks nothing.
 bool CarrierPresent();
+bool KnownCarrierLost();
+// The line's descriptors as the BBS handed them over (see SerialBackEnd).
+void PutBackLineFlags();
 void WritePendingOutput();
 void FlushOutput();
 void ClosePort();

@@ -27,6 +27,7 @@
 #include "door/terminal/wait_sink.h"
 #include "platform/clock.h"
 #include "platform/colours.h"
+#include "platform/ending_mask.h"
 #include "platform/inherited_descriptors.h"
 #include "platform/local_console.h"
 #include "platform/local_keyboard.h"
@@ -133,6 +134,8 @@ void StartDoor(std::string_view programName, std::string_view configName,
                const CommandLine& commandLine, std::uint8_t multitasker, DoorSink& out) {
   // The waits from here on draw their endings and the sysop's keys on it.
   SetWaitSink(&out);
+  // An ending signal is let in by the waits alone from here on.
+  HoldEndingSignals();
   // A fresh session: the record's defaults, the game's name, the local
   // screen's mode and the environment as found.
   DoorSession fresh;
@@ -237,12 +240,16 @@ void OpenLine() {
 }
 
 void ShutdownDoor() {
+  LetPendingEndingsIn();
   const std::string reason = EndingReason();
   LogEvent("session end: " + reason + " (exit code " + std::to_string(EndingCode()) + ")");
 
   const DoorSession& session = Session();
   if (!session.localMode) {
     if (session.portConfigured) FlushOutput();
+    // The line's descriptors go back to the BBS with the flags it gave them,
+    // also when the port itself is kept open.
+    PutBackLineFlags();
     // A port that never opened is left alone.
     if (!keepPortOnExit && portOpenOk) ClosePort();
     WritableSession().portConfigured = false;

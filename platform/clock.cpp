@@ -64,11 +64,13 @@ class SystemClock : public Clock {
     return true;
   }
 
-  void WaitInput(int timeoutMs, std::span<const int> fds, bool inputReady) override {
+  bool WaitInput(int timeoutMs, std::span<const int> fds, bool inputReady) override {
     std::vector<pollfd> polled = Polled(fds, POLLIN);
     // Readiness, a hang-up and a signal all end the wait; the caller looks
     // at what happened.
-    PollUnlessEnding(polled, inputReady || timeoutMs < 0 ? 0 : timeoutMs);
+    const int result = PollLettingEndingsIn(polled.data(), polled.size(),
+                                            inputReady || timeoutMs < 0 ? 0 : timeoutMs);
+    return result != 0 || inputReady;
   }
 };
 

@@ -22,7 +22,7 @@ class FakeClock : public Clock {
   // at zero, so that a reading taken for an interval shows as one.
   std::int64_t MonotonicMs() override { return monotonicOrigin + elapsedMs_; }
   bool Sleep(int ms, std::span<const int> watched) override;
-  void WaitInput(int timeoutMs, std::span<const int> fds, bool inputReady) override;
+  bool WaitInput(int timeoutMs, std::span<const int> fds, bool inputReady) override;
 
   // Moves fake time on by ms, running the events that fall due on the way.
   void Advance(std::int64_t ms);

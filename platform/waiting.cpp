@@ -7,14 +7,15 @@
 #include "platform/local_presenter.h"
 #include "platform/program_end.h"
 
-void WaitForInput(int timeoutMs, int lineFd) {
+bool WaitForInput(int timeoutMs, int lineFd) {
   PresenterRepaint();
   EndIfTerminationRequested();
   // A key queued already is input ready now: the wait only looks.
   const bool keyQueued = LocalKeyPressed();
   const std::array<int, 2> fds{lineFd, PresenterInputFd()};
-  TheClock().WaitInput(timeoutMs, fds, keyQueued);
+  const bool ready = TheClock().WaitInput(timeoutMs, fds, keyQueued);
   EndIfTerminationRequested();
+  return ready;
 }
 
 bool Pause(int ms, int lineFd) {

@@ -11,7 +11,8 @@
 
 // Blocks until a local key or a byte on lineFd (-1: none) arrives, or
 // timeoutMs passes; returns at once when a local key is queued already.
-void WaitForInput(int timeoutMs, int lineFd);
+// False when it ran out with nothing come (lineFd need not be read).
+bool WaitForInput(int timeoutMs, int lineFd);
 // A pause of ms milliseconds (the presenter repaints first). It ends early
 // when lineFd (-1: none) or the sysop's terminal hangs up, or after a hang-up
 // signal; keys typed meanwhile stay queued. True when it was cut short so.

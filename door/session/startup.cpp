@@ -21,10 +21,10 @@
 #include "door/session/text_drop_files.h"
 #include "door/terminal/door_sink.h"
 #include "door/terminal/guards.h"
+#include "door/terminal/key_input.h"
 #include "door/terminal/local_cursor.h"
 #include "door/terminal/multitasker.h"
 #include "door/terminal/output.h"
-#include "door/terminal/wait_sink.h"
 #include "platform/clock.h"
 #include "platform/colours.h"
 #include "platform/ending_mask.h"
@@ -132,10 +132,10 @@ void KeepSelectedLineForTests(bool keep) {
 
 void StartDoor(std::string_view programName, std::string_view configName,
                const CommandLine& commandLine, std::uint8_t multitasker, DoorSink& out) {
-  // The waits from here on draw their endings and the sysop's keys on it.
-  SetWaitSink(&out);
   // An ending signal is let in by the waits alone from here on.
   HoldEndingSignals();
+  // The key loop starts with nothing held and no bound.
+  ResetKeyInput();
   // A fresh session: the record's defaults, the game's name, the local
   // screen's mode and the environment as found.
   DoorSession fresh;
@@ -188,7 +188,7 @@ void StartDoor(std::string_view programName, std::string_view configName,
     } else {
       driverInfo = SelectCallerLine(callerLine, configuration, Session().commPort, caller);
     }
-    OpenLine();
+    OpenLine(out);
     if (!portOpenOk) PortFailure();
   }
 
@@ -230,9 +230,10 @@ void StartWithoutCaller(const DoorConfiguration& configuration) {
   WritableSession() = session;
 }
 
-void OpenLine() {
-  // A line that does not drain is waited for with the session's guards on.
-  SetLineWaitGuard(GuardLineWait);
+void OpenLine(DoorSink& out) {
+  // A line that does not drain is waited for with the session's guards on,
+  // their endings drawn on the door's sink.
+  SetLineWaitGuard([&out](bool lineTook) { return GuardLineWait(out, lineTook); });
   const DoorSession& session = Session();
   OpenPort(session.commPort);
   SetLineSpeed(session.lockedBaud != 0 ? session.lockedBaud : session.callerBaud);

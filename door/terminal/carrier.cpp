@@ -19,3 +19,7 @@ void CheckCarrier() {
   // A descriptor line counts SIGHUP as its carrier lost too.
   if (Session().localMode ? HangupSignalled() : !CarrierPresent()) HandleCarrierLoss();
 }
+
+void CheckKnownCarrier() {
+  if (Session().localMode ? HangupSignalled() : KnownCarrierLost()) HandleCarrierLoss();
+}

@@ -1,7 +1,8 @@
 // The carrier guard: the ending when the caller is gone (the line's carrier
 // lost, or a hang-up of a local session). It sits below the output
-// primitives, which test the carrier before every text sent, and below the
-// key waits and pauses, which test it on every pass.
+// primitives, which end the session before a text sent to a caller known to
+// be gone, and below the key loop, whose ticks do the same, and the pauses,
+// which ask the line when they are cut short.
 #pragma once
 
 // The sysop's notice on the local console, the end reason noted, and the
@@ -11,3 +12,6 @@
 // line's carrier lost in a remote session, a hang-up (SIGHUP, the sysop's
 // terminal gone) in a local one.
 void CheckCarrier();
+// The same from what is known without asking the line (what the waits, the
+// reads and the writes found): no system call.
+void CheckKnownCarrier();

@@ -63,7 +63,7 @@ void DoorPause(int ms) {
   if (Pause(ms, Session().localMode ? -1 : LineInputFd())) CheckCarrier();
 }
 
-void WaitForKeyOrTimeout(int ms) {
+bool WaitForKeyOrTimeout(int ms) {
   WritePendingOutput();
-  WaitForInput(ms, Session().localMode ? -1 : LineInputFd());
+  return WaitForInput(ms, Session().localMode ? -1 : LineInputFd());
 }

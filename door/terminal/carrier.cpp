@@ -15,11 +15,11 @@ void HandleCarrierLoss() {
   EndProgram(0);
 }
 
-void CheckCarrier() {
+void CheckCarrier(const DoorSession& session) {
   // A descriptor line counts SIGHUP as its carrier lost too.
-  if (Session().localMode ? HangupSignalled() : !CarrierPresent()) HandleCarrierLoss();
+  if (session.localMode ? HangupSignalled() : !CarrierPresent()) HandleCarrierLoss();
 }
 
-void CheckKnownCarrier() {
-  if (Session().localMode ? HangupSignalled() : KnownCarrierLost()) HandleCarrierLoss();
+void CheckKnownCarrier(const DoorSession& session) {
+  if (session.localMode ? HangupSignalled() : KnownCarrierLost()) HandleCarrierLoss();
 }

@@ -5,13 +5,15 @@
 // which ask the line when they are cut short.
 #pragma once
 
+#include "door/record/door_session.h"
+
 // The sysop's notice on the local console, the end reason noted, and the
 // program ended with code 0.
 [[noreturn]] void HandleCarrierLoss();
 // Ends the program through HandleCarrierLoss when the caller is gone: the
 // line's carrier lost in a remote session, a hang-up (SIGHUP, the sysop's
 // terminal gone) in a local one.
-void CheckCarrier();
+void CheckCarrier(const DoorSession& session);
 // The same from what is known without asking the line (what the waits, the
 // reads and the writes found): no system call.
-void CheckKnownCarrier();
+void CheckKnownCarrier(const DoorSession& session);

@@ -95,9 +95,9 @@ bool TakeQueued(KeyLoop& loop, KeyEvent& event) {
 void RunGuards(OutputSink& out, const DoorSession& session, std::int16_t waitStart, bool waiting,
                bool askLine) {
   if (askLine) {
-    CheckCarrier();
+    CheckCarrier(session);
   } else {
-    CheckKnownCarrier();
+    CheckKnownCarrier(session);
   }
   if (waiting) CheckIdle(out, session, waitStart);
   if ((waiting && !session.localMode) || session.configuration.statusUpdates) {
@@ -149,7 +149,7 @@ std::uint8_t ReadKey(OutputSink& out) {
         break;
       case KeyEvent::Kind::sysopKey:
         waiting = false;
-        CheckKnownCarrier();
+        CheckKnownCarrier(session);
         if (SysopKey(out, event.code) == SysopRequest::openChat) {
           // The chat reads and waits for its keys: a frame's bound does not
           // hold inside it.
@@ -164,7 +164,7 @@ std::uint8_t ReadKey(OutputSink& out) {
       case KeyEvent::Kind::callerKey:
       case KeyEvent::Kind::localKey: {
         waiting = false;
-        CheckKnownCarrier();
+        CheckKnownCarrier(session);
         const bool remote = event.kind == KeyEvent::Kind::callerKey;
         WritableSession().lastKeyRemote = remote;
         if (!loop.chatOpen) return event.code;

@@ -60,7 +60,7 @@ void DoorPause(int ms) {
   WritePendingOutput();
   // A pause cut short by a hang-up ends the session here rather than at the
   // next key or text.
-  if (Pause(ms, Session().localMode ? -1 : LineInputFd())) CheckCarrier();
+  if (Pause(ms, Session().localMode ? -1 : LineInputFd())) CheckCarrier(Session());
 }
 
 bool WaitForKeyOrTimeout(int ms) {

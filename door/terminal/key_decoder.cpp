@@ -78,8 +78,9 @@ DecodedKeys StepReport(KeyDecoder& state, std::uint8_t byte) {
   return keys;
 }
 
-// The ESC rules, for the caller's bytes and the local ordinary codes alike.
-DecodedKeys StepSequence(KeyDecoder& state, std::uint8_t byte) {
+// The ESC rules, for the caller's bytes and the local ordinary codes alike;
+// a cursor report comes from the caller's terminal alone.
+DecodedKeys StepSequence(KeyDecoder& state, std::uint8_t byte, bool caller) {
   DecodedKeys keys;
   switch (state.stage) {
     case KeyDecoder::Stage::ready:
@@ -101,7 +102,7 @@ DecodedKeys StepSequence(KeyDecoder& state, std::uint8_t byte) {
       AddKey(keys, byte);
       return keys;
     case KeyDecoder::Stage::inSequence:
-      if (state.cursorReportWanted && ((byte >= '0' && byte <= '9') || byte == ';')) {
+      if (caller && state.cursorReportWanted && ((byte >= '0' && byte <= '9') || byte == ';')) {
         StartReport(state);
         return StepReport(state, byte);
       }
@@ -122,7 +123,7 @@ DecodedKeys StepSequence(KeyDecoder& state, std::uint8_t byte) {
 DecodedKeys DecodeCallerByte(KeyDecoder& state, std::uint8_t byte) {
   // A byte 0 is no key, and does not break a sequence either.
   if (byte == 0) return DecodedKeys{};
-  return StepSequence(state, byte);
+  return StepSequence(state, byte, true);
 }
 
 DecodedKeys DecodeLocalCode(KeyDecoder& state, std::uint8_t code) {
@@ -160,7 +161,7 @@ DecodedKeys DecodeLocalCode(KeyDecoder& state, std::uint8_t code) {
     state.stage = KeyDecoder::Stage::extended;
     return keys;
   }
-  return StepSequence(state, code);
+  return StepSequence(state, code, false);
 }
 
 DecodedKeys DecodePause(KeyDecoder& state) {

@@ -23,7 +23,8 @@
 // the caller's terminal where its cursor is sets cursorReportWanted in the
 // caller's decoder. From then on ESC [ row ; column R comes out as one
 // Decoded of kind cursorReport (row and column as sent), and any other
-// ESC [ digits-and-semicolons sequence yields nothing; the arrows and every
+// ESC [ digits-and-semicolons sequence yields nothing (the flag means
+// nothing to the local keyboard's decoder); the arrows and every
 // other key are decoded as before and keep their order around the report,
 // and a lone ESC waits for the byte after it (DecodePause holds it) until
 // StopCursorReport, which gives it up as ESC. Without the flag the decoder

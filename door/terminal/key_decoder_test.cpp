@@ -93,6 +93,7 @@ TEST(KeyDecoderTest, DecodesEachSidesKeys) {
       {{"\x1b" + Scan(72)}, true, false, esc + up, "local ESC, then an arrow"},
       {{"a\x1b\x01\x0e"}, true, false, "a" + esc, "local keys, ESC, Ctrl-A, Ctrl-N"},
       {{"\x1b[A"}, true, false, up, "local ESC [ A"},
+      {{"\x1b[1;2R"}, true, true, ";2R", "no cursor report from the local keyboard"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.probe);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/program_end.h"
-#include "tests/support/program_end_hook.h"
+#include "tests/support/session_end_catch.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -175,7 +175,6 @@ class ReadSignalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramEnd();
-    ThrowOnProgramEnd();
     InstallSignalHandlers();
   }
   void TearDown() override {
@@ -195,12 +194,11 @@ TEST_F(ReadSignalTest, ATerminationEndsTheProgramAndAHangUpStopsTheRead) {
   try {
     ReadTextLines(path, lines, error);
     ADD_FAILURE() << "the program did not end";
-  } catch (const ProgramEnded& ended) {
-    EXPECT_EQ(ended.code, 0);
+  } catch (const SessionEnd& end) {
+    EXPECT_EQ(SessionEndLine(end), "session end: terminated by signal 15 (exit code 0)");
   }
 
   ResetProgramEnd();
-  ThrowOnProgramEnd();
   raise(SIGHUP);
   EXPECT_EQ(ReadTextLines(path, lines, error), ReadStatus::hungUp);
   EXPECT_TRUE(lines.empty());

@@ -9,7 +9,7 @@
 #include "platform/local_keyboard.h"
 #include "platform/program_end.h"
 #include "platform/scripted_keyboard_fixture.h"
-#include "tests/support/program_end_hook.h"
+#include "tests/support/session_end_catch.h"
 
 namespace {
 
@@ -53,11 +53,9 @@ TEST_F(LocalLineInputTest, ReadLineKeepsAtMostMaxLengthAndBackspaceStopsAtTheSta
 // ends the program as a hang-up, also in the middle of a line; a key
 // already waiting is still read.
 TEST_F(LocalLineInputTest, AReadWithNoKeyboardLeftEndsTheProgram) {
-  ThrowOnProgramEnd();
   for (const bool noTerminal : {true, false}) {
     SCOPED_TRACE(noTerminal ? "no terminal" : "terminal hung up");
     ResetProgramEnd();
-    ThrowOnProgramEnd();
     LocalKeyboardScripted(!noTerminal);
     LocalKeyboardFeed("ab");
     if (!noTerminal) clock.At(clock.Elapsed() + 300, [] { NoteHangup(); });
@@ -65,8 +63,8 @@ TEST_F(LocalLineInputTest, AReadWithNoKeyboardLeftEndsTheProgram) {
     try {
       LocalReadLine(255);
       ADD_FAILURE() << "the read did not end the program";
-    } catch (const ProgramEnded& ended) {
-      EXPECT_EQ(ended.code, 0);
+    } catch (const SessionEnd& end) {
+      EXPECT_EQ(SessionEndLine(end), "session end: carrier lost (exit code 0)");
     }
     EXPECT_TRUE(HangupSignalled());
     EXPECT_EQ(ConsoleRowText(ConsoleWhereY()).substr(0, 2), "ab");

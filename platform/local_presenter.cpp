@@ -275,9 +275,6 @@ bool PresenterOpen(int inFd, int outFd) {
   presenter.active = true;
   presenter.repaintDue = true;
   LocalKeyboardAttached(true);
-  // The terminal is put back after the door's own shutdown, which may still
-  // write its last lines on it.
-  RegisterLastShutdown(PresenterClose);
   PresenterRepaint();
   return true;
 }

@@ -19,6 +19,6 @@ void PresenterRepaint();
 void PresenterPollKeys();
 // The descriptor keys arrive on; -1 when headless.
 int PresenterInputFd();
-// One last repaint, then the terminal put back. Safe to call twice. A
-// successful PresenterOpen registers it to run after the shutdown routines.
+// One last repaint, then the terminal put back. Safe to call twice. The
+// session's shutdown calls it as its last step.
 void PresenterClose();

@@ -13,8 +13,8 @@
 #include "platform/local_console.h"
 #include "platform/local_keyboard.h"
 #include "platform/program_end.h"
-#include "tests/support/program_end_hook.h"
 #include "tests/support/pty.h"
+#include "tests/support/session_end_catch.h"
 #include "tests/support/vterm_screen.h"
 
 namespace {
@@ -129,26 +129,18 @@ TEST_F(LocalPresenterTest, ShowsTheModelsGlyphsAndColours) {
   PresenterClose();                                          // a second close does nothing
 }
 
-// At program end the terminal is put back after the shutdown routines, so
-// that the line a routine writes last is on it. While the terminal is taken
-// the local keyboard counts as present.
-TEST_F(LocalPresenterTest, IsPutBackAtProgramEndAfterTheShutdownRoutines) {
+// The shutdown puts the terminal back last, so that the line the shutdown
+// writes just before is on it. While the terminal is taken the local
+// keyboard counts as present.
+TEST_F(LocalPresenterTest, IsPutBackWithTheShutdownsLastLineOnIt) {
   ResetProgramEnd();
-  ThrowOnProgramEnd();
   ASSERT_TRUE(PresenterOpen(terminal.slave, terminal.slave));
   EXPECT_TRUE(LocalKeyboardPresent());
-  RegisterShutdown([] {
-    ConsoleGotoXY(1, 5);
-    ConsoleWrite("Time used up");
-  });
   CallerScreen screen(consoleRows, consoleColumns);
   screen.FeedUtf8(terminal.NewOutput());
-  try {
-    EndProgram(0);
-    ADD_FAILURE() << "the program did not end";
-  } catch (const ProgramEnded& ended) {
-    EXPECT_EQ(ended.code, 0);
-  }
+  ConsoleGotoXY(1, 5);
+  ConsoleWrite("Time used up");
+  PresenterClose();
   EXPECT_FALSE(PresenterActive());
   EXPECT_FALSE(LocalKeyboardPresent());
   screen.FeedUtf8(terminal.NewOutput());

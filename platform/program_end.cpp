@@ -2,26 +2,20 @@
 
 #include <signal.h>
 
-#include <algorithm>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <vector>
+#include <optional>
 
 namespace {
 
 struct ProgramEndState {
-  std::vector<void (*)()> routines;      // in the order registered
-  std::vector<void (*)()> lastRoutines;  // after the others, in the order registered
-  int routinesRunning = 0;               // shutdown routines under way (nested ends)
-  int code = 0;
-  void (*hook)(int) = nullptr;
+  std::optional<SessionEnd> decided;  // the ending decided or thrown so far
+  bool thrown = false;                // the end has been thrown
 };
 
 ProgramEndState programEnd;
 
 // Every signal whose default would end the process, but SIGHUP, ends the
-// program through its shutdown.
+// session through its shutdown.
 constexpr int terminationSignals[] = {SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
 constexpr int endingSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
 
@@ -45,51 +39,55 @@ void Catch(int signalNumber, void (*handler)(int)) {
   sigaction(signalNumber, &action, nullptr);
 }
 
-// Counts a shutdown routine as running for its length, also when the test
-// hook's exception passes through it.
-struct RoutineRunning {
-  RoutineRunning() { ++programEnd.routinesRunning; }
-  ~RoutineRunning() { --programEnd.routinesRunning; }
-  RoutineRunning(const RoutineRunning&) = delete;
-  RoutineRunning& operator=(const RoutineRunning&) = delete;
-};
+[[noreturn]] void Throw(SessionEnd end) {
+  // The first end thrown stands; one thrown during the shutdown (a save
+  // that faults) is the shutdown's to drop.
+  if (!programEnd.thrown) programEnd.decided = end;
+  programEnd.thrown = true;
+  throw end;
+}
+
+SessionEnd TerminationEnd(int exitCode) {
+  return {EndReason::terminatedBySignal, exitCode, TerminationSignal()};
+}
+
+// The ending decided before, with this code; else what the signals say; else
+// the fallback.
+SessionEnd EndKnownSoFar(EndReason fallback, int exitCode) {
+  if (programEnd.decided) {
+    SessionEnd end = *programEnd.decided;
+    end.exitCode = exitCode;
+    return end;
+  }
+  if (TerminationRequested()) return TerminationEnd(exitCode);
+  if (HangupSignalled()) return {EndReason::carrierLost, exitCode, 0};
+  return {fallback, exitCode, 0};
+}
 
 }  // namespace
 
-void EndProgram(int code) {
-  // The outermost call decides the code. A shutdown routine that itself ends
-  // the program lands here again: it carries on with the routines still to
-  // run (each is taken off the list before it runs, so none runs twice) and
-  // ends with the first code.
-  if (programEnd.routinesRunning == 0) programEnd.code = code;
-  while (!programEnd.routines.empty()) {
-    void (*routine)() = programEnd.routines.back();
-    programEnd.routines.pop_back();
-    RoutineRunning running;
-    routine();
-  }
-  while (!programEnd.lastRoutines.empty()) {
-    void (*routine)() = programEnd.lastRoutines.front();
-    programEnd.lastRoutines.erase(programEnd.lastRoutines.begin());
-    RoutineRunning running;
-    routine();
-  }
-  std::fflush(stdout);
-  if (programEnd.hook != nullptr) programEnd.hook(programEnd.code);
-  std::exit(programEnd.code);
+void EndSession(EndReason reason, int exitCode) {
+  Throw({reason, exitCode, 0});
 }
 
-int EndingCode() {
-  return programEnd.code;
+void EndWithFault(int exitCode) {
+  Throw(EndKnownSoFar(EndReason::error, exitCode));
 }
 
-void RegisterShutdown(void (*routine)()) {
-  programEnd.routines.push_back(routine);
+void EndOnHangup() {
+  Throw(EndKnownSoFar(EndReason::carrierLost, 0));
 }
 
-void RegisterLastShutdown(void (*routine)()) {
-  std::vector<void (*)()>& last = programEnd.lastRoutines;
-  if (std::find(last.begin(), last.end(), routine) == last.end()) last.push_back(routine);
+void DecideEnd(EndReason reason) {
+  programEnd.decided = SessionEnd{reason, 0, 0};
+}
+
+bool EndDecided() {
+  return programEnd.decided.has_value();
+}
+
+bool ProgramEnding() {
+  return programEnd.thrown;
 }
 
 void InstallSignalHandlers() {
@@ -125,19 +123,14 @@ bool EndingSignalled() {
   return HangupSignalled() || TerminationRequested();
 }
 
-bool ProgramEnding() {
-  return programEnd.routinesRunning > 0;
-}
-
 void EndIfTerminationRequested() {
-  // While the shutdown routines run, the program is ending already: their own
+  // Once the end is thrown the program is ending already: the shutdown's own
   // waits (output still going out to the caller) go on to the end, so that
-  // each routine finishes its work.
-  if (TerminationRequested() && programEnd.routinesRunning == 0) EndProgram(0);
-}
-
-void SetProgramEndHook(void (*hook)(int code)) {
-  programEnd.hook = hook;
+  // each step finishes its work.
+  if (!TerminationRequested() || programEnd.thrown) return;
+  // An ending decided before the signal stands (its farewell was going out).
+  if (programEnd.decided) Throw(*programEnd.decided);
+  Throw(TerminationEnd(0));
 }
 
 void ResetProgramEnd() {

@@ -1,26 +1,39 @@
-// Program end: EndProgram(code) ends the program from any depth. The
-// shutdown routines run once, newest first, then the last routines (the
-// sysop's terminal put back), then the process exits with the code. SIGHUP counts as carrier loss
-// (a flag the line tests); SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2 and SIGALRM end the program
-// with its shutdown at the next wait point; SIGPIPE is ignored, so a write error on the line is
-// seen as carrier loss; SIGXFSZ is ignored, so a write past the file-size limit fails with EFBIG.
+// Program end: a session ends by throwing its end (a SessionEnd) from any
+// depth; the program's entry catches it and runs the shutdown. This module
+// keeps what every layer must know of an ending under way: the ending
+// decided so far, whether the end has been thrown (the program is ending and
+// its last waits are bounded), and the signals. SIGHUP counts as carrier loss
+// (a flag the line tests); SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2 and
+// SIGALRM end the session at the next wait point; SIGPIPE is ignored, so a
+// write error on the line is seen as carrier loss; SIGXFSZ is ignored, so a
+// write past the file-size limit fails with EFBIG.
 #pragma once
 
 #include <span>
 
-[[noreturn]] void EndProgram(int code);
+#include "platform/session_end.h"
 
-// The code EndProgram was called with (0 before it was called), for the
-// shutdown routines (the door log records it).
-int EndingCode();
+// Ends the session for this reason: the end is thrown, and the program is
+// ending from here on.
+[[noreturn]] void EndSession(EndReason reason, int exitCode = 0);
+// Ends the session on a fault with its code. The reason is the ending decided
+// before it, else a signal received (a termination, a hang-up as the carrier
+// lost), else an error.
+[[noreturn]] void EndWithFault(int exitCode);
+// Ends the session on a hang-up the code found itself: the ending decided
+// before it, else a termination received, else the carrier lost.
+[[noreturn]] void EndOnHangup();
 
-// Registers a routine to run at program end, before every routine
-// registered earlier.
-void RegisterShutdown(void (*routine)());
-// Registers a routine to run at program end after every shutdown routine,
-// however late it was registered (the sysop's terminal is put back last, with
-// the shutdown's own last lines on it). Registering one again does nothing.
-void RegisterLastShutdown(void (*routine)());
+// An ending is decided and its farewell is about to go out: the guards of a
+// stuck line stand aside, and a signal while the farewell goes out ends the
+// session for this reason.
+void DecideEnd(EndReason reason);
+// An ending has been decided or thrown.
+bool EndDecided();
+// The end has been thrown: the program is ending, and its last waits (output
+// still going out to the caller, a lock another process holds) are to be
+// bounded.
+bool ProgramEnding();
 
 // Installs the signal handling described above. Called once at program start.
 void InstallSignalHandlers();
@@ -32,26 +45,16 @@ std::span<const int> EndingSignals();
 bool HangupSignalled();
 // Counts as a hang-up: the presenter found its terminal gone.
 void NoteHangup();
-// A termination signal has been received; EndProgram(0) runs at the next wait point.
+// A termination signal has been received; the session ends at the next wait point.
 bool TerminationRequested();
 // The number of that signal (the first one received); 0 when none.
 int TerminationSignal();
 // A hang-up or a termination: a wait under way ends at once.
 bool EndingSignalled();
-// Ends the program with code 0 when a termination has been requested. While
-// the shutdown routines run, the program is ending already and this does
-// nothing, so that a routine's own waits do not cut it short.
+// Ends the session when a termination has been requested (terminated by the
+// signal, or for the ending decided before it). Once the end has been thrown
+// this does nothing, so that the shutdown's own waits do not cut it short.
 void EndIfTerminationRequested();
-// The shutdown routines are running: the program is ending, and its last
-// waits (output still going out to the caller, a lock another process holds)
-// are to be bounded.
-bool ProgramEnding();
 
-// Tests: what EndProgram does after the shutdown routines instead of exiting
-// (a test installs a hook that throws ProgramEnded). The hook must not return.
-struct ProgramEnded {
-  int code;
-};
-void SetProgramEndHook(void (*hook)(int code));
-// Tests: forget every registered shutdown routine and the signal flags.
+// Tests: forget the ending and the signal flags.
 void ResetProgramEnd();

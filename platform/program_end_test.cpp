@@ -8,22 +8,17 @@
 #include <array>
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/waiting.h"
-#include "tests/support/program_end_hook.h"
+#include "tests/support/session_end_catch.h"
 
 namespace {
 
-std::string ran;
-
 class ProgramEndTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetProgramEnd();
-    ThrowOnProgramEnd();
-    ran.clear();
-  }
+  void SetUp() override { ResetProgramEnd(); }
   void TearDown() override {
     ResetProgramEnd();
     for (int signalNumber : EndingSignals()) signal(signalNumber, SIG_DFL);
@@ -32,46 +27,73 @@ class ProgramEndTest : public ::testing::Test {
   }
 };
 
-TEST_F(ProgramEndTest, RoutinesRunOnceNewestFirst) {
-  RegisterShutdown([] { ran += "a"; });
-  RegisterShutdown([] { ran += "b"; });
-  RegisterShutdown([] {
-    ran += 'c';
-    ran += std::to_string(EndingCode());
-  });
-  EXPECT_EQ(EndingCode(), 0);
-  EXPECT_EQ(ExitCodeOf([] { EndProgram(101); }), 101);
-  EXPECT_EQ(ran, "c101ba");
-  EXPECT_EQ(ExitCodeOf([] { EndProgram(3); }), 3);
-  EXPECT_EQ(ran, "c101ba");  // none runs a second time
+// The end thrown names its reason as the door log does; a fault or a hang-up
+// the code found takes the reason known before it (an ending decided, a
+// termination, a hang-up), as the log has always named such ends.
+TEST_F(ProgramEndTest, TheEndThrownNamesItsReasonAndCode) {
+  InstallSignalHandlers();
+  const struct {
+    const char* what;
+    EndReason decided;  // quit: none decided before
+    int signal;         // received before the end (0: none)
+    void (*end)();
+    const char* logged;
+  } cases[] = {
+      {"an ending of its own", EndReason::quit, 0, [] { EndSession(EndReason::timeUsedUp); },
+       "session end: time used up (exit code 0)"},
+      {"a code of its own", EndReason::quit, 0,
+       [] { EndSession(EndReason::configurationReadFault, 5); },
+       "session end: configuration file read fault (exit code 5)"},
+      {"an ending of its own over one decided", EndReason::idleTimeOut, 0,
+       [] { EndSession(EndReason::carrierLost); }, "session end: carrier lost (exit code 0)"},
+      {"a fault", EndReason::quit, 0, [] { EndWithFault(5); }, "session end: error (exit code 5)"},
+      {"a fault after a hang-up", EndReason::quit, SIGHUP, [] { EndWithFault(5); },
+       "session end: carrier lost (exit code 5)"},
+      {"a fault after SIGTERM", EndReason::quit, SIGTERM, [] { EndWithFault(5); },
+       "session end: terminated by signal 15 (exit code 5)"},
+      {"a fault in an ending decided", EndReason::idleTimeOut, SIGTERM, [] { EndWithFault(5); },
+       "session end: idle time-out (exit code 5)"},
+      {"a hang-up found", EndReason::quit, 0, [] { EndOnHangup(); },
+       "session end: carrier lost (exit code 0)"},
+      {"a hang-up found after SIGINT", EndReason::quit, SIGINT, [] { EndOnHangup(); },
+       "session end: terminated by signal 2 (exit code 0)"},
+      {"SIGTERM at a wait point", EndReason::quit, SIGTERM, [] { PassWaitPoint(); },
+       "session end: terminated by signal 15 (exit code 0)"},
+      {"SIGTERM in an ending's farewell", EndReason::sysopEject, SIGTERM, [] { Pause(0, -1); },
+       "session end: sysop eject (exit code 0)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetProgramEnd();
+    if (c.decided != EndReason::quit) DecideEnd(c.decided);
+    if (c.signal != 0) raise(c.signal);
+    EXPECT_FALSE(ProgramEnding());
+    EXPECT_EQ(EndLineOf(c.end), c.logged);
+    EXPECT_TRUE(ProgramEnding());
+  }
 }
 
-// The last routines (the sysop's terminal put back) run after every other
-// routine, also one registered after them, in the order registered, once.
-TEST_F(ProgramEndTest, LastRoutinesRunAfterTheOthers) {
-  RegisterLastShutdown([] { ran += "1"; });
-  RegisterShutdown([] { ran += "a"; });
-  RegisterLastShutdown([] { ran += "2"; });
-  RegisterShutdown([] { ran += "b"; });
-  void (*const closing)() = [] { ran += "3"; };
-  RegisterLastShutdown(closing);
-  RegisterLastShutdown(closing);  // registered again: still runs once
-  EXPECT_EQ(ExitCodeOf([] { EndProgram(5); }), 5);
-  EXPECT_EQ(ran, "ba123");
-  EXPECT_EQ(ExitCodeOf([] { EndProgram(0); }), 0);
-  EXPECT_EQ(ran, "ba123");
-}
-
-TEST_F(ProgramEndTest, EndingFromARoutineFinishesTheChainWithTheFirstCode) {
-  RegisterShutdown([] { ran += "a"; });
-  RegisterShutdown([] {
-    ran += "b";
-    EndProgram(7);  // a routine that itself fails
-  });
-  RegisterShutdown([] { ran += "c"; });
-  EXPECT_EQ(ExitCodeOf([] { EndProgram(100); }), 100);
-  EXPECT_EQ(ran, "cba");
-  EXPECT_EQ(EndingCode(), 100);
+// Every reason as the door log's end line names it.
+TEST_F(ProgramEndTest, EveryReasonHasTheLogsText) {
+  const std::pair<EndReason, const char*> texts[] = {
+      {EndReason::quit, "quit"},
+      {EndReason::carrierLost, "carrier lost"},
+      {EndReason::timeUsedUp, "time used up"},
+      {EndReason::idleTimeOut, "idle time-out"},
+      {EndReason::sysopEject, "sysop eject"},
+      {EndReason::error, "error"},
+      {EndReason::portFailure, "port failure"},
+      {EndReason::noTerminal, "no terminal"},
+      {EndReason::configurationUnreadable, "configuration file unreadable"},
+      {EndReason::configurationReadFault, "configuration file read fault"},
+      {EndReason::invalidConfiguration, "invalid configuration"},
+      {EndReason::dropFileMissing, "drop file missing"},
+      {EndReason::dropFileUnreadable, "drop file unreadable"},
+      {EndReason::dropFileTooShort, "drop file too short"},
+  };
+  for (const auto& [reason, text] : texts) EXPECT_EQ(EndReasonText({reason, 0, 0}), text);
+  EXPECT_EQ(SessionEndLine({EndReason::terminatedBySignal, 0, 12}),
+            "session end: terminated by signal 12 (exit code 0)");
 }
 
 TEST_F(ProgramEndTest, TerminationSignalEndsAtTheNextWaitPoint) {
@@ -80,34 +102,29 @@ TEST_F(ProgramEndTest, TerminationSignalEndsAtTheNextWaitPoint) {
   EndIfTerminationRequested();  // nothing requested: goes on
   raise(SIGTERM);
   EXPECT_TRUE(TerminationRequested());
-  RegisterShutdown([] { ran += "shutdown"; });
-  EXPECT_EQ(ExitCodeOf([] { WaitForInput(60000, -1); }), 0);
-  EXPECT_EQ(ran, "shutdown");
+  EXPECT_EQ(EndLineOf([] { WaitForInput(60000, -1); }),
+            "session end: terminated by signal 15 (exit code 0)");
 
   ResetProgramEnd();
-  ThrowOnProgramEnd();
   raise(SIGINT);
   EXPECT_EQ(ExitCodeOf([] { Pause(0, -1); }), 0);
 
   ResetProgramEnd();
-  ThrowOnProgramEnd();
   PassWaitPoint();  // nothing requested: goes on
   raise(SIGTERM);
   EXPECT_EQ(ExitCodeOf([] { PassWaitPoint(); }), 0);
 }
 
-TEST_F(ProgramEndTest, ARoutineWaitingDuringATerminationFinishesItsWork) {
+// Once the end is thrown, the shutdown's own waits (output still queued, a
+// lock) go on to the end: the termination does not cut in again.
+TEST_F(ProgramEndTest, TheShutdownsWaitsDuringATerminationFinishTheirWork) {
   InstallSignalHandlers();
-  RegisterShutdown([] { ran += "earlier"; });
-  RegisterShutdown([] {
-    ran += "flush,";
-    Pause(0, -1);  // waits for queued output; the termination does not cut in
-    WaitForInput(0, -1);
-    ran += "close,";
-  });
   raise(SIGTERM);
   EXPECT_EQ(ExitCodeOf([] { WaitForInput(1000, -1); }), 0);
-  EXPECT_EQ(ran, "flush,close,earlier");
+  Pause(0, -1);
+  WaitForInput(0, -1);
+  PassWaitPoint();
+  EXPECT_TRUE(ProgramEnding());
 }
 
 TEST_F(ProgramEndTest, HangupIsOnlyNotedBrokenPipesAndFileSizeSignalsIgnored) {

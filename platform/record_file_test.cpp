@@ -197,7 +197,7 @@ long long NowMs() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-std::string waitedPath;  // the file a shutdown routine waits for
+std::string waitedPath;  // the file the shutdown's lock waits for
 
 // A lock another process holds is waited for with a bound, not in a wait
 // that starts again after every signal: a lock held a few milliseconds is
@@ -245,12 +245,14 @@ TEST(RecordFileTest, ALockWaitIsBoundedAndEndsWithTheProgram) {
       });
       ending.detach();
       if (c.ending == Ending::shutdown) {
-        RegisterShutdown([] {
+        // The end thrown, the shutdown's own lock wait.
+        try {
+          EndSession(EndReason::quit);
+        } catch (const SessionEnd&) {
           RecordFile file;
-          if (!RecordFileOpen(file, waitedPath)) _exit(126);
-          _exit(RecordFileLock(file));
-        });
-        EndProgram(0);
+          if (!RecordFileOpen(file, waitedPath)) return 126;
+          return RecordFileLock(file);
+        }
       }
       RecordFile file;
       if (!RecordFileOpen(file, waitedPath)) return 126;

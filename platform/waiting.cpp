@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/clock.h"
+#include "platform/ending_mask.h"
 #include "platform/local_keyboard.h"
 #include "platform/local_presenter.h"
 #include "platform/program_end.h"
@@ -31,6 +32,8 @@ bool Pause(int ms, int lineFd) {
 
 void PassWaitPoint() {
   PresenterRepaint();
+  // No wait lets an ending signal in here: one pending is taken in.
+  LetPendingEndingsIn();
   EndIfTerminationRequested();
 }
 
@@ -43,7 +46,7 @@ std::uint8_t LocalNextCode() {
   while (!LocalKeyPressed()) {
     if (HangupSignalled() || !LocalKeyboardPresent()) {
       NoteHangup();
-      EndProgram(0);
+      EndOnHangup();
     }
     WaitForInput(1000, -1);
   }

@@ -19,7 +19,8 @@ bool WaitForInput(int timeoutMs, int lineFd);
 bool Pause(int ms, int lineFd);
 
 // A wait point that does not block (the door giving up its time slice): the
-// presenter repaints, and a termination received meanwhile ends the program.
+// presenter repaints, and a termination received meanwhile (pending, while
+// the ending signals are held) ends the session.
 void PassWaitPoint();
 
 // True when a local key code is waiting. Never blocks; takes in the keys the

@@ -11,7 +11,7 @@
 
 #include "platform/program_end.h"
 #include "serial/test_lines.h"
-#include "tests/support/program_end_hook.h"
+#include "tests/support/session_end_catch.h"
 
 namespace {
 
@@ -168,8 +168,6 @@ TEST_F(FullPipeQueue, AWaitGivesUpAtTheGuardsWord) {
   EXPECT_EQ(Drain().size(), prefilled);  // nothing of the dropped bytes reached the line
 }
 
-OutputQueue* endingQueue = nullptr;
-long long endingWaitMs = -1;
 bool guardCalled = false;
 
 // Once the program is ending, a wait for a line that takes nothing is
@@ -177,25 +175,23 @@ bool guardCalled = false;
 // asked): after a stall of shutdownStallMs in the shutdown's drain, and on
 // its first pass without progress after a termination signal.
 TEST_F(FullPipeQueue, OnceTheProgramIsEndingAWaitForAStuckLineIsBounded) {
-  endingQueue = &queue;
   guardCalled = false;
   SetLineWaitGuard([](bool) {
     guardCalled = true;
     return true;
   });
-  ThrowOnProgramEnd();
-  RegisterShutdown([] {
-    const long long start = NowMs();
-    DrainOutput(*endingQueue, carrierUp);
-    endingWaitMs = NowMs() - start;
-  });
   FillQueue(carrierUp);
-  EXPECT_EQ(ExitCodeOf([] { EndProgram(0); }), 0);
+  // The end thrown, then the shutdown's drain.
+  EXPECT_EQ(ExitCodeOf([] { EndSession(EndReason::quit); }), 0);
+  const long long drainStart = NowMs();
+  DrainOutput(queue, carrierUp);
+  const long long endingWaitMs = NowMs() - drainStart;
   EXPECT_FALSE(guardCalled);
   EXPECT_GE(endingWaitMs, shutdownStallMs);
   EXPECT_LT(endingWaitMs, shutdownStallMs + 1000);
   EXPECT_EQ(QueuedBytes(queue), 0u);
 
+  ResetProgramEnd();
   InstallSignalHandlers();
   raise(SIGTERM);
   ResetOutputQueue(queue, DescribeLineFd(pipe.writeEnd));

@@ -273,6 +273,53 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertEqual(code, 1, output)
                 self.assertIn(fault, output)
 
+    def test_a_process_end_outside_the_entry_fails_naming_the_line(self):
+        # Planted in the guards: every form of a call that ends the process.
+        calls = [
+            ("exit", "exit(1);"),
+            ("exit", "std::exit(0);"),
+            ("exit", "::exit (2);"),
+            ("_exit", "_exit(3);"),
+            ("_Exit", "std::_Exit(4);"),
+            ("quick_exit", "std::quick_exit(5);"),
+            ("abort", "std::abort();"),
+            ("abort", "if (broken) abort();"),
+            ("terminate", "std::terminate();"),
+            ("EndProgram", "EndProgram(0);"),
+        ]
+        for name, statement in calls:
+            with self.subTest(statement=statement):
+                files = dict(CLEAN)
+                files["door/terminal/guards.cpp"] = f"void Planted() {{\n  {statement}\n}}\n"
+                code, output = run_tool(files)
+                self.assertEqual(code, 1, output)
+                self.assertIn(f"{name} outside the program's entry game/shell/main.cpp: "
+                              f"door/terminal/guards.cpp:2: {statement}", output)
+                self.assertIn("layers: 1 faults", output)
+
+    def test_the_entry_test_code_and_look_alikes_end_nothing(self):
+        # The entry may end the process; test code may; a member's exit, an
+        # atexit, a name ending in exit, a comment and a string are no calls.
+        files = dict(CLEAN)
+        files.update({
+            "game/shell/main.cpp": "int main() { std::exit(Run()); }\n",
+            "platform/clock_test.cpp": "void Child() { _exit(0); }\n",
+            "game/round/round_fuzz.cpp": "void Check(bool ok) { if (!ok) std::abort(); }\n",
+            "door/terminal/output.cpp": (
+                CLEAN["door/terminal/output.cpp"] +
+                "void Leave(Menu& menu, Menu* next) {\n"
+                "  menu.exit();\n"
+                "  next->abort();\n"
+                "  std::atexit(Flush);\n"
+                "  MenuExit(1);\n"
+                "  // exit(1) once the caller is gone\n"
+                "  Log(\"abort(\");\n"
+                "}\n"),
+        })
+        code, output = run_tool(files)
+        self.assertEqual((code, output.strip()),
+                         (0, "layers: 8 modules in 6 folders, no circles, no upward includes"))
+
     def test_a_root_without_sources_is_an_error_not_a_pass(self):
         code, output = run_tool({"README.md": ""})
         self.assertEqual(code, 2, output)

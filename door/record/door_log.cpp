@@ -11,8 +11,6 @@
 
 namespace {
 
-std::string endReason;
-
 void AppendEscaped(std::string& out, unsigned char byte) {
   static constexpr char hexDigits[] = "0123456789abcdef";
   out += "\\x";
@@ -119,12 +117,4 @@ void LogEvent(const LogText& event) {
 void LogError(const LogText& event) {
   LogEvent(event);
   SystemLogError(LineBody(event));
-}
-
-void NoteEndReason(std::string_view reason) {
-  endReason = reason;
-}
-
-std::string_view EndReason() {
-  return endReason;
 }

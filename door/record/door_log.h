@@ -61,10 +61,5 @@ void LogEvent(const LogText& event);
 // Appends an error line, when a log is configured, and sends it to the
 // system log in any case.
 void LogError(const LogText& event);
-// Remembers why the session is ending (quit, carrier lost, time used up, idle
-// time-out, sysop eject, an error); the shutdown logs it with the exit code.
-void NoteEndReason(std::string_view reason);
-// The reason noted so far (empty when none).
-std::string_view EndReason();
 // CP437 text as the log writes it (for the quiet commands' error lines).
 std::string EscapedForLog(std::string_view text);

@@ -121,7 +121,7 @@ struct InvalidLine {
 [[noreturn]] void QuietFault(int code, const std::string& text) {
   const std::string line = "thefen: " + EscapedForLog(text) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
-  EndProgram(code);
+  EndWithFault(code);
 }
 
 // PORTn: word 2 is the base address in hexadecimal without a prefix (a
@@ -408,13 +408,11 @@ void ReportConfigurationFault(const ConfigurationRead& read) {
       ConfigError("Configuration file, " + read.fileName + ", cannot be read!",
                   LogFileName(AbsolutePath(FindFile(read.fileName))) + ": " +
                       CannotOpenText(read.fileName, read.errorNumber));
-      NoteEndReason("configuration file unreadable");
-      EndProgram(0);
+      EndSession(EndReason::configurationUnreadable);
     case ConfigurationFault::readFault:
       LogError("error: Configuration file, " + LogFileName(AbsolutePath(FindFile(read.fileName))) +
                ", read fault: " + ErrorText(read.errorNumber));
-      NoteEndReason("configuration file read fault");
-      EndProgram(read.errorNumber);
+      EndSession(EndReason::configurationReadFault, read.errorNumber);
     case ConfigurationFault::hungUp:
       HandleCarrierLoss();
     case ConfigurationFault::invalidLine:
@@ -423,8 +421,7 @@ void ReportConfigurationFault(const ConfigurationRead& read) {
       if (read.sysopTerminalFree) PresenterOpen(0, 1);
       ConfigError("Invalid parameter",
                   "line " + std::to_string(read.lineNumber) + ": " + read.line);
-      NoteEndReason("invalid configuration");
-      EndProgram(0);
+      EndSession(EndReason::invalidConfiguration);
   }
 }
 

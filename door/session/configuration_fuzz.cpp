@@ -54,9 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ConfigurationRead read = ReadConfiguration(file.string(), CommandLine{});
     configuration = read.configuration;
     ReportConfigurationFault(read);
-  } catch (const ProgramEnded& ended) {
+  } catch (const SessionEnd& ended) {
     // Only an invalid parameter ends the reading, always with code 0.
-    if (ended.code != 0) __builtin_trap();
+    if (ended.reason != EndReason::invalidConfiguration || ended.exitCode != 0) __builtin_trap();
     if (ConsoleRowText(1).rfind("ERROR: Invalid parameter", 0) != 0) __builtin_trap();
     return 0;
   }

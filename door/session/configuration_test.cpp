@@ -24,6 +24,7 @@
 #include "door/session/startup.h"
 #include "door/session/startup_test_state.h"
 #include "platform/local_presenter.h"
+#include "tests/support/session_shutdown.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -65,7 +66,7 @@ class ConfigurationTest : public DoorFixture {
   // code when it ends the program.
   int StartWith(const std::vector<std::string>& parameters) {
     PrepareStartupRun();
-    const int code = ExitCodeOf(
+    const int code = ShutdownCodeOf(
         [&] { StartDoor("The Fen v1.0", "DEZADU.CTL", ReadCommandLine(parameters), 0, out); });
     EndStartupRun();
     return code;
@@ -569,11 +570,11 @@ TEST_F(ConfigurationTest, AFileThatCannotBeReadEndsTheDoor) {
     ASSERT_EQ(made, 0);
     if (c.doorCtlToo) caseDir.Write("DOOR.CTL", DosLines({"MAXTIME 33"}));
     const int bellsBefore = localConsole.bellsRung;
-    EXPECT_EQ(ExitCodeOf([&] { ReadWithout(); }), 0);
+    EXPECT_EQ(EndLineOf([&] { ReadWithout(); }),
+              "session end: configuration file unreadable (exit code 0)");
     EXPECT_EQ(ConsoleRowTrimmed(1),
               "ERROR: Configuration file, " + std::string(c.named) + ", cannot be read!");
     EXPECT_EQ(localConsole.bellsRung - bellsBefore, 4);
-    EXPECT_EQ(EndReason(), "configuration file unreadable");
     EXPECT_EQ(Session().configuration.maxTime, 999);
   }
 }
@@ -633,7 +634,6 @@ TEST_F(ConfigurationTest, VersionHelpAndUnknownLongOptionsEndBeforeTheFileIsRead
     SCOPED_TRACE(c.what);
     FreshSession();
     ResetProgramEnd();
-    ThrowOnProgramEnd();
     dir.Write("DEZADU.CTL", DosLines({"BBSTYPE MAXIMUS"}));
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();

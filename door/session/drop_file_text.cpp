@@ -12,11 +12,9 @@ std::string DropFilePathOf(std::string_view directory, std::string_view fileName
   return std::string(directory) + std::string(fileName);
 }
 
-void EndForMissingDropFile(std::string_view message, std::string_view reason,
-                           const LogText& logDetail) {
+void EndForMissingDropFile(std::string_view message, EndReason reason, const LogText& logDetail) {
   ConfigError(message, logDetail);
-  NoteEndReason(reason);
-  EndProgram(0);
+  EndSession(reason);
 }
 
 std::vector<std::string> ReadDropFileLines(std::string_view directory, std::string_view fileName,
@@ -37,15 +35,15 @@ void EndUnlessRead(ReadStatus status, int errorNumber, std::string_view errorMes
     case ReadStatus::ok:
       return;
     case ReadStatus::missing:
-      EndForMissingDropFile(errorMessage, "drop file missing",
+      EndForMissingDropFile(errorMessage, EndReason::dropFileMissing,
                             file() + ": " + ErrorText(errorNumber));
     case ReadStatus::cannotOpen:
       // A directory, FIFO or device in its place, or no permission to read.
-      EndForMissingDropFile(errorMessage, "drop file unreadable",
+      EndForMissingDropFile(errorMessage, EndReason::dropFileUnreadable,
                             file() + ": " + CannotOpenText(path, errorNumber));
     case ReadStatus::readFault:
       LogError("error: drop file " + file() + ", read fault: " + ErrorText(errorNumber));
-      EndProgram(errorNumber);
+      EndWithFault(errorNumber);
     case ReadStatus::hungUp:
       HandleCarrierLoss();
   }

@@ -12,6 +12,7 @@
 #include "door/record/door_log.h"
 #include "door/session/member_number.h"
 #include "platform/files.h"
+#include "platform/session_end.h"
 #include "platform/text_case.h"
 
 // The path of a drop file: the drop-file directory (empty, or ending in "/")
@@ -20,8 +21,8 @@ std::string DropFilePathOf(std::string_view directory, std::string_view fileName
 
 // Ends the session because the drop file could not be had: the framed error
 // with the format's message on the local console (the error line gets
-// logDetail too), then exit code 0.
-[[noreturn]] void EndForMissingDropFile(std::string_view message, std::string_view reason,
+// logDetail too), then the session's end for reason with exit code 0.
+[[noreturn]] void EndForMissingDropFile(std::string_view message, EndReason reason,
                                         const LogText& logDetail = {});
 
 // Ends the session unless the read of the drop file at path went through: a

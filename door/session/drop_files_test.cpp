@@ -465,9 +465,9 @@ TEST_F(DropFileTest, MissingDropFileGivesTheFormatsFramedError) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     FreshSession();
-    NoteEndReason("");
     configuration.nodeNumber = static_cast<std::uint8_t>(c.node);
-    EXPECT_EQ(ExitCodeOf([&] { ReadFrom(c.bbsType, dir.Path() + "/"); }), 0);
+    EXPECT_EQ(EndLineOf([&] { ReadFrom(c.bbsType, dir.Path() + "/"); }),
+              "session end: drop file missing (exit code 0)");
     const int errorRow = ConsoleRowReading(std::string("ERROR: ") + c.message);
     ASSERT_GT(errorRow, 0);
     if (*c.localLine != '\0') {
@@ -476,7 +476,6 @@ TEST_F(DropFileTest, MissingDropFileGivesTheFormatsFramedError) {
       EXPECT_EQ(errorRow, 1);
     }
     EXPECT_EQ(localConsole.bellsRung, 4);
-    EXPECT_EQ(EndReason(), "drop file missing");
     EXPECT_EQ(line.TakeSent(), "");
   }
 }

@@ -62,7 +62,7 @@ std::string ReadPcboardRecord(std::string_view directory, std::string_view fileN
 // record ends the session with the layout's framed error.
 DropFileCaller CallerOrEnd(const std::optional<DropFileCaller>& caller,
                            std::string_view errorMessage) {
-  if (!caller) EndForMissingDropFile(errorMessage, "drop file too short");
+  if (!caller) EndForMissingDropFile(errorMessage, EndReason::dropFileTooShort);
   return *caller;
 }
 

@@ -323,13 +323,13 @@ TEST_F(PcboardTest, MissingOrShortFileGivesTheLayoutsFramedError) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.bbsType) << " " << c.length);
     FreshSession();
-    NoteEndReason("");
+    ResetProgramEnd();
     TempDir caseDir;
     if (c.length > 0) caseDir.Write("PCBOARD.SYS", NewRecord().substr(0, c.length));
-    EXPECT_EQ(ExitCodeOf([&] { ReadFrom(c.bbsType, caseDir.Path() + "/"); }), 0);
+    EXPECT_EQ(EndLineOf([&] { ReadFrom(c.bbsType, caseDir.Path() + "/"); }),
+              "session end: " + std::string(c.reason) + " (exit code 0)");
     EXPECT_EQ(ConsoleRowTrimmed(1), std::string("ERROR: ") + c.message);
     EXPECT_EQ(localConsole.bellsRung, 4);
-    EXPECT_EQ(EndReason(), c.reason);
     EXPECT_EQ(line.TakeSent(), "");
   }
 }

@@ -68,8 +68,7 @@ void ClearLocalScreen() {
   }
   LogError("port failure: " + LogFileName(LineIdentity()));
   DoorPause(portFailurePauseMs);
-  NoteEndReason("port failure");
-  EndProgram(0);
+  EndSession(EndReason::portFailure);
 }
 
 // The drop file of the session's BBS type, as the door log names it.
@@ -89,19 +88,7 @@ void EndWithoutLocalKeyboard() {
   if (LocalKeyboardPresent()) return;
   ConsoleWriteLine("No terminal for a local session: standard input is not a terminal.");
   LogError("error: no terminal for a local session (standard input is not a terminal)");
-  NoteEndReason("no terminal");
-  EndProgram(0);
-}
-
-// Why the session ended, for the log: the reason noted by whoever ended it;
-// else a signal that ended it at a wait point (a hang-up is the carrier
-// lost); else a fault's code or the game's own end.
-std::string EndingReason() {
-  std::string reason(EndReason());
-  if (!reason.empty()) return reason;
-  if (TerminationRequested()) return "terminated by signal " + std::to_string(TerminationSignal());
-  if (HangupSignalled()) return "carrier lost";
-  return EndingCode() != 0 ? "error" : "quit";
+  EndSession(EndReason::noTerminal);
 }
 
 // Asked for the usage or the version, or given a command line it cannot run
@@ -111,7 +98,7 @@ void AnswerCommandLine(const CommandLine& commandLine, std::string_view programN
                        std::string_view configName) {
   if (const std::string refusal = RefusalText(commandLine); !refusal.empty()) {
     std::fwrite(refusal.data(), 1, refusal.size(), stderr);
-    EndProgram(2);
+    EndWithFault(2);
   }
   if (commandLine.helpWanted || commandLine.versionWanted) {
     std::string text = commandLine.helpWanted ? UsageText(configName) : "";
@@ -120,7 +107,7 @@ void AnswerCommandLine(const CommandLine& commandLine, std::string_view programN
       text += '\n';
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
-    EndProgram(0);
+    EndSession(EndReason::quit);
   }
 }
 
@@ -146,9 +133,6 @@ void StartDoor(std::string_view programName, std::string_view configName,
   Text255 driverInfo;
 
   ClearLocalScreen();
-
-  // From here on every way out puts the screen back and releases the line.
-  RegisterShutdown(ShutdownDoor);
 
   AnswerCommandLine(commandLine, programName, configName);
   // The configuration is the session's before a fault is reported, so that
@@ -240,17 +224,37 @@ void OpenLine(DoorSink& out) {
   WritableSession().portConfigured = true;
 }
 
-void ShutdownDoor() {
+int FinishSession(const SessionEnd& end) {
+  // An ending signal received after the last wait is let in, so that the
+  // shutdown's own waits are bounded as after any termination.
   LetPendingEndingsIn();
-  const std::string reason = EndingReason();
-  LogEvent("session end: " + reason + " (exit code " + std::to_string(EndingCode()) + ")");
+  LogEvent(SessionEndLine(end));
+  // A step that itself ends the session (its farewell's line found hung up)
+  // stops that step alone: the first end stands, and the rest still run.
+  try {
+    ReleaseLineAndScreen();
+  } catch (const SessionEnd&) {
+  }
+  // The sysop's terminal is put back last, with the shutdown's own last
+  // lines on it.
+  PresenterClose();
+  std::fflush(stdout);
+  return end.exitCode;
+}
 
+void ReleaseLineAndScreen() {
   const DoorSession& session = Session();
   if (!session.localMode) {
-    if (session.portConfigured) FlushOutput();
     // The line's descriptors go back to the BBS with the flags it gave them,
-    // also when the port itself is kept open.
-    PutBackLineFlags();
+    // also when the port itself is kept open, and also when the flush ends
+    // the session on a line found gone.
+    struct FlagsPutBack {
+      FlagsPutBack() = default;
+      FlagsPutBack(const FlagsPutBack&) = delete;
+      FlagsPutBack& operator=(const FlagsPutBack&) = delete;
+      ~FlagsPutBack() { PutBackLineFlags(); }
+    } flagsPutBack;
+    if (session.portConfigured) FlushOutput();
     // A port that never opened is left alone.
     if (!keepPortOnExit && portOpenOk) ClosePort();
     WritableSession().portConfigured = false;

@@ -1,6 +1,7 @@
 // Session start-up and shutdown: StartDoor composes the session from values
-// in its fixed order and registers ShutdownDoor, which runs once on every
-// path out of the program, releases the line and puts the local screen back.
+// in its fixed order; FinishSession, which the program's entry runs once
+// with the session's end, logs the end, releases the line and puts the local
+// screen and the sysop's terminal back.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "door/record/door_configuration.h"
 #include "door/session/command_line.h"
 #include "door/terminal/door_sink.h"
+#include "platform/session_end.h"
 
 // programName: the game's, for the status line; configName: its
 // configuration file; commandLine: as the program's entry read it;
@@ -20,7 +22,14 @@ void StartDoor(std::string_view programName, std::string_view configName,
                const CommandLine& commandLine, std::uint8_t multitasker, DoorSink& out);
 // Opens the caller's line; a wait for it to drain draws its endings on out.
 void OpenLine(DoorSink& out);
-void ShutdownDoor();
+// The shutdown of a session that ended with end, in its order: the door
+// log's end line, the output still queued sent (within the ending's bound),
+// the line closed (kept with XFOSSIL), the local screen's mode and cursor
+// put back, then the sysop's terminal. Returns the exit code.
+int FinishSession(const SessionEnd& end);
+// The line released and the local screen put back (FinishSession's middle
+// steps).
+void ReleaseLineAndScreen();
 
 // For a command run without a session (from cron): the configuration it read
 // quietly becomes a fresh session's, with no caller, line or screen, so that

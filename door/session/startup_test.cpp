@@ -17,9 +17,11 @@
 #include "door/session/startup_test_state.h"
 #include "door/terminal/local_cursor.h"
 #include "platform/local_presenter.h"
+#include "platform/waiting.h"
 #include "serial/serial_device.h"
 #include "serial/test_lines.h"
 #include "tests/support/door_files.h"
+#include "tests/support/session_shutdown.h"
 #include "tests/support/system_log_socket.h"
 
 namespace {
@@ -280,11 +282,10 @@ TEST_F(StartupTest, APortThatDoesNotOpenEndsTheDoorAfterThreeSeconds) {
     SCOPED_TRACE(c.what);
     ConsoleReset();
     ResetProgramEnd();
-    ThrowOnProgramEnd();
     line = LoopbackLine{};
     line.openResult = false;
     const std::int64_t before = clock.Elapsed();
-    EXPECT_EQ(ExitCodeOf([&] { StartRemote({c.driver}); }), 0);
+    EXPECT_EQ(ShutdownCodeOf([&] { StartRemote({c.driver}); }), 0);
     EXPECT_EQ(clock.Elapsed() - before, 3000);
     // Row 1 is the DOOR.SYS reader's line; the empty line follows.
     EXPECT_EQ(ConsoleRowTrimmed(1), "Opening \"DOOR.SYS\".");
@@ -308,7 +309,7 @@ TEST_F(StartupTest, ASerialDeviceThatCannotBeOpenedIsAPortFailure) {
   KeepSelectedLineForTests(false);
   const std::string missing = dir.File("no-such-tty");
   CaughtSystemLog systemLog(dir.File("log.sock"));
-  EXPECT_EQ(ExitCodeOf([&] { StartRemote({"COMDEVICE 1 " + missing, "LOGFILE fen.log"}); }), 0);
+  EXPECT_EQ(ShutdownCodeOf([&] { StartRemote({"COMDEVICE 1 " + missing, "LOGFILE fen.log"}); }), 0);
   EXPECT_FALSE(portOpenOk);
   EXPECT_EQ(ConsoleRowTrimmed(2), "");
   const std::string log = dir.Read("fen.log");
@@ -325,34 +326,39 @@ TEST_F(StartupTest, TheDoorLogNamesTheStartAndTheEnd) {
   const struct {
     const char* what;
     int code;
-    const char* reason;
+    void (*end)(int code);
     int signal;  // received before the end (0: none)
     const char* logged;
   } cases[] = {
-      {"the game's quit", 0, "quit", 0, "session end: quit (exit code 0)"},
-      {"no reason, code 0", 0, "", 0, "session end: quit (exit code 0)"},
-      {"no reason, a fault's code", 5, "", 0, "session end: error (exit code 5)"},
-      {"a guard's reason", 0, "carrier lost", 0, "session end: carrier lost (exit code 0)"},
+      {"the game's quit", 0, [](int) { EndSession(EndReason::quit); }, 0,
+       "session end: quit (exit code 0)"},
+      {"a fault's code", 5, [](int code) { EndWithFault(code); }, 0,
+       "session end: error (exit code 5)"},
+      {"a guard's reason", 0, [](int) { EndSession(EndReason::carrierLost); }, 0,
+       "session end: carrier lost (exit code 0)"},
       // A signal that ended the door at a wait point is named, not taken
       // for the game's quit.
-      {"SIGTERM", 0, "", SIGTERM, "session end: terminated by signal 15 (exit code 0)"},
-      {"SIGINT", 0, "", SIGINT, "session end: terminated by signal 2 (exit code 0)"},
-      {"SIGHUP", 0, "", SIGHUP, "session end: carrier lost (exit code 0)"},
-      {"a reason noted before the signal stands", 0, "idle time-out", SIGTERM,
-       "session end: idle time-out (exit code 0)"},
+      {"SIGTERM", 0, [](int) { PassWaitPoint(); }, SIGTERM,
+       "session end: terminated by signal 15 (exit code 0)"},
+      {"SIGINT", 0, [](int) { PassWaitPoint(); }, SIGINT,
+       "session end: terminated by signal 2 (exit code 0)"},
+      {"SIGHUP", 0, [](int) { EndOnHangup(); }, SIGHUP, "session end: carrier lost (exit code 0)"},
+      {"a reason decided before the signal stands", 0,
+       [](int) {
+         DecideEnd(EndReason::idleTimeOut);
+         PassWaitPoint();
+       },
+       SIGTERM, "session end: idle time-out (exit code 0)"},
   };
   InstallSignalHandlers();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ResetProgramEnd();
-    ThrowOnProgramEnd();
-    NoteEndReason("");
     std::filesystem::remove(dir.File("fen.log"));
     Configure({"LOGFILE fen.log"});
     Start({"/F"});
-    NoteEndReason(c.reason);
     if (c.signal != 0) raise(c.signal);
-    EXPECT_EQ(ExitCodeOf([&] { EndProgram(c.code); }), c.code);
+    EXPECT_EQ(ShutdownCodeOf([&] { c.end(c.code); }), c.code);
     const std::string log = dir.Read("fen.log");
     EXPECT_NE(log.find("SYSTEM MAINTENANCE: session start: drop file maintenance, line local, "
                        "speed 0\n"),
@@ -388,8 +394,6 @@ TEST_F(StartupTest, ALocalSessionWithoutATerminalEndsAtOnce) {
   for (const bool logon : {true, false}) {
     SCOPED_TRACE(logon ? "the local logon" : "a local DOOR.SYS");
     ResetProgramEnd();
-    ThrowOnProgramEnd();
-    NoteEndReason("");
     std::filesystem::remove(dir.File("fen.log"));
     if (logon) {
       Configure({"LOGFILE fen.log"});
@@ -398,7 +402,7 @@ TEST_F(StartupTest, ALocalSessionWithoutATerminalEndsAtOnce) {
       dir.Write("DOOR.SYS", DoorSys("COM0:", "0", "wren halloway", "45", "GR"));
     }
     const std::int64_t start = clock.Elapsed();
-    EXPECT_EQ(ExitCodeOf([&] { Start(); }), 0);
+    EXPECT_EQ(ShutdownCodeOf([&] { Start(); }), 0);
     EXPECT_EQ(clock.Elapsed(), start);
     const std::string log = dir.Read("fen.log");
     EXPECT_NE(log.find("error: no terminal for a local session"), std::string::npos) << log;
@@ -429,13 +433,11 @@ TEST_F(StartupTest, AStartUpErrorIsLoggedWithTheConfiguredLogAndNode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ResetProgramEnd();
-    ThrowOnProgramEnd();
-    NoteEndReason("");
     std::filesystem::remove(dir.File("fen.log"));
     std::string text;
     for (const std::string& l : c.configuration) text += l + "\r\n";
     dir.Write("DEZADU.CTL", text);
-    EXPECT_EQ(ExitCodeOf([&] { Start({"/N5"}); }), 0);
+    EXPECT_EQ(ShutdownCodeOf([&] { Start({"/N5"}); }), 0);
     const std::string log = dir.Read("fen.log");
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     EXPECT_NE(log.find("node 5 (no caller yet): session end: " + std::string(c.reason) +
@@ -452,31 +454,21 @@ TEST_F(StartupTest, TheDoorLogNamesARemoteLine) {
             std::string::npos);
 }
 
-// Remembers what the shutdown had done when the routine registered before
-// start-up ran.
-bool lineReleasedFirst = false;
-void EarlierRoutine() {
-  lineReleasedFirst = !Session().portConfigured;
-}
-
 TEST_F(StartupTest, ShutdownReleasesTheLineAndPutsTheScreenBack) {
-  lineReleasedFirst = false;
-  RegisterShutdown(EarlierRoutine);
   StartRemote();
   ConsoleSetVideoMode(1);
   HideLocalCursor();
-  EXPECT_EQ(ExitCodeOf([] { EndProgram(0); }), 0);
+  EXPECT_EQ(ShutdownCodeOf([] { EndSession(EndReason::quit); }), 0);
   EXPECT_EQ(line.flushes, 1);
   EXPECT_TRUE(line.closed);
   EXPECT_FALSE(Session().portConfigured);
   EXPECT_EQ(localConsole.videoMode, 3);
   EXPECT_TRUE(localConsole.cursorVisible);
-  EXPECT_TRUE(lineReleasedFirst);
 }
 
 TEST_F(StartupTest, XfossilLeavesThePortOpenAtExit) {
   StartRemote({"XFOSSIL"});
-  EXPECT_EQ(ExitCodeOf([] { EndProgram(0); }), 0);
+  EXPECT_EQ(ShutdownCodeOf([] { EndSession(EndReason::quit); }), 0);
   EXPECT_EQ(line.flushes, 1);
   EXPECT_FALSE(line.closed);
 }
@@ -484,7 +476,7 @@ TEST_F(StartupTest, XfossilLeavesThePortOpenAtExit) {
 TEST_F(StartupTest, ALocalSessionReleasesNothing) {
   Configure({});
   Start({"/F"});
-  EXPECT_EQ(ExitCodeOf([] { EndProgram(0); }), 0);
+  EXPECT_EQ(ShutdownCodeOf([] { EndSession(EndReason::quit); }), 0);
   EXPECT_EQ(line.flushes, 0);
   EXPECT_FALSE(line.closed);
 }
@@ -492,7 +484,7 @@ TEST_F(StartupTest, ALocalSessionReleasesNothing) {
 TEST_F(StartupTest, AnInvalidParameterStillRunsTheShutdown) {
   Configure({"BBSTYPE MAXIMUS"});
   ConsoleSetVideoMode(7);
-  EXPECT_EQ(ExitCodeOf([this] { Start(); }), 0);
+  EXPECT_EQ(ShutdownCodeOf([this] { Start(); }), 0);
   // The mode found at start-up is put back.
   EXPECT_EQ(localConsole.videoMode, 7);
   ConsoleSetVideoMode(3);

@@ -1,5 +1,5 @@
 // What start-up leaves behind in one process beyond the session record: the
-// serial component's flags, the end reason and the test hook that keeps the
+// serial component's flags and the test hook that keeps the
 // LoopbackLine as the caller's line. Tests that run StartDoor (or the whole
 // program) put it back before and after each run.
 #pragma once
@@ -7,12 +7,13 @@
 #include "door/record/door_log.h"
 #include "door/session/startup.h"
 #include "platform/local_presenter.h"
+#include "platform/program_end.h"
 #include "serial/serial_port.h"
 
 inline void ForgetStartupState() {
+  ResetProgramEnd();
   keepPortOnExit = false;
   portOpenOk = false;
-  NoteEndReason("");
 }
 
 // Before a run: nothing left from an earlier one, the test's line kept.

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DoorSession session;
   try {
     TakeCaller(session, format.parse(LinesOf(bytes)));
-  } catch (const ProgramEnded&) {
+  } catch (const SessionEnd&) {
     __builtin_trap();  // parsing never ends the program
   }
   if (session.minutesLeft > static_cast<std::int32_t>(session.configuration.maxTime)) {

@@ -11,8 +11,7 @@ void HandleCarrierLoss() {
   ConsoleLineBreak();
   ConsoleWrite("Carrier Dropped, returning to BBS.");
   ConsoleLineBreak();
-  NoteEndReason("carrier lost");
-  EndProgram(0);
+  EndSession(EndReason::carrierLost);
 }
 
 void CheckCarrier(const DoorSession& session) {

@@ -7,8 +7,8 @@
 
 #include "door/record/door_session.h"
 
-// The sysop's notice on the local console, the end reason noted, and the
-// program ended with code 0.
+// The sysop's notice on the local console, then the session's end (carrier
+// lost, exit code 0) thrown.
 [[noreturn]] void HandleCarrierLoss();
 // Ends the program through HandleCarrierLoss when the caller is gone: the
 // line's carrier lost in a remote session, a hang-up (SIGHUP, the sysop's

@@ -106,9 +106,9 @@ void RefreshStatusLine(OutputSink& out, const DoorSession& s) {
     // status row is not scrolled into the game's text.
     LeaveStatusRow(saved);
     RestoreLocalCursor();
-    NoteEndReason("time used up");
+    DecideEnd(EndReason::timeUsedUp);
     WriteLine(out, "");
-    EndProgram(0);
+    EndSession(EndReason::timeUsedUp);
   }
 
   // has the displayed second changed?
@@ -138,13 +138,13 @@ void CheckIdle(OutputSink& out, const DoorSession& session, std::int16_t waitSta
   // Unsigned, so that remaining time that went up during the wait ends the
   // session too.
   if (static_cast<std::uint16_t>(waitStart - now) < idleMinutes) return;
-  NoteEndReason("idle time-out");
+  DecideEnd(EndReason::idleTimeOut);
   ClearScreen(out);
   SetColours(out, colour::lightRed, colour::black);
   WriteLine(out, "*** Idle key input time limit exceeded! ***");
   WriteLine(out, "***         Terminating Session         ***");
   if (!session.localMode) DoorPause(2000);
-  EndProgram(0);
+  EndSession(EndReason::idleTimeOut);
 }
 
 bool GuardLineWait(OutputSink& out, bool lineTook) {
@@ -155,7 +155,7 @@ bool GuardLineWait(OutputSink& out, bool lineTook) {
   // The session is ending (a guard is writing its ending text, or an ending
   // has been decided): the text goes out while the line takes it, and is
   // given up on a pass in which the line takes nothing.
-  if (guarding || !EndReason().empty()) return lineTook;
+  if (guarding || EndDecided()) return lineTook;
   struct Guarding {
     Guarding() { guarding = true; }
     ~Guarding() { guarding = false; }

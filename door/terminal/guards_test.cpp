@@ -103,10 +103,10 @@ TEST_F(GuardsTest, StatusClockCountsDownAndTheSessionEndsBeforeZero) {
   EXPECT_EQ(next, std::size(expected));
   line.TakeSent();
   clock.Advance(1000);
-  EXPECT_EQ(ExitCodeOf([this] { RefreshStatusLine(out, Session()); }), 0);
+  EXPECT_EQ(EndLineOf([this] { RefreshStatusLine(out, Session()); }),
+            "session end: time used up (exit code 0)");
   EXPECT_EQ(line.sent, "\r\n");
   EXPECT_EQ(RowPart(25, 74, 4), "0:01") << "0:00 is never shown";
-  EXPECT_EQ(EndReason(), "time used up");
   EXPECT_TRUE(localConsole.cursorVisible);
 }
 
@@ -137,10 +137,9 @@ TEST_F(GuardsTest, SixTimesFiveMinutesLessEndsAtTheNextRefresh) {
   std::string keys;
   for (int i = 0; i < 6; ++i) keys += FunctionKey(8);
   LocalKeyboardFeed(keys);
-  EXPECT_EQ(ExitCodeOf([this] { ReadKey(out); }), 0);
+  EXPECT_EQ(EndLineOf([this] { ReadKey(out); }), "session end: time used up (exit code 0)");
   EXPECT_EQ(Session().timeAdjust, -30);
   EXPECT_EQ(line.sent, "\r\n");
-  EXPECT_EQ(EndReason(), "time used up");
   EXPECT_LE(clock.Elapsed(), 1000);
 }
 
@@ -176,12 +175,11 @@ TEST_F(GuardsTest, IdleCallerIsCutOffAfterTwoToThreeMinutes) {
     ChangeSession([&](DoorSession& s) { s.localMode = c.local; });
     clock.Advance(c.startMs);
     const auto start = clock.Elapsed();
-    EXPECT_EQ(ExitCodeOf([this] { ReadKey(out); }), 0);
+    EXPECT_EQ(EndLineOf([this] { ReadKey(out); }), "session end: idle time-out (exit code 0)");
     EXPECT_EQ(clock.Elapsed() - start, c.waitMs + (c.local ? 0 : 2000));
     EXPECT_EQ(RowPart(1, 1, 43), "*** Idle key input time limit exceeded! ***");
     EXPECT_EQ(RowPart(2, 1, 43), "***         Terminating Session         ***");
     EXPECT_EQ(AttributeAt(1, 1), 0x0C);
-    EXPECT_EQ(EndReason(), "idle time-out");
     if (!c.local) {
       EXPECT_EQ(line.TakeSent(),
                 "\x1b[2J\x1b[H\x1b[1;31m*** Idle key input time limit exceeded! ***\r\n"
@@ -218,18 +216,16 @@ TEST_F(GuardsTest, WallClockStepsNeitherEndNorStretchAWait) {
     clock.At(5000, [this, &c] { clock.SetTimeOfDay(c.steppedTo); });
     std::string clockAfterStep;
     clock.At(10'500, [&] { clockAfterStep = RowPart(25, 74, 5); });
-    EXPECT_EQ(ExitCodeOf([this] { ReadKey(out); }), 0);
+    EXPECT_EQ(EndLineOf([this] { ReadKey(out); }), "session end: idle time-out (exit code 0)");
     EXPECT_EQ(clock.Elapsed(), 180'000 + 2000);
-    EXPECT_EQ(EndReason(), "idle time-out");
     EXPECT_EQ(clockAfterStep, "29:50");
 
     // Time limit: one minute still lasts a minute.
     Restart();
     ChangeSession([&](DoorSession& s) { s.minutesLeft = 1; });
     clock.At(5000, [this, &c] { clock.SetTimeOfDay(c.steppedTo); });
-    EXPECT_EQ(ExitCodeOf([this] { ReadKey(out); }), 0);
+    EXPECT_EQ(EndLineOf([this] { ReadKey(out); }), "session end: time used up (exit code 0)");
     EXPECT_EQ(clock.Elapsed(), 60'000);
-    EXPECT_EQ(EndReason(), "time used up");
   }
 }
 
@@ -237,11 +233,11 @@ TEST_F(GuardsTest, CarrierLostAtASend) {
   WriteText(out, "first");
   line.DropCarrierAfterSending(3);
   WriteText(out, "second");
-  EXPECT_EQ(ExitCodeOf([this] { WriteLine(out, "third"); }), 0);
+  EXPECT_EQ(EndLineOf([this] { WriteLine(out, "third"); }),
+            "session end: carrier lost (exit code 0)");
   EXPECT_EQ(line.sent, "firstsec");
   EXPECT_EQ(RowPart(2, 1, 34), "Carrier Dropped, returning to BBS.");
   EXPECT_EQ(localConsole.cursorY, 3);
-  EXPECT_EQ(EndReason(), "carrier lost");
 }
 
 TEST_F(GuardsTest, CarrierLostWhileWaitingForAKey) {
@@ -257,11 +253,10 @@ TEST_F(GuardsTest, CarrierLostWhileWaitingForAKey) {
     Restart();
     LocalKeyboardFeed(c.keys);
     clock.At(3000, [this] { line.DropCarrier(); });
-    EXPECT_EQ(ExitCodeOf([this] { ReadKey(out); }), 0);
+    EXPECT_EQ(EndLineOf([this] { ReadKey(out); }), "session end: carrier lost (exit code 0)");
     EXPECT_EQ(clock.Elapsed(), 3000);
     EXPECT_EQ(RowPart(2, 1, 34), "Carrier Dropped, returning to BBS.");
     EXPECT_EQ(line.sent, "");
-    EXPECT_EQ(EndReason(), "carrier lost");
   }
 }
 
@@ -283,9 +278,8 @@ TEST_F(GuardsTest, LocalTerminalHangUpEndsAKeyPoll) {
   ChangeSession([&](DoorSession& s) { s.localMode = true; });
   EXPECT_FALSE(KeyWaiting());
   NoteHangup();
-  EXPECT_EQ(ExitCodeOf([] { KeyWaiting(); }), 0);
+  EXPECT_EQ(EndLineOf([] { KeyWaiting(); }), "session end: carrier lost (exit code 0)");
   EXPECT_EQ(RowPart(2, 1, 34), "Carrier Dropped, returning to BBS.");
-  EXPECT_EQ(EndReason(), "carrier lost");
 }
 
 // A line that does not drain: each pass of its wait runs the guards. The
@@ -297,8 +291,8 @@ TEST_F(GuardsTest, ALineThatTakesNothingForTheIdleLimitEndsTheSession) {
   clock.Advance(149'000);
   EXPECT_TRUE(GuardLineWait(out, false));  // 2:59: nothing taken, within the limit
   clock.Advance(1'000);
-  EXPECT_EQ(ExitCodeOf([this] { GuardLineWait(out, false); }), 0);  // 3:00
-  EXPECT_EQ(EndReason(), "idle time-out");
+  EXPECT_EQ(EndLineOf([this] { GuardLineWait(out, false); }),
+            "session end: idle time-out (exit code 0)");  // 3:00
   EXPECT_NE(line.sent.find("*** Idle key input time limit exceeded! ***"), std::string::npos);
 
   // A caller who takes output now and then is there.
@@ -309,7 +303,7 @@ TEST_F(GuardsTest, ALineThatTakesNothingForTheIdleLimitEndsTheSession) {
   EXPECT_TRUE(GuardLineWait(out, true));  // 2:00
   clock.Advance(60'000);
   EXPECT_TRUE(GuardLineWait(out, false));  // 3:00
-  EXPECT_EQ(EndReason(), "");
+  EXPECT_FALSE(EndDecided());
 }
 
 // The time limit and a termination hold while output waits.
@@ -320,14 +314,15 @@ TEST_F(GuardsTest, ALineWaitKeepsTheTimeLimitAndObeysATermination) {
   EXPECT_TRUE(GuardLineWait(out, false));
   EXPECT_EQ(RowPart(25, 74, 4), "0:01");  // the status clock runs meanwhile
   clock.Advance(1'000);
-  EXPECT_EQ(ExitCodeOf([this] { GuardLineWait(out, false); }), 0);
-  EXPECT_EQ(EndReason(), "time used up");
+  EXPECT_EQ(EndLineOf([this] { GuardLineWait(out, false); }),
+            "session end: time used up (exit code 0)");
 
   Restart();
   InstallSignalHandlers();
   EXPECT_TRUE(GuardLineWait(out, true));
   std::raise(SIGTERM);
-  EXPECT_EQ(ExitCodeOf([this] { GuardLineWait(out, false); }), 0);
+  EXPECT_EQ(EndLineOf([this] { GuardLineWait(out, false); }),
+            "session end: terminated by signal 15 (exit code 0)");
   EXPECT_EQ(TerminationSignal(), SIGTERM);
   for (const int signalNumber : EndingSignals()) std::signal(signalNumber, SIG_DFL);
 }
@@ -336,13 +331,13 @@ TEST_F(GuardsTest, ALineWaitKeepsTheTimeLimitAndObeysATermination) {
 // break) goes out while the line takes it and is given up on a pass in
 // which the line takes nothing; no guard runs again.
 TEST_F(GuardsTest, AnEndingsOwnTextToALineThatTakesNothingIsGivenUp) {
-  NoteEndReason("sysop eject");
+  DecideEnd(EndReason::sysopEject);
   ChangeSession([&](DoorSession& s) {
     s.minutesLeft = 0;  // any refresh would end the session
   });
   EXPECT_TRUE(GuardLineWait(out, true));
   EXPECT_FALSE(GuardLineWait(out, false));
-  EXPECT_EQ(EndReason(), "sysop eject");
+  EXPECT_FALSE(ProgramEnding()) << "the session was ended";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "door/terminal/carrier.h"
 #include "door/terminal/guards.h"
 #include "door/terminal/multitasker.h"
+#include "platform/ending_mask.h"
 #include "platform/local_keyboard.h"
 #include "platform/program_end.h"
 #include "platform/waiting.h"
@@ -108,14 +109,21 @@ void RunGuards(OutputSink& out, const DoorSession& session, std::int16_t waitSta
 }  // namespace
 
 KeyEvent WaitKeyEvent(KeyLoop& loop, const DoorSession& session) {
-  // Keys typed ahead are read without a wait: a termination is looked for
-  // on every one too.
   EndIfTerminationRequested();
   KeyEvent event;
-  if (TakeQueued(loop, event)) return event;
-  TakeCallerInput(loop, session);
-  if (loop.callerKeys.empty()) TakeLocalInput(loop);
-  if (TakeQueued(loop, event)) return event;
+  bool found = TakeQueued(loop, event);
+  if (!found) {
+    TakeCallerInput(loop, session);
+    if (loop.callerKeys.empty()) TakeLocalInput(loop);
+    found = TakeQueued(loop, event);
+  }
+  if (found) {
+    // Keys typed ahead are read without a wait, which would let an ending
+    // signal in: a termination pending is looked for on every one.
+    LetPendingEndingsIn();
+    EndIfTerminationRequested();
+    return event;
+  }
   if (!session.localMode && CallerLimitReached(loop.callerLimit)) {
     return KeyEvent{KeyEvent::Kind::none};
   }

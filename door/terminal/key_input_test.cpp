@@ -7,8 +7,10 @@
 
 #include "door/record/door_session.h"
 #include "door/terminal/terminal_fixture.h"
+#include "platform/ending_mask.h"
 #include "platform/local_keyboard.h"
 #include "platform/program_end.h"
+#include "tests/support/forked_child.h"
 
 namespace {
 
@@ -214,6 +216,27 @@ TEST_F(KeyInputTest, ATerminationEndsTheReadOfKeysTypedAhead) {
             0);
   EXPECT_EQ(line.input.size(), 999u);
   for (const int signalNumber : EndingSignals()) signal(signalNumber, SIG_DFL);
+
+  // The same while the ending signals are held, as in a session: no wait
+  // lets the signal in, the key read takes it in itself. (In a child: the
+  // signals stay held for the rest of a process.)
+  EXPECT_EQ(RunInChild([this] {
+              InstallSignalHandlers();
+              HoldEndingSignals();
+              line.input.clear();
+              ResetKeyInput();
+              ResetProgramEnd();
+              line.Feed(std::string(1000, 'y'));
+              if (ReadKey(out) != 'y') return 1;
+              raise(SIGTERM);
+              if (ExitCodeOf([this] {
+                    for (;;) ReadKey(out);
+                  }) != 0) {
+                return 2;
+              }
+              return line.input.size() >= 990u ? 0 : 3;
+            }),
+            0);
 }
 
 }  // namespace

@@ -74,9 +74,9 @@ SysopRequest SysopKey(OutputSink& out, int functionKey) {
       WritableSession().timeAdjust = static_cast<std::int16_t>(Session().timeAdjust - 5);
       break;
     case 10:
-      NoteEndReason("sysop eject");
+      DecideEnd(EndReason::sysopEject);
       EjectCaller(out);
-      EndProgram(0);
+      EndSession(EndReason::sysopEject);
     default:
       break;
   }

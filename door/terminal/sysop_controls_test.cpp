@@ -198,20 +198,14 @@ TEST_F(SysopControlsTest, TimeKeysAccumulate) {
   EXPECT_EQ(SysopKey(out, 2), SysopRequest::none);
 }
 
-bool shutdownRan = false;
-
 TEST_F(SysopControlsTest, EjectEndsTheSessionWithAFarewell) {
-  shutdownRan = false;
-  RegisterShutdown([] { shutdownRan = true; });
   LocalKeyboardFeed(FunctionKey(10));
-  EXPECT_EQ(ExitCodeOf([this] { ReadKey(out); }), 0);
+  EXPECT_EQ(EndLineOf([this] { ReadKey(out); }), "session end: sysop eject (exit code 0)");
   const std::string farewell = "The SYSOP has terminated the game and is returning you to the BBS!";
   EXPECT_EQ(line.sent, "\r\n\r\n\x1b[1;37m" + farewell);
   EXPECT_EQ(RowPart(3, 1, static_cast<int>(farewell.size())), farewell);
   EXPECT_EQ(AttributeAt(1, 3), 0x0F);
   EXPECT_EQ(clock.Elapsed(), 500);
-  EXPECT_EQ(EndReason(), "sysop eject");
-  EXPECT_TRUE(shutdownRan);
 }
 
 }  // namespace

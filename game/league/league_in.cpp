@@ -10,6 +10,7 @@
 #include "game/league/league_file.h"
 #include "game/league/league_out.h"
 #include "platform/directories.h"
+#include "platform/program_end.h"
 #include "platform/text_case.h"
 
 namespace {
@@ -96,6 +97,9 @@ int RunLeagueIn(const DoorConfiguration& configuration, const std::string& direc
   bool faultless = true;
   std::optional<LeaguePacket> league;
   for (const DirectoryEntry& entry : entries) {
+    // A signal stops the import between packets: each one taken in whole
+    // (merged and moved) or not at all.
+    EndIfTerminationRequested();
     if (!IsPacketName(entry.name)) continue;
     if (entry.link) {
       LogEvent("league: skipped " + LogFileName(entry.name) + ": a symbolic link");

@@ -15,6 +15,7 @@
 #include "platform/file_output.h"
 #include "platform/files.h"
 #include "platform/parse_number.h"
+#include "platform/program_end.h"
 
 namespace {
 
@@ -207,23 +208,35 @@ bool Export(const DoorConfiguration& configuration, const std::vector<PlayerReco
   const std::string packetPath =
       std::string(leagueDirectory) + "/" +
       LeaguePacketName(configuration.leagueName, configuration.leagueBbsNumber, sequence);
-  if (const int code = ReplaceFileContents(packetPath, text); code != 0) {
-    return problem = "cannot write " + packetPath + ": " + std::strerror(code), putBack();
-  }
-  written.push_back(packetPath);
-
   const std::vector<LeagueOutbound>& outbounds = configuration.leagueOutbounds;
-  std::vector<std::string> absolutePaths;
-  for (const LeagueOutbound& outbound : outbounds) {
-    std::string queued = packetPath;
-    if (outbounds.size() > 1) {
-      if (!PlacePacketFor(outbound, packetPath, queued, made, problem)) return putBack();
-      written.push_back(queued);
+  // A signal that ends the command from here until the packet is queued (at
+  // a read or a wait) ends it through the same putting back, so that no
+  // packet stays unqueued and the number stays unused.
+  try {
+    if (const int code = ReplaceFileContents(packetPath, text); code != 0) {
+      return problem = "cannot write " + packetPath + ": " + std::strerror(code), putBack();
     }
-    // queued is league/..., so its absolute path is the league's and the rest.
-    absolutePaths.push_back(absoluteLeague + queued.substr(leagueDirectory.size()));
+    written.push_back(packetPath);
+
+    std::vector<std::string> absolutePaths;
+    for (const LeagueOutbound& outbound : outbounds) {
+      std::string queued = packetPath;
+      if (outbounds.size() > 1) {
+        if (!PlacePacketFor(outbound, packetPath, queued, made, problem)) return putBack();
+        written.push_back(queued);
+      }
+      // queued is league/..., so its absolute path is the league's and the rest.
+      absolutePaths.push_back(absoluteLeague + queued.substr(leagueDirectory.size()));
+    }
+    // The last point where a signal stops the export: once queued, the
+    // packet has gone out.
+    EndIfTerminationRequested();
+    if (!QueueAllForMailer(outbounds, absolutePaths, problem)) return putBack();
+  } catch (const SessionEnd& end) {
+    problem = "the export was ended by signal " + std::to_string(end.signalNumber);
+    (void)putBack();
+    throw;
   }
-  if (!QueueAllForMailer(outbounds, absolutePaths, problem)) return putBack();
 
   // The packet went out.
   if (outbounds.size() > 1) {
@@ -295,9 +308,23 @@ int RunLeagueOut(const DoorConfiguration& configuration) {
     return Fault("cannot make " + std::string(leagueDirectory) + "/: " + std::strerror(code));
   }
   std::vector<std::string> problems;
-  const bool exported = LockAndExport(configuration, records, problems);
-  // A first export that failed leaves no league/ behind either.
-  if (!exported && madeLeague) (void)RemoveEmptyDirectory(leagueDirectory);
+  // A first export that failed leaves no league/ behind either; so does one
+  // that a signal ended, which then ends the command.
+  const auto failed = [&] {
+    if (madeLeague) (void)RemoveEmptyDirectory(leagueDirectory);
+    for (const std::string& line : problems) Fault(line);
+  };
+  bool exported = false;
+  try {
+    exported = LockAndExport(configuration, records, problems);
+  } catch (const SessionEnd&) {
+    failed();
+    throw;
+  }
+  if (!exported) {
+    failed();
+    return 1;
+  }
   for (const std::string& line : problems) Fault(line);
-  return exported ? 0 : 1;
+  return 0;
 }

@@ -24,7 +24,7 @@ void LogEndingFault(int code) {
 [[noreturn]] void PlayerFileFault(RecordFile& file, int code) {
   (void)RecordFileClose(file);
   LogEndingFault(code);
-  EndProgram(code);
+  EndWithFault(code);
 }
 
 void Check(RecordFile& file, int code) {
@@ -86,7 +86,7 @@ void ClosePlayerFile(RecordFile& file) {
   const int code = RecordFileClose(file);
   if (code == 0) return;
   LogEndingFault(code);
-  EndProgram(code);
+  EndWithFault(code);
 }
 
 std::int64_t WholePlayerRecords(RecordFile& file) {

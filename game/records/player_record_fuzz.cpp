@@ -1,6 +1,6 @@
 // Fuzzes the record file scans: arbitrary bytes as DEZADU.DAT in a private
 // directory, then start-up's find-or-append, a save and the top-five scan.
-// Every fault ends through EndProgram, whose hook throws here; anything else
+// Every fault ends the session, whose end is thrown and caught here; anything else
 // that goes wrong (a read past a field, a broken invariant) aborts.
 #include <cstdint>
 #include <cstdlib>
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TopScoreTable table;
     LoadTopScores(table);
     CheckTable(table);
-  } catch (const ProgramEnded&) {
+  } catch (const SessionEnd&) {
     // A fault on the open file ends the program; not expected from any
     // contents, since only whole records are read.
     std::abort();

@@ -363,8 +363,8 @@ TEST_F(PlayerRecordTest, AppendWithoutRoomIsCutBackAndKeepsNoScore) {
         SavePlayerRecord(40);  // a save's append fails here; at start-up it is skipped
         SavePlayerRecord(40);  // skipped: nothing is tried again
         if (currentPlayerPlaced) return 3;
-      } catch (const ProgramEnded& ended) {
-        return 100 + ended.code;
+      } catch (const SessionEnd& ended) {
+        return 100 + ended.exitCode;
       }
       return 0;
     });

@@ -33,14 +33,14 @@ constexpr int frameInputBytes = 64;
 [[noreturn]] void EndOnIdle(OutputSink& out) {
   // The ending is decided first, so that its farewell to a line that does
   // not drain is not waited for.
-  NoteEndReason("idle time-out");
+  DecideEnd(EndReason::idleTimeOut);
   ClearPlainScreen(out);
   SetColours(out, colour::lightRed, colour::black);
   WriteLine(out, "*** Idle timeout. ***");
   // The caller goes back to the BBS with a visible cursor.
   ShowCursor(out);
   if (!Session().localMode) DoorPause(2000);
-  EndProgram(0);
+  EndSession(EndReason::idleTimeOut);
 }
 
 // A key of the caller's in the round; true when it is Q.

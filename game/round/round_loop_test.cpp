@@ -218,9 +218,9 @@ TEST_F(RoundLoop, TheStandingKeepsTheScoresOfEveryFrameWhenTheDoorEndsTheRound) 
   clock.At(AfterFrame(17) + 1, [&] { standingAfterTheCatch = standing.callerScore; });
   clock.At(AfterFrame(40) + 2, [this] { line.DropCarrier(); });
 
-  EXPECT_EQ(ExitCodeOf([this] { RunRound(out, round, standing); }), 0);
+  EXPECT_EQ(EndLineOf([this] { RunRound(out, round, standing); }),
+            "session end: carrier lost (exit code 0)");
 
-  EXPECT_EQ(EndReason(), "carrier lost");
   EXPECT_EQ(differences, std::vector<std::string>{});
   EXPECT_EQ(standingAfterTheCatch, scoreBeforeTheCatch + 2);
   EXPECT_EQ(standing.callerScore, round.frogs[callerFrog].score);
@@ -252,14 +252,14 @@ TEST_F(RoundLoop, IdleTimeOutEndsTheProgram) {
   // Three minutes pass without a key: the round stalls inside frame 14 (a
   // sysop key waiting for the next key) until three minutes after entry.
   clock.At(AfterFrame(14), [this] { clock.Advance(180'000 - clock.Elapsed()); });
-  EXPECT_EQ(ExitCodeOf([this] { RunRound(out, round, standing); }), 0);
+  EXPECT_EQ(EndLineOf([this] { RunRound(out, round, standing); }),
+            "session end: idle time-out (exit code 0)");
   EXPECT_EQ(round.frameCount, 14);
   EXPECT_EQ(ConsoleRowText(1).substr(0, 21), "*** Idle timeout. ***");
   EXPECT_EQ(Fore(1, 1), 12);
   EXPECT_EQ(ConsoleRowText(20), std::string(80, ' '));
   // The 2-second farewell pause of a remote session.
   EXPECT_EQ(clock.Elapsed(), 180'000 + 2000);
-  EXPECT_EQ(EndReason(), "idle time-out");
   EXPECT_TRUE(ScreensAgree());
   EXPECT_TRUE(callerScreen.CursorVisible());
 }

@@ -187,9 +187,8 @@ class LeagueMenuTest : public LeaguePageTest {
       EXPECT_TRUE(ScreensAgree());
       line.Feed("q\r");
     });
-    EXPECT_EQ(ExitCodeOf([this] { RunGame(out); }), 0);
+    EXPECT_EQ(EndLineOf([this] { RunGame(out); }), "session end: quit (exit code 0)");
     EXPECT_EQ(reached, 3);
-    EXPECT_EQ(EndReason(), "quit");
   }
 };
 

@@ -7,6 +7,12 @@
 // start-up, which answers it before anything is read. Descriptors inherited
 // from the BBS are closed: at once for those commands, once the caller's
 // line is known for a session.
+//
+// Every ending reaches this file: a session's as the exit code RunFen
+// returns after its shutdown, a quiet command's as its code or as its end
+// thrown from a fault or a signal, after the command's own clean-up.
+#include <signal.h>
+
 #include <cstdint>
 
 #include "door/session/command_line.h"
@@ -18,6 +24,38 @@
 #include "platform/program_end.h"
 #include "platform/program_parameters.h"
 
+namespace {
+
+// With its clean-up done, a command ended by a signal dies of it, so that
+// cron or the script that ran it sees why it stopped.
+int DieOf(int signalNumber) {
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+  return 128 + signalNumber;
+}
+
+int RunQuietCommand(const CommandLine& commandLine) {
+  // The same signals end a quiet command as a session: at its next wait or
+  // read, through its own clean-up (an export puts back what it wrote).
+  InstallSignalHandlers();
+  try {
+    const int code = commandLine.quietCommand == QuietCommand::scores
+                         ? RunScoreBulletin(commandLine)
+                         : RunLeagueCommand(commandLine);
+    // A signal whose wait or read ended the command's work early (a lock or
+    // a busy flag given up, a read stopped by a hang-up) ends it now.
+    EndIfTerminationRequested();
+    if (HangupSignalled()) return DieOf(SIGHUP);
+    return code;
+  } catch (const SessionEnd& end) {
+    if (end.reason == EndReason::terminatedBySignal) return DieOf(end.signalNumber);
+    if (HangupSignalled()) return DieOf(SIGHUP);
+    return end.exitCode;
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // What the BBS left open is noted before the door opens anything itself;
   // a session closes it once its line is known, a quiet command at once.
@@ -25,10 +63,15 @@ int main(int argc, char** argv) {
   const CommandLine commandLine = ReadCommandLine(ProgramParameters(argc, argv));
   if (RunsQuietCommand(commandLine)) {
     CloseInheritedDescriptors(-1);
-    if (commandLine.quietCommand == QuietCommand::scores) return RunScoreBulletin(commandLine);
-    return RunLeagueCommand(commandLine);
+    return RunQuietCommand(commandLine);
   }
   InstallSignalHandlers();
-  const std::uint8_t multitasker = DetectMultitasker();
-  RunFen(commandLine, multitasker);
+  std::uint8_t multitasker = 0;
+  try {
+    multitasker = DetectMultitasker();
+  } catch (const SessionEnd& end) {
+    // A termination before the session began: nothing to shut down yet.
+    return end.exitCode;
+  }
+  return RunFen(commandLine, multitasker);
 }

@@ -72,34 +72,36 @@ std::uint8_t ReadMenuKey(OutputSink& out) {
   return static_cast<std::uint8_t>(UpperCased(static_cast<char>(key)));
 }
 
-// Set from the start of a round until its save: a session that the door
-// ends in between (carrier lost, time used up, eject) still saves the
-// round's score so far on the way out, before the line is closed. An idle
-// time-out saves nothing: a caller who walked away gets neither the result
-// nor the save. The round loop keeps roundStanding up to date after every
-// frame; it lives here, where the shutdown routine (which takes no
-// parameters) reaches it, and outlives RunRound however that is left. The
-// menu's sink is kept beside it for the same routine.
-bool roundUnsaved = false;
-RoundResult roundStanding;
-OutputSink* roundSink = nullptr;
-
-void SaveUnsavedRound() {
-  if (!roundUnsaved || EndReason() == "idle time-out") return;
-  roundUnsaved = false;  // a save that faults is not tried again
-  SavePlayerRecord(roundStanding.callerScore);
-  // The round hid the caller's cursor; the caller goes back to the BBS with
-  // it shown.
-  if (CallerLineUp()) ShowCursor(*roundSink);
+// A round the door ended before its save (carrier lost, time used up,
+// eject, a signal) still saves its score so far, on the way out to the
+// shutdown and before the line is closed. An idle time-out saves nothing: a
+// caller who walked away gets neither the result nor the save.
+void SaveCutOffRound(OutputSink& out, const SessionEnd& end, const RoundResult& standing) {
+  if (end.reason == EndReason::idleTimeOut) return;
+  try {
+    SavePlayerRecord(standing.callerScore);
+    // The round hid the caller's cursor; the caller goes back to the BBS
+    // with it shown.
+    if (CallerLineUp()) ShowCursor(out);
+  } catch (const SessionEnd&) {
+    // A save that faults has logged its fault and is not tried again; the
+    // session's first end stands.
+  }
 }
 
 // A round, its result and the save, in this order however the round ended.
 RoundResult PlayRound(OutputSink& out, std::int16_t frameDelayMs) {
-  roundStanding = RoundResult{};
-  roundUnsaved = true;
-  const RoundResult result = RunRound(out, frameDelayMs, roundStanding);
-  ShowRoundResult(out, result, currentPlayer.bestScore);
-  roundUnsaved = false;
+  // The round loop keeps the standing up to date after every frame, so an
+  // end at any point of the round or its result has the score so far.
+  RoundResult standing;
+  RoundResult result;
+  try {
+    result = RunRound(out, frameDelayMs, standing);
+    ShowRoundResult(out, result, currentPlayer.bestScore);
+  } catch (const SessionEnd& end) {
+    SaveCutOffRound(out, end, standing);
+    throw;
+  }
   SavePlayerRecord(result.callerScore);
   return result;
 }
@@ -107,10 +109,6 @@ RoundResult PlayRound(OutputSink& out, std::int16_t frameDelayMs) {
 }  // namespace
 
 void MainMenu(OutputSink& out, std::int16_t frameDelayMs) {
-  // Runs before the door's own shutdown, which was registered first.
-  roundUnsaved = false;
-  roundSink = &out;
-  RegisterShutdown(SaveUnsavedRound);
   // The quit's save folds in the last round's score again (0 before any).
   RoundResult lastRound;
   ShowIntro(out);
@@ -170,15 +168,24 @@ void RunGame(OutputSink& out) {
   } else {
     ShowAnsiRequired(out);
   }
-  NoteEndReason("quit");
-  EndProgram(0);
+  EndSession(EndReason::quit);
 }
 
-void RunFen(const CommandLine& commandLine, std::uint8_t multitasker) {
-  // The one door's sink: the caller's line and the sysop's screen, handed to
-  // start-up and then to every screen. The program ends inside RunGame, so
-  // it lives as long as the shutdown that still draws on it.
-  DoorSink out;
+void RunSession(const CommandLine& commandLine, std::uint8_t multitasker, DoorSink& out) {
   StartDoor(fenProgramName, "DEZADU.CTL", commandLine, multitasker, out);
   RunGame(out);
+}
+
+int RunFen(const CommandLine& commandLine, std::uint8_t multitasker) {
+  // The one door's sink: the caller's line and the sysop's screen, handed to
+  // start-up and then to every screen.
+  DoorSink out;
+  try {
+    RunSession(commandLine, multitasker, out);
+  } catch (const SessionEnd& end) {
+    // Every way out of a session: the round in progress was saved on the
+    // way here by the menu, the ending's farewell written by whoever decided
+    // it; what is left is the shutdown.
+    return FinishSession(end);
+  }
 }

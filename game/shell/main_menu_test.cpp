@@ -21,9 +21,13 @@ std::size_t Count(const std::string& haystack, std::string_view needle) {
 
 class MainMenuTest : public ShellFixture {
  protected:
-  // Runs the game after start-up; it must end with code 0.
-  void RunToEnd() {
-    EXPECT_EQ(ExitCodeOf([this] { RunGame(out); }), 0);
+  // Runs the game after start-up; it must end with code 0. Returns the
+  // end's reason as the door log names it.
+  std::string RunToEnd() {
+    const std::optional<SessionEnd> end = EndOf([this] { RunGame(out); });
+    if (!end) return "";
+    EXPECT_EQ(end->exitCode, 0);
+    return EndReasonText(*end);
   }
 };
 
@@ -84,7 +88,7 @@ TEST_F(MainMenuTest, ChoicesDispatchInEitherCaseAndOtherKeysRedraw) {
   clock.At(1000, [this] { line.Feed("\x1b[B"); });
   clock.At(2000, [this] { line.Feed("x"); });
   clock.At(3000, [this] { line.Feed("q\r"); });
-  RunToEnd();
+  const std::string reason = RunToEnd();
   const std::string sent = line.TakeSent();
   EXPECT_EQ(Count(sent, "P R E S E N T S"), 1u);  // the intro once per run
   EXPECT_EQ(Count(sent, "Who can eat the most flies?!"), 5u);
@@ -92,7 +96,7 @@ TEST_F(MainMenuTest, ChoicesDispatchInEitherCaseAndOtherKeysRedraw) {
   EXPECT_EQ(Count(sent, "H I G H   S C O R E S"), 1u);
   EXPECT_EQ(Count(sent, "Shutting Down Game Play ... "), 1u);
   EXPECT_EQ(Count(sent, "Your Choice: "), 5u);
-  EXPECT_EQ(EndReason(), "quit");
+  EXPECT_EQ(reason, "quit");
   // The quit saved the record once.
   EXPECT_EQ(currentPlayer.playCount, 1);
   EXPECT_EQ(StoredRecords().size(), 83u);
@@ -234,14 +238,14 @@ TEST_F(MainMenuTest, WithoutAnsiOnlyTheNoticeIsShownAndOnlyCarriageReturnLeaves)
       EXPECT_TRUE(ScreensAgree());
       line.Feed("\r");
     });
-    RunToEnd();
+    const std::string reason = RunToEnd();
     EXPECT_TRUE(waited) << "the notice left before carriage return";
     sent += line.TakeSent();
     EXPECT_EQ(Count(sent, "Who can eat the most flies?!"), 0u);
     EXPECT_EQ(Count(sent, "P R E S E N T S"), 0u);
     // Every caller's record is prepared, with ANSI or without.
     EXPECT_EQ(StoredRecords().size(), 83u);
-    EXPECT_EQ(EndReason(), "quit");
+    EXPECT_EQ(reason, "quit");
   }
 }
 
@@ -272,8 +276,8 @@ TEST_P(MainMenuHangUpTest, ARoundCutOffByTheDoorIsStillSaved) {
     clock.At(c.quitRoundAt + 3000, [&] { line.Feed("\r"); });  // past the result
   }
   clock.At(c.dropAt, [&] { line.DropCarrier(); });
-  RunToEnd();
-  EXPECT_EQ(EndReason(), "carrier lost");
+  const std::string reason = RunToEnd();
+  EXPECT_EQ(reason, "carrier lost");
   ASSERT_EQ(StoredRecords().size(), 83u);
   EXPECT_EQ(static_cast<std::uint8_t>(StoredRecords()[62]), c.savedCount);
 }
@@ -323,8 +327,8 @@ TEST_F(MainMenuTest, ARoundCutOffByTheDoorIsSavedWithItsScoreSoFar) {
       clock.At(20000, [&] { shownScore = TextAt(7, 1, 6); });
     }
     clock.At(21500, [&] { line.DropCarrier(); });
-    RunToEnd();
-    EXPECT_EQ(EndReason(), "carrier lost");
+    const std::string reason = RunToEnd();
+    EXPECT_EQ(reason, "carrier lost");
     ASSERT_EQ(StoredRecords().size(), 83u);
     EXPECT_EQ(static_cast<std::uint8_t>(StoredRecords()[62]), 1u);
     const std::int32_t best = StoredBest(StoredRecords());
@@ -342,8 +346,8 @@ namespace {
 TEST_F(MainMenuTest, AnIdleTimeOutAfterARoundSavesNothing) {
   Store("");
   line.Feed("\rn");
-  RunToEnd();
-  EXPECT_EQ(EndReason(), "idle time-out");
+  const std::string reason = RunToEnd();
+  EXPECT_EQ(reason, "idle time-out");
   ASSERT_EQ(StoredRecords().size(), 83u);
   EXPECT_EQ(static_cast<std::uint8_t>(StoredRecords()[62]), 0u);
 }
@@ -359,8 +363,8 @@ TEST_F(MainMenuTest, AnEjectDuringARoundShowsTheCallersCursorAgain) {
   Store("");
   line.Feed("\rn");
   clock.At(3000, [] { LocalKeyboardFeed(std::string("\0\x44", 2)); });  // F10
-  RunToEnd();
-  EXPECT_EQ(EndReason(), "sysop eject");
+  const std::string reason = RunToEnd();
+  EXPECT_EQ(reason, "sysop eject");
   const std::string sent = line.TakeSent();
   const std::size_t hidden = sent.rfind("\x1b[?25l");
   const std::size_t farewell = sent.find("The SYSOP has terminated the game");

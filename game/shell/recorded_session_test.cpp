@@ -248,8 +248,14 @@ TEST_F(RecordedSession, TheCallersBytesAndTheSavedRecordsAreAsRecorded) {
   Step(73000, "menu", 23, "Your Choice:", "q");
   Step(74000, "shutdown", 3, "Shutting Down Game Play", "\r");
 
-  EXPECT_EQ(ExitCodeOf([&] { RunFen(commandLine, DetectMultitasker()); }), 0);
-  EXPECT_EQ(EndReason(), "quit");
+  // The session as the program's entry runs it: to its end, then the shutdown.
+  DoorSink sink;
+  const std::optional<SessionEnd> end =
+      EndOf([&] { RunSession(commandLine, DetectMultitasker(), sink); });
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->exitCode, 0);
+  EXPECT_EQ(EndReasonText(*end), "quit");
+  EXPECT_EQ(FinishSession(*end), 0);
   EXPECT_EQ(stepsReached.size(), 10u) << "the script stopped early";
   EXPECT_FALSE(Session().localMode);
   EXPECT_EQ(Session().callerFirstName.Str(), "WREN");

@@ -5,6 +5,7 @@
 // packets by copying them (no mailer), and the commands' faults.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -422,4 +423,62 @@ TEST(LeagueCommands, AnExportThatCannotReachEveryDestinationLeavesNothing) {
   EXPECT_FALSE(std::filesystem::exists(first.File("00fa0001.flo")));
 }
 
+// A signal to an export waiting for a mailer's busy flag (SIGTERM, and
+// SIGHUP, a terminal closed on a command run by hand): the export ends
+// through its own putting back, within a second. It has written its packet
+// and a copy for each destination and holds the first destination's flag,
+// so a kill at that moment would leave a packet that never goes out and a
+// sequence number used by none; instead league/, LEAGUE.DAT, league/SEQUENCE
+// and the flow files stay as they were, no flag of ours is left, and the
+// command dies of the signal. The next export takes the next number.
+TEST(LeagueCommands, ASignalDuringAnExportLeavesNothingAndEndsIt) {
+  for (const int signalNumber : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signalNumber);
+    TempDir door;
+    TempDir first;
+    TempDir second;
+    door.Write("DEZADU.CTL", Dos({"BBSNAME Member Marsh", "LEAGUE FENNET 2", "LOGFILE door.log",
+                                  "LEAGUEBSO " + first.Path() + " 2:250/1",
+                                  "LEAGUEBSO " + second.Path() + " 2:250/20"}));
+    door.Write("DEZADU.DAT", Record("ANN", "LEE", 120, "03-07-1996"));
+    ASSERT_EQ(Fen(door.Path(), {"--league-out"}).exitCode, 0);
+    const auto league = Tree(door.File("league"));
+    const std::string leagueFile = door.Read("LEAGUE.DAT");
+    const std::string firstFlow = first.Read("00fa0001.flo");
+    const std::string secondFlow = second.Read("00fa0014.flo");
+    ASSERT_EQ(door.Read("league/SEQUENCE"), "1\n");
+
+    // The second mailer is busy; the export waits for its flag (10 s) while
+    // holding the first one's, which says it is queuing now.
+    door.Write("DEZADU.DAT", Record("ANN", "LEE", 150, "03-08-1996"));
+    std::ofstream(second.File("00fa0014.bsy"));
+    LaunchSpec launch;
+    launch.program = FenBinary();
+    launch.args = {"--league-out"};
+    launch.workdir = door.Path();
+    ChildProcess fen = ChildProcess::Spawn(launch);
+    const long long start = MonotonicMs();
+    while (!std::filesystem::exists(first.File("00fa0001.bsy")) && MonotonicMs() - start < 5000) {
+      ASSERT_TRUE(fen.Running()) << "the export ended before it waited";
+      usleep(2000);
+    }
+    ASSERT_TRUE(std::filesystem::exists(first.File("00fa0001.bsy")));
+    fen.Signal(signalNumber);
+    const long long signalled = MonotonicMs();
+    EXPECT_EQ(fen.WaitExit(5000), 128 + signalNumber);
+    EXPECT_LT(MonotonicMs() - signalled, 1000);
+
+    EXPECT_TRUE(Tree(door.File("league")) == league) << "league/ changed";
+    EXPECT_EQ(door.Read("LEAGUE.DAT"), leagueFile);
+    EXPECT_EQ(first.Read("00fa0001.flo"), firstFlow);
+    EXPECT_EQ(second.Read("00fa0014.flo"), secondFlow);
+    EXPECT_FALSE(std::filesystem::exists(first.File("00fa0001.bsy")));
+    EXPECT_TRUE(std::filesystem::exists(second.File("00fa0014.bsy"))) << "the mailer's flag went";
+
+    std::filesystem::remove(second.File("00fa0014.bsy"));
+    ASSERT_EQ(Fen(door.Path(), {"--league-out"}).exitCode, 0);
+    EXPECT_EQ(door.Read("league/SEQUENCE"), "2\n");
+    EXPECT_NE(second.Read("00fa0014.flo").find("FENNET-002-0000000002.fen"), std::string::npos);
+  }
+}
 }  // namespace

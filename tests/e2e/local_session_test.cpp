@@ -201,7 +201,13 @@ TEST_F(LocalSession, HangUpDuringARoundEndsTheDoor) {
       ASSERT_TRUE(report) << tmux->ScreenText();
       EXPECT_EQ(report->code, 0);
       EXPECT_TRUE(report->cooked && report->echo);
-      EXPECT_TRUE(tmux->HasText("Carrier Dropped, returning to BBS.")) << tmux->ScreenText();
+      // The notice is written where the round's drawing left the cursor: on
+      // row 2 when the frame drew the score line last (once a second). The
+      // sysop's terminal of 25 rows then scrolls the top two rows off, with
+      // the line break that puts the prompt below the door's last row and
+      // the report's own line; the notice is in the pane's history then.
+      EXPECT_TRUE(tmux->HasTextSinceStart("Carrier Dropped, returning to BBS."))
+          << tmux->ScreenText();
     }
     KillProcessesUnder(run.Path());
     const StoredRecords records = ReadStoredRecords(run.File("DEZADU.DAT"));

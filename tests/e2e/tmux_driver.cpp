@@ -210,6 +210,11 @@ bool TmuxDriver::HasText(const std::string& text) const {
   return false;
 }
 
+bool TmuxDriver::HasTextSinceStart(const std::string& text) const {
+  // -S - starts the capture at the first line of the history.
+  return Tmux({"capture-pane", "-p", "-S", "-", "-t", "fen"}).find(text) != std::string::npos;
+}
+
 bool TmuxDriver::WaitForText(const std::string& text, int timeoutMs) const {
   const long long deadline = MonotonicMs() + timeoutMs;
   for (;;) {

@@ -51,6 +51,9 @@ class TmuxDriver {
   // The pane with its colours, read into a fresh CallerScreen.
   void ReadInto(CallerScreen& screen) const;
   bool HasText(const std::string& text) const;
+  // The text on the pane or on a line scrolled off its top since it started
+  // (the pane's history).
+  bool HasTextSinceStart(const std::string& text) const;
   bool WaitForText(const std::string& text, int timeoutMs = 10000) const;
   // The whole pane, one numbered line per row, for failure messages.
   std::string ScreenText() const;

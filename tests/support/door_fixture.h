@@ -1,8 +1,9 @@
 // DoorFixture: a fresh door for each test. The session is a fresh value (a
 // remote one: the caller's line is a LoopbackLine, reached through a fresh
-// door's sink `out`, which tests hand to the key loop and the guards), and the end reason, the
-// local console and keyboard, the key decoder and the program end are reset;
-// a fake clock is installed; EndProgram throws ProgramEnded; error lines
+// door's sink `out`, which tests hand to the key loop and the guards), and
+// the local console and keyboard, the key loop and the ending under way are
+// reset; a fake clock is installed; a session's end is a thrown SessionEnd,
+// which session_end_catch.h catches; error lines
 // reach no system log unless the test catches them. A test builds the
 // session it needs as a value and makes it the door's with UseSession.
 // Header-only, so that each layer's tests link only what they use.
@@ -22,7 +23,7 @@
 #include "platform/system_log.h"
 #include "serial/loopback_line.h"
 #include "serial/serial_port.h"
-#include "tests/support/program_end_hook.h"
+#include "tests/support/session_end_catch.h"
 #include "tests/support/system_log_socket.h"
 #include "tests/support/vterm_screen.h"
 
@@ -30,9 +31,7 @@ class DoorFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramEnd();
-    ThrowOnProgramEnd();
     UseSession(DoorSession{});
-    NoteEndReason("");
     ConsoleReset();
     ConsoleSetWindow(1, 1, 80, 24);
     LocalKeyboardClear();

@@ -1,6 +1,6 @@
 // Support for the fuzz targets: one private directory for the whole fuzzing
-// run (removed at exit), and a fresh door for each input, with EndProgram
-// throwing ProgramEnded as in the unit tests. Header-only, so a fuzz target
+// run (removed at exit), and a fresh door for each input, whose end (a
+// thrown SessionEnd) the target catches. Header-only, so a fuzz target
 // links only the layer it fuzzes.
 #pragma once
 
@@ -16,10 +16,6 @@
 #include "platform/program_end.h"
 
 namespace fuzz_support {
-
-[[noreturn]] inline void ThrowEnded(int code) {
-  throw ProgramEnded{code};
-}
 
 // Kept as plain characters, so that it outlives every static object.
 inline char directoryText[4096];
@@ -51,7 +47,6 @@ inline void StartFuzzCase() {
   static FakeClock clock;
   UseClock(&clock);
   ResetProgramEnd();
-  SetProgramEndHook(fuzz_support::ThrowEnded);
   WritableSession() = DoorSession{};
   ConsoleReset();
 }

@@ -49,16 +49,26 @@ class SystemClock : public Clock {
 
   std::int64_t MonotonicMs() override { return SystemMonotonicMs(); }
 
-  bool Sleep(int ms, std::span<const int> watched) override {
-    // Only hang-ups and errors are asked for (POLLRDHUP: a socket closed at
-    // the far end), so input waiting on a descriptor leaves the sleep alone.
+  bool Sleep(int ms, std::span<const int> watched, bool& firstHadInput) override {
+    // Hang-ups and errors are asked for (POLLRDHUP: a socket closed at the
+    // far end), and input on the first descriptor until it comes once: it is
+    // noted, and no longer asked for, so that input leaves the sleep alone.
     std::vector<pollfd> polled = Polled(watched, POLLRDHUP);
+    firstHadInput = false;
+    const bool askInput = !watched.empty() && watched[0] >= 0;
+    if (askInput) polled[0].events |= POLLIN;
     const std::int64_t deadline = SystemMonotonicMs() + ms;
     for (std::int64_t left = ms; left > 0; left = deadline - SystemMonotonicMs()) {
       for (pollfd& p : polled) p.revents = 0;
       if (!PollUnlessEnding(polled, static_cast<int>(left))) return false;
-      for (const pollfd& p : polled) {
-        if (p.revents != 0) return false;  // a watched descriptor hung up
+      for (std::size_t i = 0; i < polled.size(); ++i) {
+        short events = polled[i].revents;
+        if (askInput && i == 0 && (events & POLLIN) != 0) {
+          firstHadInput = true;
+          polled[0].events = POLLRDHUP;
+          events = static_cast<short>(events & ~POLLIN);
+        }
+        if (events != 0) return false;  // a watched descriptor hung up
       }
     }
     return true;

@@ -37,7 +37,13 @@ class Clock {
   // Sleeps for ms milliseconds, or until one of watched (-1: none) hangs up
   // or reports an error; input arriving on them does not end the sleep.
   // False when it was cut short (a hang-up, or an ending signal).
-  virtual bool Sleep(int ms, std::span<const int> watched) = 0;
+  // firstHadInput: whether input arrived on watched[0] meanwhile (the sleep
+  // goes on all the same); the form without it does not ask.
+  virtual bool Sleep(int ms, std::span<const int> watched, bool& firstHadInput) = 0;
+  bool Sleep(int ms, std::span<const int> watched) {
+    bool firstHadInput = false;
+    return Sleep(ms, watched, firstHadInput);
+  }
   // Blocks until one of fds is readable (or hung up) or timeoutMs passes.
   // inputReady: input is waiting already where fds do not show it (a key in
   // the local keyboard's queue), so the wait ends at once. False when the

@@ -53,8 +53,10 @@ CalendarDate FakeClock::Today() {
   return date;
 }
 
-bool FakeClock::Sleep(int ms, std::span<const int>) {
+bool FakeClock::Sleep(int ms, std::span<const int>, bool& firstHadInput) {
   Advance(ms);
+  // Test lines are looked at after every wait (what came is fed by events).
+  firstHadInput = true;
   return true;
 }
 

@@ -20,10 +20,15 @@ bool WaitForInput(int timeoutMs, int lineFd) {
 }
 
 bool Pause(int ms, int lineFd) {
+  bool lineInput = false;
+  return Pause(ms, lineFd, lineInput);
+}
+
+bool Pause(int ms, int lineFd, bool& lineInput) {
   PresenterRepaint();
   EndIfTerminationRequested();
   const std::array<int, 2> watched{lineFd, PresenterInputFd()};
-  const bool slept = TheClock().Sleep(ms, watched);
+  const bool slept = TheClock().Sleep(ms, watched, lineInput);
   // Takes in what the terminal has, which also notes a terminal gone.
   PresenterPollKeys();
   EndIfTerminationRequested();

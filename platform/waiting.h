@@ -17,6 +17,8 @@ bool WaitForInput(int timeoutMs, int lineFd);
 // when lineFd (-1: none) or the sysop's terminal hangs up, or after a hang-up
 // signal; keys typed meanwhile stay queued. True when it was cut short so.
 bool Pause(int ms, int lineFd);
+// The same; lineInput: whether input arrived on lineFd during it.
+bool Pause(int ms, int lineFd, bool& lineInput);
 
 // A wait point that does not block (the door giving up its time slice): the
 // presenter repaints, and a termination received meanwhile (pending, while

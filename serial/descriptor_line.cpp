@@ -21,6 +21,7 @@ void DescriptorLine::AttachLine(int inFd, int outFd) {
   receivedStart = 0;
   receivedEnd = 0;
   inputEnded = false;
+  quiet = false;
 }
 
 void DescriptorLine::PutBackFlags() {
@@ -78,7 +79,7 @@ std::size_t DescriptorLine::TakeInput(const std::uint8_t* in, std::size_t size, 
 }
 
 bool DescriptorLine::ByteWaiting() {
-  if (receivedStart == receivedEnd) ReadLine();
+  if (receivedStart == receivedEnd && !quiet) ReadLine();
   return receivedStart != receivedEnd;
 }
 

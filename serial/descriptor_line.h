@@ -39,6 +39,8 @@ class DescriptorLine : public SerialBackEnd {
   // tests ByteWaiting first, as the door's key wait does.
   int InputFd() const override { return input.fd; }
   void PutBackFlags() override;
+  void NoteQuiet(bool isQuiet) override { quiet = isQuiet; }
+  bool Quiet() const override { return quiet; }
 
  protected:
   // Starts using the descriptors, with empty buffers and the carrier up.
@@ -69,4 +71,5 @@ class DescriptorLine : public SerialBackEnd {
   std::size_t receivedStart = 0;
   std::size_t receivedEnd = 0;
   bool inputEnded = false;
+  bool quiet = false;  // the last wait found nothing come: no read before the next
 };

@@ -41,6 +41,11 @@ class SerialBackEnd {
   virtual void Close() = 0;
   // The descriptor input arrives on, for input waits; -1 when none.
   virtual int InputFd() const = 0;
+  // What the last wait found on the line: nothing come (quiet: true), so
+  // that ByteWaiting need not read the line before the next wait says
+  // otherwise; false for a fresh look. A line that cannot tell ignores it.
+  virtual void NoteQuiet(bool quiet) { (void)quiet; }
+  virtual bool Quiet() const { return false; }
   // Puts the descriptors' file status flags back as the BBS handed them over
   // (the line stays usable, with a system call more a write). Close does it
   // too; a line kept open at exit (XFOSSIL) needs it on its own.

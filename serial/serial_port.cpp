@@ -42,6 +42,12 @@ bool CarrierPresent() {
 bool KnownCarrierLost() {
   return activeLine == nullptr || activeLine->KnownCarrierLost();
 }
+void NoteLineQuiet(bool quiet) {
+  if (activeLine != nullptr) activeLine->NoteQuiet(quiet);
+}
+bool LineQuiet() {
+  return activeLine != nullptr && activeLine->Quiet();
+}
 void PutBackLineFlags() {
   if (activeLine != nullptr) activeLine->PutBackFlags();
 }

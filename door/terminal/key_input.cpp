@@ -37,7 +37,7 @@ void TakeCallerInput(KeyLoop& loop, const DoorSession& session) {
   const bool drain = loop.callerDecoder.cursorReportWanted;
   while (loop.callerKeys.empty() || drain) {
     if (!CallerBytesAllowed(loop.callerLimit)) return;
-    if (loop.lineQuiet || !ByteWaiting()) {
+    if (!ByteWaiting()) {
       Queue(loop.callerKeys, DecodePause(loop.callerDecoder));
       return;
     }
@@ -130,7 +130,7 @@ KeyEvent WaitKeyEvent(KeyLoop& loop, const DoorSession& session) {
   // Until input comes or the next whole second since entry, so that the
   // status clock and the idle check keep their pace.
   const int ms = std::clamp(MsToNextSecond(session), 10, 1000);
-  loop.lineQuiet = !WaitForKeyOrTimeout(ms);
+  WaitForKeyOrTimeout(ms);
   return KeyEvent{KeyEvent::Kind::tick};
 }
 
@@ -139,7 +139,7 @@ std::uint8_t ReadKey(OutputSink& out) {
   const DoorSession& session = Session();
   const std::int16_t waitStart = MinutesRemaining(session);
   // A read looks at the line once before it waits (keys typed ahead).
-  loop.lineQuiet = false;
+  NoteLineQuiet(false);
   // The idle check runs until input comes (never in a chat).
   bool waiting = !loop.chatOpen;
   CallerInputLimit boundBeforeChat;
@@ -150,7 +150,7 @@ std::uint8_t ReadKey(OutputSink& out) {
       case KeyEvent::Kind::none:
         return 0;
       case KeyEvent::Kind::tick:
-        RunGuards(out, session, waitStart, waiting, loop.lineQuiet);
+        RunGuards(out, session, waitStart, waiting, LineQuiet());
         break;
       case KeyEvent::Kind::cursorReport:
         // Not asked for here.
@@ -193,7 +193,8 @@ bool KeyWaiting() {
   // The round polls keys without ever waiting for one, so a local session
   // whose terminal hung up is noticed here too.
   if (session.localMode && HangupSignalled()) HandleCarrierLoss();
-  loop.lineQuiet = false;
+  // The line is read unless the last wait found nothing come on it (a
+  // round's frame: a read only when keys came).
   TakeCallerInput(loop, session);
   if (!loop.callerKeys.empty()) {
     WritableSession().lastKeyRemote = true;
@@ -229,7 +230,7 @@ void WantCursorReports(bool wanted) {
 }
 
 bool TakeCursorReport(int& row, int& column) {
-  keyLoop.lineQuiet = false;
+  NoteLineQuiet(false);
   TakeCallerInput(keyLoop, Session());
   std::deque<Decoded>& queue = keyLoop.callerKeys;
   const auto report = std::find_if(queue.begin(), queue.end(), [](const Decoded& d) {

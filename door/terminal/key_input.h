@@ -7,7 +7,8 @@
 // is open.
 //
 // A key's way: the caller's bytes are read from the line only after a wait
-// that says input may be there (or once at the start of a read) and go
+// that saw input come (or once at the start of a read: serial_port's
+// NoteLineQuiet) and go
 // through the caller's decoder, the local keyboard's codes through the local
 // decoder; each decoded key waits in its side's queue, the caller's read
 // first. The one wait (WaitKeyEvent) returns a caller's key, a local key, a
@@ -44,9 +45,6 @@ struct KeyLoop {
   std::deque<Decoded> callerKeys;  // decoded, not yet read
   std::deque<Decoded> localKeys;
   CallerInputLimit callerLimit;
-  // The last wait ran out with nothing come: the line is not read again
-  // before the next wait.
-  bool lineQuiet = false;
   bool chatOpen = false;
   ChatState chat;
 };

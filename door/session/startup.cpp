@@ -21,12 +21,13 @@
 #include "door/session/text_drop_files.h"
 #include "door/terminal/door_sink.h"
 #include "door/terminal/guards.h"
+#include "door/terminal/key_input.h"
 #include "door/terminal/local_cursor.h"
 #include "door/terminal/multitasker.h"
 #include "door/terminal/output.h"
-#include "door/terminal/wait_sink.h"
 #include "platform/clock.h"
 #include "platform/colours.h"
+#include "platform/ending_mask.h"
 #include "platform/inherited_descriptors.h"
 #include "platform/local_console.h"
 #include "platform/local_keyboard.h"
@@ -118,8 +119,10 @@ void KeepSelectedLineForTests(bool keep) {
 
 void StartDoor(std::string_view programName, std::string_view configName,
                const CommandLine& commandLine, std::uint8_t multitasker, DoorSink& out) {
-  // The waits from here on draw their endings and the sysop's keys on it.
-  SetWaitSink(&out);
+  // An ending signal is let in by the waits alone from here on.
+  HoldEndingSignals();
+  // The key loop starts with nothing held and no bound.
+  ResetKeyInput();
   // A fresh session: the record's defaults, the game's name, the local
   // screen's mode and the environment as found.
   DoorSession fresh;
@@ -169,7 +172,7 @@ void StartDoor(std::string_view programName, std::string_view configName,
     } else {
       driverInfo = SelectCallerLine(callerLine, configuration, Session().commPort, caller);
     }
-    OpenLine();
+    OpenLine(out);
     if (!portOpenOk) PortFailure();
   }
 
@@ -211,9 +214,10 @@ void StartWithoutCaller(const DoorConfiguration& configuration) {
   WritableSession() = session;
 }
 
-void OpenLine() {
-  // A line that does not drain is waited for with the session's guards on.
-  SetLineWaitGuard(GuardLineWait);
+void OpenLine(DoorSink& out) {
+  // A line that does not drain is waited for with the session's guards on,
+  // their endings drawn on the door's sink.
+  SetLineWaitGuard([&out](bool lineTook) { return GuardLineWait(out, lineTook); });
   const DoorSession& session = Session();
   OpenPort(session.commPort);
   SetLineSpeed(session.lockedBaud != 0 ? session.lockedBaud : session.callerBaud);
@@ -221,6 +225,9 @@ void OpenLine() {
 }
 
 int FinishSession(const SessionEnd& end) {
+  // An ending signal received after the last wait is let in, so that the
+  // shutdown's own waits are bounded as after any termination.
+  LetPendingEndingsIn();
   LogEvent(SessionEndLine(end));
   // A step that itself ends the session (its farewell's line found hung up)
   // stops that step alone: the first end stands, and the rest still run.
@@ -238,6 +245,15 @@ int FinishSession(const SessionEnd& end) {
 void ReleaseLineAndScreen() {
   const DoorSession& session = Session();
   if (!session.localMode) {
+    // The line's descriptors go back to the BBS with the flags it gave them,
+    // also when the port itself is kept open, and also when the flush ends
+    // the session on a line found gone.
+    struct FlagsPutBack {
+      FlagsPutBack() = default;
+      FlagsPutBack(const FlagsPutBack&) = delete;
+      FlagsPutBack& operator=(const FlagsPutBack&) = delete;
+      ~FlagsPutBack() { PutBackLineFlags(); }
+    } flagsPutBack;
     if (session.portConfigured) FlushOutput();
     // A port that never opened is left alone.
     if (!keepPortOnExit && portOpenOk) ClosePort();

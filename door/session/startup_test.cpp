@@ -130,8 +130,6 @@ TEST_F(StartupTest, StartUpDefaultsAreSetBeforeTheConfiguration) {
     s.configuration.statusBack = 2;
     s.configuration.ripLocally = true;
     s.commPort = 3;
-    s.heldKey = 'x';
-    s.pollCount = 50;
     s.helpLineShown = true;
     s.chatActive = true;
     s.statusRedraw = false;
@@ -145,8 +143,6 @@ TEST_F(StartupTest, StartUpDefaultsAreSetBeforeTheConfiguration) {
   EXPECT_FALSE(Session().configuration.ripLocally);
   EXPECT_EQ(Session().graphicsLevel, 3);  // /R was not given this time
   EXPECT_EQ(Session().commPort, 0);
-  EXPECT_EQ(Session().heldKey, 0);
-  EXPECT_EQ(Session().pollCount, 0);
   EXPECT_FALSE(Session().helpLineShown);
   EXPECT_FALSE(Session().chatActive);
   EXPECT_TRUE(Session().statusRedraw);

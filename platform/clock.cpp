@@ -1,12 +1,12 @@
 #include "platform/clock.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <sys/time.h>
 
 #include <ctime>
 #include <vector>
 
+#include "platform/ending_mask.h"
 #include "platform/program_end.h"
 
 namespace {
@@ -17,21 +17,10 @@ std::int64_t SystemMonotonicMs() {
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-// poll with the ending signals (SIGHUP and the termination signals) held
-// back except inside the wait itself, so that one arriving just before the
-// wait still ends it at once instead of after its whole time-out. False when
-// an ending was signalled (before or during the wait).
+// poll with the ending signals let in for the wait alone (ending_mask.h).
+// False when an ending was signalled (before or during the wait).
 bool PollUnlessEnding(std::vector<pollfd>& polled, int timeoutMs) {
-  sigset_t endings;
-  sigset_t previous;
-  sigemptyset(&endings);
-  for (const int signalNumber : EndingSignals()) sigaddset(&endings, signalNumber);
-  sigprocmask(SIG_BLOCK, &endings, &previous);
-  if (!EndingSignalled()) {
-    const timespec timeout{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1'000'000L};
-    ppoll(polled.data(), polled.size(), &timeout, &previous);
-  }
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  PollLettingEndingsIn(polled.data(), polled.size(), timeoutMs);
   return !EndingSignalled();
 }
 
@@ -60,26 +49,38 @@ class SystemClock : public Clock {
 
   std::int64_t MonotonicMs() override { return SystemMonotonicMs(); }
 
-  bool Sleep(int ms, std::span<const int> watched) override {
-    // Only hang-ups and errors are asked for (POLLRDHUP: a socket closed at
-    // the far end), so input waiting on a descriptor leaves the sleep alone.
+  bool Sleep(int ms, std::span<const int> watched, bool& firstHadInput) override {
+    // Hang-ups and errors are asked for (POLLRDHUP: a socket closed at the
+    // far end), and input on the first descriptor until it comes once: it is
+    // noted, and no longer asked for, so that input leaves the sleep alone.
     std::vector<pollfd> polled = Polled(watched, POLLRDHUP);
+    firstHadInput = false;
+    const bool askInput = !watched.empty() && watched[0] >= 0;
+    if (askInput) polled[0].events |= POLLIN;
     const std::int64_t deadline = SystemMonotonicMs() + ms;
     for (std::int64_t left = ms; left > 0; left = deadline - SystemMonotonicMs()) {
       for (pollfd& p : polled) p.revents = 0;
       if (!PollUnlessEnding(polled, static_cast<int>(left))) return false;
-      for (const pollfd& p : polled) {
-        if (p.revents != 0) return false;  // a watched descriptor hung up
+      for (std::size_t i = 0; i < polled.size(); ++i) {
+        short events = polled[i].revents;
+        if (askInput && i == 0 && (events & POLLIN) != 0) {
+          firstHadInput = true;
+          polled[0].events = POLLRDHUP;
+          events = static_cast<short>(events & ~POLLIN);
+        }
+        if (events != 0) return false;  // a watched descriptor hung up
       }
     }
     return true;
   }
 
-  void WaitInput(int timeoutMs, std::span<const int> fds, bool inputReady) override {
+  bool WaitInput(int timeoutMs, std::span<const int> fds, bool inputReady) override {
     std::vector<pollfd> polled = Polled(fds, POLLIN);
     // Readiness, a hang-up and a signal all end the wait; the caller looks
     // at what happened.
-    PollUnlessEnding(polled, inputReady || timeoutMs < 0 ? 0 : timeoutMs);
+    const int result = PollLettingEndingsIn(polled.data(), polled.size(),
+                                            inputReady || timeoutMs < 0 ? 0 : timeoutMs);
+    return result != 0 || inputReady;
   }
 };
 

@@ -37,11 +37,19 @@ class Clock {
   // Sleeps for ms milliseconds, or until one of watched (-1: none) hangs up
   // or reports an error; input arriving on them does not end the sleep.
   // False when it was cut short (a hang-up, or an ending signal).
-  virtual bool Sleep(int ms, std::span<const int> watched) = 0;
+  // firstHadInput: whether input arrived on watched[0] meanwhile (the sleep
+  // goes on all the same); the form without it does not ask.
+  virtual bool Sleep(int ms, std::span<const int> watched, bool& firstHadInput) = 0;
+  bool Sleep(int ms, std::span<const int> watched) {
+    bool firstHadInput = false;
+    return Sleep(ms, watched, firstHadInput);
+  }
   // Blocks until one of fds is readable (or hung up) or timeoutMs passes.
   // inputReady: input is waiting already where fds do not show it (a key in
-  // the local keyboard's queue), so the wait ends at once.
-  virtual void WaitInput(int timeoutMs, std::span<const int> fds, bool inputReady) = 0;
+  // the local keyboard's queue), so the wait ends at once. False when the
+  // wait ran out with nothing on fds (nor a signal): a reader need not look
+  // at them; true when it may find input or a hang-up there.
+  virtual bool WaitInput(int timeoutMs, std::span<const int> fds, bool inputReady) = 0;
 };
 
 // The local date of a moment given in seconds since 1970 (UTC): the system

@@ -53,20 +53,24 @@ CalendarDate FakeClock::Today() {
   return date;
 }
 
-bool FakeClock::Sleep(int ms, std::span<const int>) {
+bool FakeClock::Sleep(int ms, std::span<const int>, bool& firstHadInput) {
   Advance(ms);
+  // Test lines are looked at after every wait (what came is fed by events).
+  firstHadInput = true;
   return true;
 }
 
-void FakeClock::WaitInput(int timeoutMs, std::span<const int>, bool inputReady) {
+bool FakeClock::WaitInput(int timeoutMs, std::span<const int>, bool inputReady) {
   // Input already waiting ends the wait at once, as readiness would.
-  if (inputReady) return;
+  if (inputReady) return true;
   const std::int64_t target = elapsedMs_ + (timeoutMs > 0 ? timeoutMs : 0);
   if (!events_.empty() && events_.begin()->first < target) {
     Advance(events_.begin()->first > elapsedMs_ ? events_.begin()->first - elapsedMs_ : 0);
   } else {
     Advance(target - elapsedMs_);
   }
+  // Test lines are looked at after every wait (what came is fed by events).
+  return true;
 }
 
 void FakeClock::Advance(std::int64_t ms) {

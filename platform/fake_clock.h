@@ -21,8 +21,9 @@ class FakeClock : public Clock {
   // Starts at monotonicOrigin, as a machine's count starts at its boot and not
   // at zero, so that a reading taken for an interval shows as one.
   std::int64_t MonotonicMs() override { return monotonicOrigin + elapsedMs_; }
-  bool Sleep(int ms, std::span<const int> watched) override;
-  void WaitInput(int timeoutMs, std::span<const int> fds, bool inputReady) override;
+  bool Sleep(int ms, std::span<const int> watched, bool& firstHadInput) override;
+  using Clock::Sleep;
+  bool WaitInput(int timeoutMs, std::span<const int> fds, bool inputReady) override;
 
   // Moves fake time on by ms, running the events that fall due on the way.
   void Advance(std::int64_t ms);

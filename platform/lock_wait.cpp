@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/ending_mask.h"
 #include "platform/program_end.h"
 
 namespace {
@@ -101,6 +102,8 @@ int WaitForWholeFileLock(int fd, short type, int waitMs, int endingMs,
   if (fcntl(fd, F_SETLK, &lock) == 0) return 0;
   if (!HeldElsewhere(errno) && errno != EINTR) return errno;
 
+  // An ending signal ends the wait: let in while it lasts.
+  const EndingsLetIn endingsLetIn;
   const Ticker ticker;
   long long deadline = MonotonicMs() + waitMs;
   bool ending = false;

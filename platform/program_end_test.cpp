@@ -197,6 +197,28 @@ TEST(SystemClockTest, SleepEndsOnAHangUpButNotOnInput) {
   close(pipeFds[0]);
 }
 
+// The first watched descriptor (the caller's line) also says whether input
+// came during the sleep, which still runs its whole length; a hang-up after
+// the input still cuts it short.
+TEST(SystemClockTest, SleepNotesInputOnTheLineAndSleepsOn) {
+  std::array<int, 2> pipeFds{};
+  ASSERT_EQ(pipe(pipeFds.data()), 0);
+  const std::array<int, 2> watched{pipeFds[0], -1};
+  bool input = true;
+  EXPECT_TRUE(TheClock().Sleep(20, watched, input));
+  EXPECT_FALSE(input);
+  ASSERT_EQ(write(pipeFds[1], "x", 1), 1);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(TheClock().Sleep(150, watched, input));
+  EXPECT_TRUE(input);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+  close(pipeFds[1]);
+  start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(TheClock().Sleep(60000, watched, input));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  close(pipeFds[0]);
+}
+
 TEST(SystemClockTest, InputWaitReturnsAsSoonAsADescriptorIsReadable) {
   std::array<int, 2> pipeFds{};
   ASSERT_EQ(pipe(pipeFds.data()), 0);

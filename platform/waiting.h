@@ -11,14 +11,18 @@
 
 // Blocks until a local key or a byte on lineFd (-1: none) arrives, or
 // timeoutMs passes; returns at once when a local key is queued already.
-void WaitForInput(int timeoutMs, int lineFd);
+// False when it ran out with nothing come (lineFd need not be read).
+bool WaitForInput(int timeoutMs, int lineFd);
 // A pause of ms milliseconds (the presenter repaints first). It ends early
 // when lineFd (-1: none) or the sysop's terminal hangs up, or after a hang-up
 // signal; keys typed meanwhile stay queued. True when it was cut short so.
 bool Pause(int ms, int lineFd);
+// The same; lineInput: whether input arrived on lineFd during it.
+bool Pause(int ms, int lineFd, bool& lineInput);
 
 // A wait point that does not block (the door giving up its time slice): the
-// presenter repaints, and a termination received meanwhile ends the program.
+// presenter repaints, and a termination received meanwhile (pending, while
+// the ending signals are held) ends the session.
 void PassWaitPoint();
 
 // True when a local key code is waiting. Never blocks; takes in the keys the

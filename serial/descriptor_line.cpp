@@ -7,15 +7,33 @@
 DescriptorLine::DescriptorLine() : carrierTest([this] { return CarrierPresent(); }) {}
 
 void DescriptorLine::AttachLine(int inFd, int outFd) {
+  // Both are described before either is changed: standard input and output
+  // are often one open file description.
   input = DescribeLineFd(inFd);
   output = inFd == outFd ? input : DescribeLineFd(outFd);
+  HoldNonBlocking(input);
+  if (inFd == outFd) {
+    output = input;
+  } else {
+    HoldNonBlocking(output);
+  }
   ResetOutputQueue(queue, output);
   receivedStart = 0;
   receivedEnd = 0;
   inputEnded = false;
+  quiet = false;
+}
+
+void DescriptorLine::PutBackFlags() {
+  if (!Attached()) return;
+  if (output.fd != input.fd) ::PutBackFlags(output);
+  ::PutBackFlags(input);
+  if (output.fd == input.fd) output = input;
+  queue.line = output;
 }
 
 void DescriptorLine::DetachLine() {
+  PutBackFlags();
   input = LineFd{};
   output = LineFd{};
   ResetOutputQueue(queue, output);
@@ -61,7 +79,7 @@ std::size_t DescriptorLine::TakeInput(const std::uint8_t* in, std::size_t size, 
 }
 
 bool DescriptorLine::ByteWaiting() {
-  if (receivedStart == receivedEnd) ReadLine();
+  if (receivedStart == receivedEnd && !quiet) ReadLine();
   return receivedStart != receivedEnd;
 }
 
@@ -85,6 +103,10 @@ void DescriptorLine::DropInput() {
     TakeInput(raw.data(), read.count, taken.data());
     dropped += read.count;
   }
+}
+
+bool DescriptorLine::KnownCarrierLost() {
+  return LineGone();
 }
 
 bool DescriptorLine::CarrierPresent() {

@@ -1,7 +1,9 @@
 // DescriptorLine: what the serial device, standard input and output and the
 // telnet socket have in common, each being a line on file descriptors. The
 // output goes through the 2048-byte output queue, the input is read without
-// blocking into a 2048-byte input buffer, and the carrier is lost on a
+// blocking into a 2048-byte input buffer (the descriptors are held
+// non-blocking while the line is attached, their flags put back when it is
+// let go), and the carrier is lost on a
 // hang-up, end of input, a write error, a write end reported gone (an error
 // or a hang-up on it) or SIGHUP. The back ends add how the line is opened and
 // closed, and what else tells its carrier.
@@ -30,11 +32,15 @@ class DescriptorLine : public SerialBackEnd {
   std::uint8_t ReceiveByte() override;
   void DropInput() override;
   bool CarrierPresent() override;
+  bool KnownCarrierLost() override;
   void WritePending() override;
   void FlushOutput() override;
   // Bytes already taken into the input buffer do not show on it: a waiter
   // tests ByteWaiting first, as the door's key wait does.
   int InputFd() const override { return input.fd; }
+  void PutBackFlags() override;
+  void NoteQuiet(bool isQuiet) override { quiet = isQuiet; }
+  bool Quiet() const override { return quiet; }
 
  protected:
   // Starts using the descriptors, with empty buffers and the carrier up.
@@ -65,4 +71,5 @@ class DescriptorLine : public SerialBackEnd {
   std::size_t receivedStart = 0;
   std::size_t receivedEnd = 0;
   bool inputEnded = false;
+  bool quiet = false;  // the last wait found nothing come: no read before the next
 };

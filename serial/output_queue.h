@@ -34,7 +34,7 @@ using CarrierTest = std::function<bool()>;
 // since the pass before (true on a wait's first pass). The guard may end the
 // program from here; it returns false when the wait is to give up, dropping
 // what is queued (the guard's own ending text to a line that takes nothing).
-using LineWaitGuard = bool (*)(bool lineTook);
+using LineWaitGuard = std::function<bool(bool lineTook)>;
 // Registers the guard (nullptr: none); one for every queue.
 void SetLineWaitGuard(LineWaitGuard guard);
 

@@ -27,7 +27,12 @@ class SerialBackEnd {
   // holds now up to a bound (a flood that goes on is dropped call by call,
   // never read without end).
   virtual void DropInput() = 0;
+  // Asks the line whether its carrier is up (a system call or two).
   virtual bool CarrierPresent() = 0;
+  // What is known of the carrier without asking the line: true once a read
+  // found the line's end, a write failed or a hang-up was signalled. The
+  // output primitives test this on every send; the waits learn the rest.
+  virtual bool KnownCarrierLost() { return !CarrierPresent(); }
   // Writes what the line takes now of the queued output, without waiting
   // (called at every wait point).
   virtual void WritePending() = 0;
@@ -36,6 +41,15 @@ class SerialBackEnd {
   virtual void Close() = 0;
   // The descriptor input arrives on, for input waits; -1 when none.
   virtual int InputFd() const = 0;
+  // What the last wait found on the line: nothing come (quiet: true), so
+  // that ByteWaiting need not read the line before the next wait says
+  // otherwise; false for a fresh look. A line that cannot tell ignores it.
+  virtual void NoteQuiet(bool quiet) { (void)quiet; }
+  virtual bool Quiet() const { return false; }
+  // Puts the descriptors' file status flags back as the BBS handed them over
+  // (the line stays usable, with a system call more a write). Close does it
+  // too; a line kept open at exit (XFOSSIL) needs it on its own.
+  virtual void PutBackFlags() {}
   // What the line is, for the sysop's start-up screen and the door log.
   virtual std::string Identity() const = 0;
 };

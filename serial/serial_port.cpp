@@ -39,6 +39,19 @@ bool CarrierPresent() {
   return activeLine != nullptr && activeLine->CarrierPresent();
 }
 
+bool KnownCarrierLost() {
+  return activeLine == nullptr || activeLine->KnownCarrierLost();
+}
+void NoteLineQuiet(bool quiet) {
+  if (activeLine != nullptr) activeLine->NoteQuiet(quiet);
+}
+bool LineQuiet() {
+  return activeLine != nullptr && activeLine->Quiet();
+}
+void PutBackLineFlags() {
+  if (activeLine != nullptr) activeLine->PutBackFlags();
+}
+
 void WritePendingOutput() {
   if (activeLine != nullptr) activeLine->WritePending();
 }

@@ -37,7 +37,14 @@ void SendByte(std::uint8_t byte);
 bool ByteWaiting();
 std::uint8_t ReceiveByte();
 void DropInput();
+// Asks the line (a system call or two); KnownCarrierLost asks nothing.
 bool CarrierPresent();
+bool KnownCarrierLost();
+// What the last wait found on the line (see SerialBackEnd::NoteQuiet).
+void NoteLineQuiet(bool quiet);
+bool LineQuiet();
+// The line's descriptors as the BBS handed them over (see SerialBackEnd).
+void PutBackLineFlags();
 void WritePendingOutput();
 void FlushOutput();
 void ClosePort();

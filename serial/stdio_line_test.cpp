@@ -220,20 +220,40 @@ TEST_F(StdioOnPipes, AGoneReaderOfTheOutputIsCarrierLossAtOnce) {
   EXPECT_FALSE(line.CarrierPresent());
 }
 
-TEST_F(StdioOnPipes, TheDescriptorsStayBlockingForTheBbs) {
-  // The door shares these descriptors with the BBS: it must not leave them
-  // non-blocking behind it.
-  StdioLine line(toDoor.readEnd, fromDoor.writeEnd);
-  ASSERT_TRUE(line.Open(1));
-  Send(line, "abc");
-  line.WritePending();
-  line.ByteWaiting();
-  line.CarrierPresent();
-  EXPECT_EQ(fcntl(toDoor.readEnd, F_GETFL) & O_NONBLOCK, 0);
-  EXPECT_EQ(fcntl(fromDoor.writeEnd, F_GETFL) & O_NONBLOCK, 0);
-  line.Close();
-  EXPECT_GE(fcntl(toDoor.readEnd, F_GETFD), 0);  // and left open
-  EXPECT_GE(fcntl(fromDoor.writeEnd, F_GETFD), 0);
+TEST_F(StdioOnPipes, TheDescriptorsGoBackToTheBbsWithTheFlagsItGaveThem) {
+  // The door shares these descriptors' flags with the BBS: it holds them
+  // non-blocking while the line is in use (so that a read or a write is one
+  // system call) and puts back what it found when it lets the line go, by
+  // Close or, for a line kept open at exit, by PutBackFlags.
+  const int writeEndFlags = fcntl(fromDoor.writeEnd, F_GETFL);
+  fcntl(fromDoor.writeEnd, F_SETFL, writeEndFlags | O_NONBLOCK);  // found non-blocking
+  for (const bool close : {true, false}) {
+    SCOPED_TRACE(close ? "closed" : "flags put back");
+    StdioLine line(toDoor.readEnd, fromDoor.writeEnd);
+    ASSERT_TRUE(line.Open(1));
+    EXPECT_NE(fcntl(toDoor.readEnd, F_GETFL) & O_NONBLOCK, 0);
+    Send(line, "abc");
+    line.WritePending();
+    EXPECT_FALSE(line.ByteWaiting());  // an empty read does not wait
+    EXPECT_TRUE(line.CarrierPresent());
+    if (close) {
+      line.Close();
+    } else {
+      line.PutBackFlags();
+    }
+    EXPECT_EQ(fcntl(toDoor.readEnd, F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_NE(fcntl(fromDoor.writeEnd, F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_GE(fcntl(toDoor.readEnd, F_GETFD), 0);  // and left open
+    EXPECT_GE(fcntl(fromDoor.writeEnd, F_GETFD), 0);
+    // Still a line after its flags went back: nothing waits for ever.
+    if (!close) {
+      Send(line, "def");
+      line.FlushOutput();
+      EXPECT_FALSE(line.ByteWaiting());
+    }
+  }
+  char out[16] = {};
+  EXPECT_EQ(read(fromDoor.readEnd, out, sizeof out), 9);
 }
 
 TEST(StdioLine, IdentitySaysWhichLineItIs) {

@@ -10,7 +10,7 @@
 // group, and no other module writes it. Start-up owns the whole record and
 // every member that stays as it composed it; a member that changes while the
 // session runs (the colours asked of the local console, the status clock,
-// the sysop's minutes, the held key, ...) is its owner's, and others ask the
+// the sysop's minutes, the side of the last key, ...) is its owner's, and others ask the
 // owner through its own functions. Writes go through WritableSession(), reads
 // through Session(), so every use of WritableSession() is a write: of the
 // member it names, or of the whole record. make layers (tools/check-layers)
@@ -91,11 +91,10 @@ struct DoorSession {
   bool chatActive = false;
 
   // owner: door/terminal/key_input
-  // The key held back after a lone ESC (0: none); whether the last key came
-  // from the caller (or the local keyboard); passes of the key-poll loop.
-  std::uint8_t heldKey = 0;
+  // Whether the last key came from the caller (or the local keyboard). The
+  // key loop's own state (keys held and queued) is its value, not the
+  // session's.
   bool lastKeyRemote = false;
-  std::int16_t pollCount = 0;
 
   friend bool operator==(const DoorSession&, const DoorSession&) = default;
 };

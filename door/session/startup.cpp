@@ -7,6 +7,7 @@
 // members; the running ones it leaves to their owners.
 #include "door/session/startup.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "door/session/drop_file_caller.h"
 #include "door/session/drop_files.h"
 #include "door/session/text_drop_files.h"
+#include "door/terminal/carrier.h"
 #include "door/terminal/charset_probe.h"
 #include "door/terminal/door_sink.h"
 #include "door/terminal/guards.h"
@@ -27,14 +29,15 @@
 #include "door/terminal/local_cursor.h"
 #include "door/terminal/multitasker.h"
 #include "door/terminal/output.h"
-#include "door/terminal/wait_sink.h"
 #include "platform/clock.h"
 #include "platform/colours.h"
+#include "platform/ending_mask.h"
 #include "platform/inherited_descriptors.h"
 #include "platform/local_console.h"
 #include "platform/local_keyboard.h"
 #include "platform/local_presenter.h"
 #include "platform/program_end.h"
+#include "platform/waiting.h"
 #include "serial/output_queue.h"
 #include "serial/serial_port.h"
 
@@ -93,6 +96,30 @@ void EndWithoutLocalKeyboard() {
   EndSession(EndReason::noTerminal);
 }
 
+// The caller's terminal's answer to the charset probe, read through the key
+// loop's decoder, which picks the cursor report out of the caller's bytes
+// and keeps the keys typed meanwhile queued in order for the menu; nothing
+// when none came by deadlineMs (the clock's monotonic count). A hang-up or
+// a termination ends the session here, as at every wait.
+std::optional<CursorReport> AwaitProbeAnswer(std::int64_t deadlineMs) {
+  for (;;) {
+    int row = 0;
+    int column = 0;
+    if (TakeCursorReport(row, column)) return CursorReport{row, column};
+    const std::int64_t left = deadlineMs - TheClock().MonotonicMs();
+    if (left <= 0) return std::nullopt;
+    EndIfTerminationRequested();
+    CheckCarrier(Session());
+    // The sysop's keys stay queued for the menu; the wait for the line then
+    // sleeps in short steps rather than returning at once.
+    if (LocalKeyPressed()) {
+      DoorPause(static_cast<int>(left < 10 ? left : 10));
+    } else {
+      WaitForKeyOrTimeout(static_cast<int>(left));
+    }
+  }
+}
+
 // The caller's charset. CHARSET AUTO on a remote line whose caller the drop
 // file marks as ANSI or more: before the first screen the caller's terminal
 // is asked how it reads a two-byte UTF-8 letter (door/terminal/charset_probe)
@@ -107,9 +134,11 @@ std::string ChooseCharset(const DoorConfiguration& configuration, DoorSink& out)
   }
   if (configuration.charset != LineCharset::automatic) return "";
   if (Session().localMode || Session().graphicsLevel < 3) return "CP437 (not asked)";
+  WantCursorReports(true);
   out.Send(ProbeRequest());
   const std::optional<CursorReport> report =
-      ReadProbeReply(TheClock().MonotonicMs() + probeReplyMs);
+      AwaitProbeAnswer(TheClock().MonotonicMs() + probeReplyMs);
+  WantCursorReports(false);
   out.Send(ProbeErasure());
   const LineEncoding chosen = EncodingOfReport(report);
   out.SetEncoding(chosen);
@@ -146,8 +175,10 @@ void KeepSelectedLineForTests(bool keep) {
 
 void StartDoor(std::string_view programName, std::string_view configName,
                const CommandLine& commandLine, std::uint8_t multitasker, DoorSink& out) {
-  // The waits from here on draw their endings and the sysop's keys on it.
-  SetWaitSink(&out);
+  // An ending signal is let in by the waits alone from here on.
+  HoldEndingSignals();
+  // The key loop starts with nothing held and no bound.
+  ResetKeyInput();
   // A fresh session: the record's defaults, the game's name, the local
   // screen's mode and the environment as found.
   DoorSession fresh;
@@ -196,7 +227,7 @@ void StartDoor(std::string_view programName, std::string_view configName,
     } else {
       driverInfo = SelectCallerLine(callerLine, configuration, Session().commPort, caller);
     }
-    OpenLine();
+    OpenLine(out);
     if (!portOpenOk) PortFailure();
   }
   const std::string charset = ChooseCharset(configuration, out);
@@ -243,9 +274,10 @@ void StartWithoutCaller(const DoorConfiguration& configuration) {
   WritableSession() = session;
 }
 
-void OpenLine() {
-  // A line that does not drain is waited for with the session's guards on.
-  SetLineWaitGuard(GuardLineWait);
+void OpenLine(DoorSink& out) {
+  // A line that does not drain is waited for with the session's guards on,
+  // their endings drawn on the door's sink.
+  SetLineWaitGuard([&out](bool lineTook) { return GuardLineWait(out, lineTook); });
   const DoorSession& session = Session();
   OpenPort(session.commPort);
   SetLineSpeed(session.lockedBaud != 0 ? session.lockedBaud : session.callerBaud);
@@ -253,6 +285,9 @@ void OpenLine() {
 }
 
 int FinishSession(const SessionEnd& end) {
+  // An ending signal received after the last wait is let in, so that the
+  // shutdown's own waits are bounded as after any termination.
+  LetPendingEndingsIn();
   LogEvent(SessionEndLine(end));
   // A step that itself ends the session (its farewell's line found hung up)
   // stops that step alone: the first end stands, and the rest still run.
@@ -270,6 +305,15 @@ int FinishSession(const SessionEnd& end) {
 void ReleaseLineAndScreen() {
   const DoorSession& session = Session();
   if (!session.localMode) {
+    // The line's descriptors go back to the BBS with the flags it gave them,
+    // also when the port itself is kept open, and also when the flush ends
+    // the session on a line found gone.
+    struct FlagsPutBack {
+      FlagsPutBack() = default;
+      FlagsPutBack(const FlagsPutBack&) = delete;
+      FlagsPutBack& operator=(const FlagsPutBack&) = delete;
+      ~FlagsPutBack() { PutBackLineFlags(); }
+    } flagsPutBack;
     if (session.portConfigured) FlushOutput();
     // A port that never opened is left alone.
     if (!keepPortOnExit && portOpenOk) ClosePort();

@@ -16,10 +16,12 @@
 // configuration file; commandLine: as the program's entry read it;
 // multitasker: the environment code found before the game's first statement;
 // out: the door's sink, made by the program's entry: start-up sets its
-// encoding for the caller's line, and the waits draw on it from here on.
+// encoding for the caller's line, and binds it to the wait for a line that
+// does not drain; the key loop is handed it by whoever reads a key.
 void StartDoor(std::string_view programName, std::string_view configName,
                const CommandLine& commandLine, std::uint8_t multitasker, DoorSink& out);
-void OpenLine();
+// Opens the caller's line; a wait for it to drain draws its endings on out.
+void OpenLine(DoorSink& out);
 // The shutdown of a session that ended with end, in its order: the door
 // log's end line, the output still queued sent (within the ending's bound),
 // the line closed (kept with XFOSSIL), the local screen's mode and cursor

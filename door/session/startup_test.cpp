@@ -18,6 +18,7 @@
 #include "door/session/startup_test_state.h"
 #include "door/terminal/charset_probe.h"
 #include "door/terminal/local_cursor.h"
+#include "platform/ending_mask.h"
 #include "platform/local_presenter.h"
 #include "platform/waiting.h"
 #include "serial/serial_device.h"
@@ -132,8 +133,6 @@ TEST_F(StartupTest, StartUpDefaultsAreSetBeforeTheConfiguration) {
     s.configuration.statusBack = 2;
     s.configuration.ripLocally = true;
     s.commPort = 3;
-    s.heldKey = 'x';
-    s.pollCount = 50;
     s.helpLineShown = true;
     s.chatActive = true;
     s.statusRedraw = false;
@@ -147,8 +146,6 @@ TEST_F(StartupTest, StartUpDefaultsAreSetBeforeTheConfiguration) {
   EXPECT_FALSE(Session().configuration.ripLocally);
   EXPECT_EQ(Session().graphicsLevel, 3);  // /R was not given this time
   EXPECT_EQ(Session().commPort, 0);
-  EXPECT_EQ(Session().heldKey, 0);
-  EXPECT_EQ(Session().pollCount, 0);
   EXPECT_FALSE(Session().helpLineShown);
   EXPECT_FALSE(Session().chatActive);
   EXPECT_TRUE(Session().statusRedraw);
@@ -510,6 +507,22 @@ TEST_F(StartupTest, CharsetAutoAsksTheCallersTerminal) {
        "n",
        probeReplyMs,
        probeReplyMs + 10},
+      {"a garbled answer and an overlong one before the right one",
+       {{100, esc + "[1;2Q"},
+        {150, esc + "[1;" + std::string(20, '9') + "R"},
+        {200, esc + "[1;2R"}},
+       LineEncoding::utf8,
+       "charset UTF-8 (probed)",
+       "",
+       200,
+       200},
+      {"an arrow key before the answer",
+       {{50, esc + "[A"}, {100, esc + "[1;3R"}},
+       LineEncoding::cp437,
+       "charset CP437 (probed)",
+       std::string(1, static_cast<char>(keyCode::up)),
+       100,
+       100},
       {"an answer for another row",
        {{100, esc + "[5;2R"}},
        LineEncoding::cp437,
@@ -542,7 +555,7 @@ TEST_F(StartupTest, CharsetAutoAsksTheCallersTerminal) {
               std::string::npos)
         << dir.Read("fen.log");
     std::string keys;
-    while (KeyWaiting()) keys += static_cast<char>(ReadKey());
+    while (KeyWaiting()) keys += static_cast<char>(ReadKey(out));
     EXPECT_EQ(keys, c.keys);
   }
 }
@@ -603,7 +616,14 @@ TEST_F(StartupTest, TheProbesWaitEndsAtAHangUpOrATermination) {
     std::string reason;
   } cases[] = {
       {"a hang-up", [](LoopbackLine& l) { l.DropCarrier(); }, "carrier lost"},
-      {"SIGTERM", [](LoopbackLine&) { raise(SIGTERM); }, "terminated by signal 15"},
+      // Start-up holds the ending signals; a real wait's mask lets one in at
+      // once, which the fake clock's wait does not, so the event does it.
+      {"SIGTERM",
+       [](LoopbackLine&) {
+         raise(SIGTERM);
+         LetPendingEndingsIn();
+       },
+       "terminated by signal 15"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

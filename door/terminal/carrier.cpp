@@ -14,7 +14,11 @@ void HandleCarrierLoss() {
   EndSession(EndReason::carrierLost);
 }
 
-void CheckCarrier() {
+void CheckCarrier(const DoorSession& session) {
   // A descriptor line counts SIGHUP as its carrier lost too.
-  if (Session().localMode ? HangupSignalled() : !CarrierPresent()) HandleCarrierLoss();
+  if (session.localMode ? HangupSignalled() : !CarrierPresent()) HandleCarrierLoss();
+}
+
+void CheckKnownCarrier(const DoorSession& session) {
+  if (session.localMode ? HangupSignalled() : KnownCarrierLost()) HandleCarrierLoss();
 }

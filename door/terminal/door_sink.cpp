@@ -11,7 +11,9 @@
 
 void DoorSink::Send(std::string_view bytes) {
   if (Session().localMode) return;
-  if (!CarrierPresent()) HandleCarrierLoss();
+  // What is known already, without asking the line: a read that found its
+  // end, a write it refused, a hang-up. The waits and the writes learn it.
+  if (KnownCarrierLost()) HandleCarrierLoss();
   for (char c : bytes) {
     const auto byte = static_cast<std::uint8_t>(c);
     if (encoding == LineEncoding::utf8 && byte >= 0x80) {

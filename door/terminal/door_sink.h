@@ -23,7 +23,8 @@ class DoorSink final : public OutputSink {
   void SetEncoding(LineEncoding lineEncoding) { encoding = lineEncoding; }
   LineEncoding Encoding() const { return encoding; }
 
-  // Tests the carrier first: a caller who is gone ends the session here.
+  // A caller known to be gone (found by a wait, a read or a write, not asked
+  // here) ends the session here.
   void Send(std::string_view bytes) override;
 
   void DrawText(std::string_view text) override;

@@ -9,7 +9,6 @@
 #include "door/terminal/multitasker.h"
 #include "door/terminal/output.h"
 #include "door/terminal/status_row.h"
-#include "door/terminal/wait_sink.h"
 #include "platform/centred_column.h"
 #include "platform/clamped.h"
 #include "platform/clock.h"
@@ -22,27 +21,25 @@ namespace {
 
 constexpr int clockColumn = 74;
 
-std::int64_t MsSinceEntry() {
-  return TheClock().MonotonicMs() - Session().entryMs;
+std::int64_t MsSinceEntry(const DoorSession& session) {
+  return TheClock().MonotonicMs() - session.entryMs;
 }
 
-std::string CentreText() {
-  return Session().programName.Str() + " - Node " + std::to_string(Session().nodeNumber);
+std::string CentreText(const DoorSession& session) {
+  return session.programName.Str() + " - Node " + std::to_string(session.nodeNumber);
 }
 
-void DrawNamesAndCentre() {
-  const DoorSession& session = Session();
+void DrawNamesAndCentre(const DoorSession& session) {
   const int row = session.screenRows;
   ConsoleGotoXY(1, row);
   ConsoleClearToEndOfLine();
   WriteStatusText(session.callerFirstName.Str() + " " + session.callerLastName.Str());
-  const std::string centre = CentreText();
+  const std::string centre = CentreText(session);
   ConsoleGotoXY(CentredColumn(static_cast<int>(centre.size()), OddWidth::leanRight), row);
   WriteStatusText(centre);
 }
 
-void DrawClock(std::int32_t remainingSeconds, int shown) {
-  const int row = Session().screenRows;
+void DrawClock(int row, std::int32_t remainingSeconds, int shown) {
   ConsoleGotoXY(clockColumn, row);
   ConsoleClearToEndOfLine();
   ConsoleGotoXY(clockColumn, row);
@@ -55,7 +52,11 @@ void DrawClock(std::int32_t remainingSeconds, int shown) {
 }  // namespace
 
 ElapsedParts ElapsedTime() {
-  std::int64_t d = MsSinceEntry() / 1000;
+  return ElapsedTime(Session());
+}
+
+ElapsedParts ElapsedTime(const DoorSession& session) {
+  std::int64_t d = MsSinceEntry(session) / 1000;
   ElapsedParts parts;
   parts.hours = ClampedTo<std::int16_t>(d / 3600);
   d %= 3600;
@@ -64,8 +65,8 @@ ElapsedParts ElapsedTime() {
   return parts;
 }
 
-int MsToNextSecond() {
-  return 1000 - static_cast<int>(MsSinceEntry() % 1000);
+int MsToNextSecond(const DoorSession& session) {
+  return 1000 - static_cast<int>(MsSinceEntry(session) % 1000);
 }
 
 std::int16_t MinutesUsed() {
@@ -74,30 +75,33 @@ std::int16_t MinutesUsed() {
 }
 
 std::int16_t MinutesRemaining() {
+  return MinutesRemaining(Session());
+}
+
+std::int16_t MinutesRemaining(const DoorSession& session) {
   // Local sessions give up the processor on every call.
-  if (Session().localMode) GiveTimeSlice();
-  const ElapsedParts e = ElapsedTime();
-  const std::int32_t remaining = static_cast<std::int32_t>(Session().minutesLeft) -
-                                 (e.hours * 60 + e.minutes) + Session().timeAdjust;
+  if (session.localMode) GiveTimeSlice();
+  const ElapsedParts e = ElapsedTime(session);
+  const std::int32_t remaining = static_cast<std::int32_t>(session.minutesLeft) -
+                                 (e.hours * 60 + e.minutes) + session.timeAdjust;
   // Clamped, so that the most minutes a drop file can give plus the sysop's
   // extra minutes stay the most, not a negative count that ends the session.
   return ClampedTo<std::int16_t>(remaining);
 }
 
-void RefreshStatusLine(OutputSink& out) {
-  const DoorSession& s = Session();
+void RefreshStatusLine(OutputSink& out, const DoorSession& s) {
   const StatusRowSave saved = EnterStatusRow();
 
   // full redraw due?
   if (s.statusRedraw) {
-    DrawNamesAndCentre();
+    DrawNamesAndCentre(s);
     WritableSession().statusRedraw = false;
     WritableSession().statusSecondsShown.reset();
   }
 
-  const ElapsedParts e = ElapsedTime();
+  const ElapsedParts e = ElapsedTime(s);
   // time used up?
-  if (MinutesRemaining() < 1) {
+  if (MinutesRemaining(s) < 1) {
     // The line break goes to the game's window, as the caller's does, so the
     // status row is not scrolled into the game's text.
     LeaveStatusRow(saved);
@@ -112,7 +116,7 @@ void RefreshStatusLine(OutputSink& out) {
                                  (e.hours * 3600 + e.minutes * 60 + e.seconds);
   const auto shown = static_cast<std::int16_t>(remaining % 60);
   if (shown != s.statusSecondsShown) {
-    DrawClock(remaining, shown);
+    DrawClock(s.screenRows, remaining, shown);
     WritableSession().statusSecondsShown = shown;
   }
 
@@ -129,8 +133,8 @@ void RedrawStatusClock() {
   WritableSession().statusSecondsShown.reset();
 }
 
-void CheckIdle(OutputSink& out, std::int16_t waitStart) {
-  const std::int16_t now = MinutesRemaining();
+void CheckIdle(OutputSink& out, const DoorSession& session, std::int16_t waitStart) {
+  const std::int16_t now = MinutesRemaining(session);
   // Unsigned, so that remaining time that went up during the wait ends the
   // session too.
   if (static_cast<std::uint16_t>(waitStart - now) < idleMinutes) return;
@@ -139,11 +143,11 @@ void CheckIdle(OutputSink& out, std::int16_t waitStart) {
   SetColours(out, colour::lightRed, colour::black);
   WriteLine(out, "*** Idle key input time limit exceeded! ***");
   WriteLine(out, "***         Terminating Session         ***");
-  if (!Session().localMode) DoorPause(2000);
+  if (!session.localMode) DoorPause(2000);
   EndSession(EndReason::idleTimeOut);
 }
 
-bool GuardLineWait(bool lineTook) {
+bool GuardLineWait(OutputSink& out, bool lineTook) {
   // Minutes remaining when the line last took output: the start of the idle
   // reckoning, as a key wait's start is.
   static std::int16_t stuckSince = 0;
@@ -158,10 +162,11 @@ bool GuardLineWait(bool lineTook) {
     Guarding(const Guarding&) = delete;
     Guarding& operator=(const Guarding&) = delete;
   } inGuard;
-  if (lineTook) stuckSince = MinutesRemaining();
+  const DoorSession& session = Session();
+  if (lineTook) stuckSince = MinutesRemaining(session);
   // A wait point: the sysop's screen repaints, a termination ends here.
   PassWaitPoint();
-  RefreshStatusLine(WaitSink());
-  CheckIdle(WaitSink(), stuckSince);
+  RefreshStatusLine(out, session);
+  CheckIdle(out, session, stuckSince);
   return true;
 }

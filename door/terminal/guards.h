@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "door/record/door_session.h"
 #include "door/terminal/carrier.h"
 #include "door/terminal/output_sink.h"
 
@@ -24,25 +25,29 @@ struct ElapsedParts {
 constexpr int idleMinutes = 3;
 
 // The time since entry in whole hours, minutes and seconds (a second not
-// yet full does not count).
+// yet full does not count). The forms with a session reckon from the one
+// handed to them; those without, for the game, from the door's (Session()).
 ElapsedParts ElapsedTime();
+ElapsedParts ElapsedTime(const DoorSession& session);
 // Milliseconds until the next whole second since entry, 1 to 1000: where the
 // status clock next changes and the minutes can next go up.
-int MsToNextSecond();
+int MsToNextSecond(const DoorSession& session);
 std::int16_t MinutesUsed();
 std::int16_t MinutesRemaining();
+std::int16_t MinutesRemaining(const DoorSession& session);
 // Draws what is due of the status line (the whole line, or the clock when
 // its second changed) and ends the session when the time is used up. The
-// status line is the local console's own; out takes the line break of the
-// time's-up ending and the idle notice, which end the caller's screen. The
+// status line is the local console's own, drawn from session (the caller's
+// names, the door's name and node, the minutes); out takes the line break of
+// the time's-up ending and the idle notice, which end the caller's screen. The
 // status line's state in the session (statusRedraw, statusSecondsShown) is
 // this module's; others ask for a redraw with the two functions below.
-void RefreshStatusLine(OutputSink& out);
+void RefreshStatusLine(OutputSink& out, const DoorSession& session);
 // The next refresh draws the whole status line (the sysop's help line is
 // taken off its row) or the clock (something was drawn over its place).
 void RedrawStatusLine();
 void RedrawStatusClock();
-void CheckIdle(OutputSink& out, std::int16_t waitStart);
+void CheckIdle(OutputSink& out, const DoorSession& session, std::int16_t waitStart);
 
 // The guards of a wait for a line that does not drain (registered with the
 // line's output queue at start-up): a caller who takes no output is a caller
@@ -52,5 +57,6 @@ void CheckIdle(OutputSink& out, std::int16_t waitStart);
 // lineTook: the line took output since the pass before. Returns false, so
 // that the wait gives up, for an ending's own text (the time's-up line
 // break, an idle or eject farewell) on a pass in which the line took nothing.
-// Its endings draw on the wait's sink (wait_sink.h).
-bool GuardLineWait(bool lineTook);
+// Its endings draw on out, the door's sink, which start-up binds when it
+// registers the guard.
+bool GuardLineWait(OutputSink& out, bool lineTook);

@@ -63,7 +63,7 @@ TEST_F(GuardsTest, StatusLineTextColumnsAndColours) {
   line.TakeSent();
   localConsole.cursorVisible = false;
 
-  RefreshStatusLine(out);
+  RefreshStatusLine(out, Session());
 
   EXPECT_EQ(RowPart(25, 1, 8), "JOHN DOE");
   EXPECT_EQ(RowPart(25, 30, 21), "The Fen v1.0 - Node 1");
@@ -93,7 +93,7 @@ TEST_F(GuardsTest, StatusClockCountsDownAndTheSessionEndsBeforeZero) {
   std::size_t next = 0;
   for (int second = 0; second < 1800; ++second) {
     if (second > 0) clock.Advance(1000);
-    RefreshStatusLine(out);
+    RefreshStatusLine(out, Session());
     if (next < std::size(expected) && expected[next].second == second) {
       const std::string text = expected[next].clock;
       EXPECT_EQ(RowPart(25, 74, 7), text + std::string(7 - text.size(), ' ')) << second;
@@ -103,7 +103,7 @@ TEST_F(GuardsTest, StatusClockCountsDownAndTheSessionEndsBeforeZero) {
   EXPECT_EQ(next, std::size(expected));
   line.TakeSent();
   clock.Advance(1000);
-  EXPECT_EQ(EndLineOf([this] { RefreshStatusLine(out); }),
+  EXPECT_EQ(EndLineOf([this] { RefreshStatusLine(out, Session()); }),
             "session end: time used up (exit code 0)");
   EXPECT_EQ(line.sent, "\r\n");
   EXPECT_EQ(RowPart(25, 74, 4), "0:01") << "0:00 is never shown";
@@ -117,7 +117,7 @@ TEST_F(GuardsTest, LongClockNeverScrollsTheLocalScreen) {
   });
   MoveCursor(out, 1, 24);
   WriteText(out, "bottom row of the game");
-  RefreshStatusLine(out);
+  RefreshStatusLine(out, Session());
   EXPECT_EQ(RowPart(24, 1, 22), "bottom row of the game");
   EXPECT_EQ(RowPart(25, 1, 8), "JOHN DOE");
   EXPECT_EQ(RowPart(25, 74, 6), "1004:0");
@@ -125,11 +125,11 @@ TEST_F(GuardsTest, LongClockNeverScrollsTheLocalScreen) {
 
 TEST_F(GuardsTest, LocalScreenOffKeepsTheCursorHidden) {
   ChangeSession([&](DoorSession& s) { s.configuration.localScreenOff = true; });
-  RefreshStatusLine(out);
+  RefreshStatusLine(out, Session());
   EXPECT_FALSE(localConsole.cursorVisible);
   EXPECT_EQ(RowPart(25, 1, 8), "JOHN DOE") << "the status line is drawn all the same";
   clock.Advance(1000);
-  RefreshStatusLine(out);
+  RefreshStatusLine(out, Session());
   EXPECT_FALSE(localConsole.cursorVisible);
 }
 
@@ -137,7 +137,7 @@ TEST_F(GuardsTest, SixTimesFiveMinutesLessEndsAtTheNextRefresh) {
   std::string keys;
   for (int i = 0; i < 6; ++i) keys += FunctionKey(8);
   LocalKeyboardFeed(keys);
-  EXPECT_EQ(EndLineOf([] { ReadKey(); }), "session end: time used up (exit code 0)");
+  EXPECT_EQ(EndLineOf([this] { ReadKey(out); }), "session end: time used up (exit code 0)");
   EXPECT_EQ(Session().timeAdjust, -30);
   EXPECT_EQ(line.sent, "\r\n");
   EXPECT_LE(clock.Elapsed(), 1000);
@@ -145,16 +145,16 @@ TEST_F(GuardsTest, SixTimesFiveMinutesLessEndsAtTheNextRefresh) {
 
 TEST_F(GuardsTest, ThreeTimesMoreAndOnceLessShowsTenMoreMinutes) {
   LocalKeyboardFeed(FunctionKey(7) + FunctionKey(7) + FunctionKey(7) + FunctionKey(8) + "x");
-  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(ReadKey(out), 'x');
   EXPECT_EQ(Session().timeAdjust, 10);
   clock.Advance(1000);
-  RefreshStatusLine(out);
+  RefreshStatusLine(out, Session());
   EXPECT_EQ(RowPart(25, 74, 5), "39:59");
 }
 
 TEST_F(GuardsTest, StatusClockRunsWhileTheGameWaits) {
   clock.At(5500, [] { LocalKeyboardFeed("x"); });
-  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(ReadKey(out), 'x');
   EXPECT_EQ(RowPart(25, 74, 5), "29:55");
 }
 
@@ -175,7 +175,7 @@ TEST_F(GuardsTest, IdleCallerIsCutOffAfterTwoToThreeMinutes) {
     ChangeSession([&](DoorSession& s) { s.localMode = c.local; });
     clock.Advance(c.startMs);
     const auto start = clock.Elapsed();
-    EXPECT_EQ(EndLineOf([] { ReadKey(); }), "session end: idle time-out (exit code 0)");
+    EXPECT_EQ(EndLineOf([this] { ReadKey(out); }), "session end: idle time-out (exit code 0)");
     EXPECT_EQ(clock.Elapsed() - start, c.waitMs + (c.local ? 0 : 2000));
     EXPECT_EQ(RowPart(1, 1, 43), "*** Idle key input time limit exceeded! ***");
     EXPECT_EQ(RowPart(2, 1, 43), "***         Terminating Session         ***");
@@ -190,9 +190,9 @@ TEST_F(GuardsTest, IdleCallerIsCutOffAfterTwoToThreeMinutes) {
 
 TEST_F(GuardsTest, KeyBeforeTheIdleLimitKeepsTheSession) {
   clock.At(170'000, [] { LocalKeyboardFeed("x"); });
-  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(ReadKey(out), 'x');
   clock.At(295'000, [] { LocalKeyboardFeed("y"); });
-  EXPECT_EQ(ReadKey(), 'y') << "each key wait has its own idle limit";
+  EXPECT_EQ(ReadKey(out), 'y') << "each key wait has its own idle limit";
 }
 
 // The wall clock set forward or back (NTP, daylight saving, the sysop)
@@ -216,7 +216,7 @@ TEST_F(GuardsTest, WallClockStepsNeitherEndNorStretchAWait) {
     clock.At(5000, [this, &c] { clock.SetTimeOfDay(c.steppedTo); });
     std::string clockAfterStep;
     clock.At(10'500, [&] { clockAfterStep = RowPart(25, 74, 5); });
-    EXPECT_EQ(EndLineOf([] { ReadKey(); }), "session end: idle time-out (exit code 0)");
+    EXPECT_EQ(EndLineOf([this] { ReadKey(out); }), "session end: idle time-out (exit code 0)");
     EXPECT_EQ(clock.Elapsed(), 180'000 + 2000);
     EXPECT_EQ(clockAfterStep, "29:50");
 
@@ -224,7 +224,7 @@ TEST_F(GuardsTest, WallClockStepsNeitherEndNorStretchAWait) {
     Restart();
     ChangeSession([&](DoorSession& s) { s.minutesLeft = 1; });
     clock.At(5000, [this, &c] { clock.SetTimeOfDay(c.steppedTo); });
-    EXPECT_EQ(EndLineOf([] { ReadKey(); }), "session end: time used up (exit code 0)");
+    EXPECT_EQ(EndLineOf([this] { ReadKey(out); }), "session end: time used up (exit code 0)");
     EXPECT_EQ(clock.Elapsed(), 60'000);
   }
 }
@@ -253,7 +253,7 @@ TEST_F(GuardsTest, CarrierLostWhileWaitingForAKey) {
     Restart();
     LocalKeyboardFeed(c.keys);
     clock.At(3000, [this] { line.DropCarrier(); });
-    EXPECT_EQ(EndLineOf([] { ReadKey(); }), "session end: carrier lost (exit code 0)");
+    EXPECT_EQ(EndLineOf([this] { ReadKey(out); }), "session end: carrier lost (exit code 0)");
     EXPECT_EQ(clock.Elapsed(), 3000);
     EXPECT_EQ(RowPart(2, 1, 34), "Carrier Dropped, returning to BBS.");
     EXPECT_EQ(line.sent, "");
@@ -266,7 +266,7 @@ TEST_F(GuardsTest, LocalTerminalHangUpCountsAsCarrierLoss) {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   clock.At(2000, [] { std::raise(SIGHUP); });
-  EXPECT_EQ(ExitCodeOf([] { ReadKey(); }), 0);
+  EXPECT_EQ(ExitCodeOf([this] { ReadKey(out); }), 0);
   std::signal(SIGHUP, SIG_DFL);
   EXPECT_EQ(RowPart(2, 1, 34), "Carrier Dropped, returning to BBS.");
   EXPECT_EQ(clock.Elapsed(), 2000);
@@ -287,40 +287,41 @@ TEST_F(GuardsTest, LocalTerminalHangUpEndsAKeyPoll) {
 // the session's clock as a key wait's does.
 TEST_F(GuardsTest, ALineThatTakesNothingForTheIdleLimitEndsTheSession) {
   clock.Advance(30'000);
-  EXPECT_TRUE(GuardLineWait(true));  // the wait's first pass, at 0:30
+  EXPECT_TRUE(GuardLineWait(out, true));  // the wait's first pass, at 0:30
   clock.Advance(149'000);
-  EXPECT_TRUE(GuardLineWait(false));  // 2:59: nothing taken, within the limit
+  EXPECT_TRUE(GuardLineWait(out, false));  // 2:59: nothing taken, within the limit
   clock.Advance(1'000);
-  EXPECT_EQ(EndLineOf([] { GuardLineWait(false); }),
+  EXPECT_EQ(EndLineOf([this] { GuardLineWait(out, false); }),
             "session end: idle time-out (exit code 0)");  // 3:00
   EXPECT_NE(line.sent.find("*** Idle key input time limit exceeded! ***"), std::string::npos);
 
   // A caller who takes output now and then is there.
   Restart();
   clock.Advance(30'000);
-  EXPECT_TRUE(GuardLineWait(true));
+  EXPECT_TRUE(GuardLineWait(out, true));
   clock.Advance(90'000);
-  EXPECT_TRUE(GuardLineWait(true));  // 2:00
+  EXPECT_TRUE(GuardLineWait(out, true));  // 2:00
   clock.Advance(60'000);
-  EXPECT_TRUE(GuardLineWait(false));  // 3:00
+  EXPECT_TRUE(GuardLineWait(out, false));  // 3:00
   EXPECT_FALSE(EndDecided());
 }
 
 // The time limit and a termination hold while output waits.
 TEST_F(GuardsTest, ALineWaitKeepsTheTimeLimitAndObeysATermination) {
   ChangeSession([&](DoorSession& s) { s.minutesLeft = 1; });
-  EXPECT_TRUE(GuardLineWait(true));
+  EXPECT_TRUE(GuardLineWait(out, true));
   clock.Advance(59'000);
-  EXPECT_TRUE(GuardLineWait(false));
+  EXPECT_TRUE(GuardLineWait(out, false));
   EXPECT_EQ(RowPart(25, 74, 4), "0:01");  // the status clock runs meanwhile
   clock.Advance(1'000);
-  EXPECT_EQ(EndLineOf([] { GuardLineWait(false); }), "session end: time used up (exit code 0)");
+  EXPECT_EQ(EndLineOf([this] { GuardLineWait(out, false); }),
+            "session end: time used up (exit code 0)");
 
   Restart();
   InstallSignalHandlers();
-  EXPECT_TRUE(GuardLineWait(true));
+  EXPECT_TRUE(GuardLineWait(out, true));
   std::raise(SIGTERM);
-  EXPECT_EQ(EndLineOf([] { GuardLineWait(false); }),
+  EXPECT_EQ(EndLineOf([this] { GuardLineWait(out, false); }),
             "session end: terminated by signal 15 (exit code 0)");
   EXPECT_EQ(TerminationSignal(), SIGTERM);
   for (const int signalNumber : EndingSignals()) std::signal(signalNumber, SIG_DFL);
@@ -334,8 +335,8 @@ TEST_F(GuardsTest, AnEndingsOwnTextToALineThatTakesNothingIsGivenUp) {
   ChangeSession([&](DoorSession& s) {
     s.minutesLeft = 0;  // any refresh would end the session
   });
-  EXPECT_TRUE(GuardLineWait(true));
-  EXPECT_FALSE(GuardLineWait(false));
+  EXPECT_TRUE(GuardLineWait(out, true));
+  EXPECT_FALSE(GuardLineWait(out, false));
   EXPECT_FALSE(ProgramEnding()) << "the session was ended";
 }
 

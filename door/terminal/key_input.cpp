@@ -1,17 +1,11 @@
 #include "door/terminal/key_input.h"
 
-#include <cstdint>
-#include <optional>
-#include <string>
+#include <algorithm>
 
-#include "door/record/door_session.h"
 #include "door/terminal/carrier.h"
-#include "door/terminal/charset_probe.h"
 #include "door/terminal/guards.h"
 #include "door/terminal/multitasker.h"
-#include "door/terminal/sysop_controls.h"
-#include "door/terminal/wait_sink.h"
-#include "platform/clock.h"
+#include "platform/ending_mask.h"
 #include "platform/local_keyboard.h"
 #include "platform/program_end.h"
 #include "platform/waiting.h"
@@ -19,294 +13,232 @@
 
 namespace {
 
-// Arrows recognised during the current read, from either side.
-struct ArrowFlags {
-  bool up = false;
-  bool down = false;
-  bool left = false;
-  bool right = false;
-};
-ArrowFlags arrows;
+// The key loop of the door's one session.
+KeyLoop keyLoop;
 
-// The bound of LimitCallerInput.
-struct CallerInputLimit {
-  bool active = false;
-  int left = 0;  // bytes the caller may still send
-};
-CallerInputLimit callerLimit;
-
-// The caller's bytes read before the game asked for keys (typed while the
-// charset probe waited for its answer), read again first, in order.
-std::string heldCallerBytes;
-
-bool CallerByteWaiting() {
-  return !heldCallerBytes.empty() || ByteWaiting();
+bool CallerBytesAllowed(const CallerInputLimit& limit) {
+  return !limit.active || limit.left > 0;
 }
 
-std::uint8_t NextCallerByte() {
-  if (heldCallerBytes.empty()) return ReceiveByte();
-  const auto byte = static_cast<std::uint8_t>(heldCallerBytes.front());
-  heldCallerBytes.erase(0, 1);
-  return byte;
-}
-
-bool CallerBytesAllowed() {
-  return !callerLimit.active || callerLimit.left > 0;
-}
 // The bound is reached: a read that would wait returns no key instead.
-bool CallerLimitReached() {
-  return callerLimit.active && callerLimit.left <= 0;
+bool CallerLimitReached(const CallerInputLimit& limit) {
+  return limit.active && limit.left <= 0;
 }
 
-// Ctrl-N is read as Ctrl-A, and neither reaches the game.
-constexpr std::uint8_t ctrlA = 1;
-constexpr std::uint8_t ctrlN = 14;
-
-// The arrows live for one read; a bound on the caller's input outlives it.
-void ClearArrows() {
-  arrows = ArrowFlags{};
+void Queue(std::deque<Decoded>& queue, const DecodedKeys& keys) {
+  for (std::size_t i = 0; i < keys.count; ++i) queue.push_back(keys.keys[i]);
 }
 
-// The arrow code for a recognised arrow, tested up, down, right, left.
-void MapArrow(std::uint8_t& key) {
-  if (arrows.up) key = keyCode::up;
-  if (arrows.down) key = keyCode::down;
-  if (arrows.right) key = keyCode::right;
-  if (arrows.left) key = keyCode::left;
+// Reads the caller's bytes into the caller's decoder until a key is decoded
+// (all that is waiting while a cursor report is wanted), the bound is used
+// up or the line has nothing more; a line with nothing more ends a lone ESC.
+void TakeCallerInput(KeyLoop& loop, const DoorSession& session) {
+  if (session.localMode) return;
+  const bool drain = loop.callerDecoder.cursorReportWanted;
+  while (loop.callerKeys.empty() || drain) {
+    if (!CallerBytesAllowed(loop.callerLimit)) return;
+    if (!ByteWaiting()) {
+      Queue(loop.callerKeys, DecodePause(loop.callerDecoder));
+      return;
+    }
+    const std::uint8_t byte = ReceiveByte();
+    if (loop.callerLimit.active) --loop.callerLimit.left;
+    Queue(loop.callerKeys, DecodeCallerByte(loop.callerDecoder, byte));
+  }
 }
 
-// Input waiting on either side; unlike KeyWaiting it leaves lastKeyRemote
-// alone.
-bool InputWaiting() {
-  return (!Session().localMode && CallerBytesAllowed() && CallerByteWaiting()) || LocalKeyPressed();
+// The same for the local keyboard's codes.
+void TakeLocalInput(KeyLoop& loop) {
+  while (loop.localKeys.empty()) {
+    if (!LocalKeyPressed()) {
+      Queue(loop.localKeys, DecodePause(loop.localDecoder));
+      return;
+    }
+    Queue(loop.localKeys, DecodeLocalCode(loop.localDecoder, LocalTakeCode()));
+  }
 }
 
-// The block of an empty pass: until input arrives or the next whole second
-// since entry, so the status clock and the idle check keep their pace.
-void BlockUntilNextSecond() {
-  int ms = MsToNextSecond();
-  if (ms > 1000) ms = 1000;
-  if (ms < 10) ms = 10;
-  WaitForKeyOrTimeout(ms);
+KeyEvent EventOf(const Decoded& decoded, KeyEvent::Kind keyKind) {
+  KeyEvent event;
+  switch (decoded.kind) {
+    case Decoded::Kind::key:
+      event.kind = keyKind;
+      break;
+    case Decoded::Kind::sysopKey:
+      event.kind = KeyEvent::Kind::sysopKey;
+      break;
+    case Decoded::Kind::cursorReport:
+      event.kind = KeyEvent::Kind::cursorReport;
+      break;
+  }
+  event.code = decoded.code;
+  event.row = decoded.row;
+  event.column = decoded.column;
+  return event;
+}
+
+// A key decoded already, the caller's first; false when neither side has one.
+bool TakeQueued(KeyLoop& loop, KeyEvent& event) {
+  for (auto [queue, kind] : {std::pair{&loop.callerKeys, KeyEvent::Kind::callerKey},
+                             std::pair{&loop.localKeys, KeyEvent::Kind::localKey}}) {
+    if (queue->empty()) continue;
+    event = EventOf(queue->front(), kind);
+    queue->pop_front();
+    return true;
+  }
+  return false;
+}
+
+// The guards of a tick. waiting: no input has come since the read began
+// (the idle check runs only then). askLine: the wait ran out with nothing
+// come, so no read will tell of the line: it is asked (a write end gone on
+// its own, a modem's carrier), at most once a second.
+void RunGuards(OutputSink& out, const DoorSession& session, std::int16_t waitStart, bool waiting,
+               bool askLine) {
+  if (askLine) {
+    CheckCarrier(session);
+  } else {
+    CheckKnownCarrier(session);
+  }
+  if (waiting) CheckIdle(out, session, waitStart);
+  if ((waiting && !session.localMode) || session.configuration.statusUpdates) {
+    RefreshStatusLine(out, session);
+  }
 }
 
 }  // namespace
 
-void ResetKeyInput() {
-  arrows = ArrowFlags{};
-  callerLimit = CallerInputLimit{};
-  heldCallerBytes.clear();
+KeyEvent WaitKeyEvent(KeyLoop& loop, const DoorSession& session) {
+  EndIfTerminationRequested();
+  KeyEvent event;
+  bool found = TakeQueued(loop, event);
+  if (!found) {
+    TakeCallerInput(loop, session);
+    if (loop.callerKeys.empty()) TakeLocalInput(loop);
+    found = TakeQueued(loop, event);
+  }
+  if (found) {
+    // Keys typed ahead are read without a wait, which would let an ending
+    // signal in: a termination pending is looked for on every one.
+    LetPendingEndingsIn();
+    EndIfTerminationRequested();
+    return event;
+  }
+  if (!session.localMode && CallerLimitReached(loop.callerLimit)) {
+    return KeyEvent{KeyEvent::Kind::none};
+  }
+  // Until input comes or the next whole second since entry, so that the
+  // status clock and the idle check keep their pace.
+  const int ms = std::clamp(MsToNextSecond(session), 10, 1000);
+  WaitForKeyOrTimeout(ms);
+  return KeyEvent{KeyEvent::Kind::tick};
 }
 
-void LimitCallerInput(int bytes) {
-  callerLimit.active = true;
-  callerLimit.left = bytes;
-}
-
-void EndCallerInputLimit() {
-  const bool reached = CallerLimitReached();
-  callerLimit = CallerInputLimit{};
-  if (reached && !Session().localMode) {
-    heldCallerBytes.clear();
-    DropInput();
+std::uint8_t ReadKey(OutputSink& out) {
+  KeyLoop& loop = keyLoop;
+  const DoorSession& session = Session();
+  const std::int16_t waitStart = MinutesRemaining(session);
+  // A read looks at the line once before it waits (keys typed ahead).
+  NoteLineQuiet(false);
+  // The idle check runs until input comes (never in a chat).
+  bool waiting = !loop.chatOpen;
+  CallerInputLimit boundBeforeChat;
+  RunGuards(out, session, waitStart, waiting, false);
+  for (;;) {
+    const KeyEvent event = WaitKeyEvent(loop, session);
+    switch (event.kind) {
+      case KeyEvent::Kind::none:
+        return 0;
+      case KeyEvent::Kind::tick:
+        RunGuards(out, session, waitStart, waiting, LineQuiet());
+        break;
+      case KeyEvent::Kind::cursorReport:
+        // Not asked for here.
+        break;
+      case KeyEvent::Kind::sysopKey:
+        waiting = false;
+        CheckKnownCarrier(session);
+        if (SysopKey(out, event.code) == SysopRequest::openChat) {
+          // The chat reads and waits for its keys: a frame's bound does not
+          // hold inside it.
+          boundBeforeChat = loop.callerLimit;
+          loop.callerLimit = CallerInputLimit{};
+          loop.chat = OpenChat(out);
+          loop.chatOpen = true;
+        }
+        // The help line wrote over the clock's place.
+        if (session.configuration.statusUpdates) RefreshStatusLine(out, session);
+        break;
+      case KeyEvent::Kind::callerKey:
+      case KeyEvent::Kind::localKey: {
+        waiting = false;
+        CheckKnownCarrier(session);
+        const bool remote = event.kind == KeyEvent::Kind::callerKey;
+        WritableSession().lastKeyRemote = remote;
+        if (!loop.chatOpen) return event.code;
+        if (!ChatKey(out, loop.chat, event.code, remote)) {
+          loop.chatOpen = false;
+          loop.callerLimit = boundBeforeChat;
+          return keyCode::afterChat;
+        }
+        break;
+      }
+    }
   }
 }
 
 bool KeyWaiting() {
+  KeyLoop& loop = keyLoop;
+  const DoorSession& session = Session();
   // The round polls keys without ever waiting for one, so a local session
   // whose terminal hung up is noticed here too.
-  if (Session().localMode && HangupSignalled()) HandleCarrierLoss();
-  bool answer = false;
-  if (!Session().localMode) {
-    answer = CallerBytesAllowed() && CallerByteWaiting();
+  if (session.localMode && HangupSignalled()) HandleCarrierLoss();
+  // The line is read unless the last wait found nothing come on it (a
+  // round's frame: a read only when keys came).
+  TakeCallerInput(loop, session);
+  if (!loop.callerKeys.empty()) {
     WritableSession().lastKeyRemote = true;
+    return true;
   }
-  if (!answer) {
-    answer = LocalKeyPressed();
-    WritableSession().lastKeyRemote = false;
-  }
-  return answer;
-}
-
-bool ReadRemoteByte(std::uint8_t& byte) {
-  if (!CallerBytesAllowed() || !CallerByteWaiting()) return false;
-  byte = NextCallerByte();
-  if (callerLimit.active) --callerLimit.left;
-  return true;
-}
-
-std::uint8_t ReadLocalKey() {
-  ClearArrows();
-  std::uint8_t k = LocalNextCode();
-  // An ordinary key, control keys such as 13, 8 and 27 included.
-  if (k != extendedKeyCode) return k;
-  if (LocalKeyPressed()) k = LocalNextCode();
-  switch (k) {
-    case scanCode::up:
-      arrows.up = true;
-      break;
-    case scanCode::left:
-      arrows.left = true;
-      break;
-    case scanCode::right:
-      arrows.right = true;
-      break;
-    case scanCode::down:
-      arrows.down = true;
-      break;
-    default:
-      break;
-  }
-  if (k >= scanCode::f1 && k <= scanCode::f10) {
-    // The sysop's keys never reach the game; F2 leaves afterChat once its
-    // chat ends. The chat reads its keys through ReadKey, handed over here,
-    // and waits for them: a frame's bound does not hold inside it.
-    const CallerInputLimit limit = callerLimit;
-    callerLimit = CallerInputLimit{};
-    SysopKey(WaitSink(), k, k - scanCode::f1 + 1, ReadKey);
-    callerLimit = limit;
-    return k;
-  }
-  return 0;
-}
-
-std::uint8_t WaitKey() {
-  const DoorSession& s = Session();
-  const std::int16_t waitStart = MinutesRemaining();
-
-  // Waiting phase: the guards run once a second until a key is there. Keys
-  // typed ahead are read without a wait, so a termination is looked for on
-  // every pass too.
-  if (!s.chatActive) {
-    for (;;) {
-      EndIfTerminationRequested();
-      CheckCarrier();
-      CheckIdle(WaitSink(), waitStart);
-      if (!s.localMode) RefreshStatusLine(WaitSink());
-      if (KeyWaiting()) break;
-      if (CallerLimitReached()) return 0;
-      BlockUntilNextSecond();
-    }
-  }
-
-  // Poll phase: read until a key for the game turns up.
-  WritableSession().pollCount = 0;
-  std::uint8_t key = 0;
+  TakeLocalInput(loop);
   WritableSession().lastKeyRemote = false;
-  while (key == 0) {
-    std::uint8_t k = 0;
-    EndIfTerminationRequested();
-    CheckCarrier();
-    if (!s.localMode) {
-      std::uint8_t byte = 0;
-      if (ReadRemoteByte(byte)) {
-        k = byte;
-        WritableSession().lastKeyRemote = true;
-      }
-    }
-    // A caller's byte read in this pass is kept; a local key waiting too is
-    // read on the next pass, so neither side loses a key.
-    if (k == 0 && LocalKeyPressed()) {
-      k = ReadLocalKey();
-      WritableSession().lastKeyRemote = false;
-    }
-    if (k != 0) {
-      key = k;
-    } else if (s.pollCount % 100 == 99) {
-      GiveTimeSlice();
-    }
-    WritableSession().pollCount = static_cast<std::int16_t>(s.pollCount + 1);
-    if (s.configuration.statusUpdates) {
-      if (s.pollCount == 1) {
-        RefreshStatusLine(WaitSink());
-      } else if (s.pollCount > 1000) {
-        WritableSession().pollCount = 0;
-      }
-    }
-    MapArrow(key);
-    if (key == 0 && !InputWaiting()) {
-      if (CallerLimitReached()) return 0;
-      BlockUntilNextSecond();
-      // The clock and the time limit go on while a sysop key (or a chat)
-      // keeps this phase waiting.
-      if (s.configuration.statusUpdates) RefreshStatusLine(WaitSink());
-    }
-  }
-  return key;
+  return !loop.localKeys.empty();
 }
 
-std::uint8_t ReadKey() {
-  ClearArrows();
-  std::uint8_t key = 0;
-  do {
-    do {
-      key = 0;
-      if (Session().heldKey != 0) {
-        // The byte after a lone ESC, returned as it came.
-        key = Session().heldKey;
-        WritableSession().heldKey = 0;
-        continue;
-      }
-      std::uint8_t k = WaitKey();
-      // No key within the caller's bound: none at all, without a wait.
-      if (k == 0) return 0;
-      if (k == ctrlN) k = ctrlA;
-      if (k == keyCode::escape && KeyWaiting()) {
-        const std::uint8_t k2 = WaitKey();
-        if (k2 == '[') {
-          switch (WaitKey()) {
-            case 'A':
-              arrows.up = true;
-              break;
-            case 'B':
-              arrows.down = true;
-              break;
-            case 'C':
-              arrows.right = true;
-              break;
-            case 'D':
-              arrows.left = true;
-              break;
-            default:
-              // An unknown sequence yields no key.
-              break;
-          }
-        } else {
-          key = keyCode::escape;
-          WritableSession().heldKey = k2;
-        }
-      } else {
-        key = k;
-      }
-      MapArrow(key);
-    } while (key == 0);
-  } while (key == ctrlA);
-  return key;
+void ResetKeyInput() {
+  keyLoop = KeyLoop{};
 }
 
-std::optional<CursorReport> ReadProbeReply(std::int64_t deadlineMs) {
-  ProbeReplyScan scan;
-  std::string keys;
-  for (;;) {
-    // A hang-up or the shutdown ends the wait at once, as every wait.
-    EndIfTerminationRequested();
-    CheckCarrier();
-    while (!scan.report && ByteWaiting()) {
-      const char byte = static_cast<char>(ReceiveByte());
-      ScanProbeReply(scan, std::string_view(&byte, 1), keys);
-    }
-    if (scan.report) break;
-    const std::int64_t left = deadlineMs - TheClock().MonotonicMs();
-    if (left <= 0) break;
-    // The sysop's keys stay queued for the menu; the wait for the line
-    // then sleeps in short steps rather than returning at once.
-    if (LocalKeyPressed()) {
-      DoorPause(static_cast<int>(left < 10 ? left : 10));
-    } else {
-      WaitForKeyOrTimeout(static_cast<int>(left));
-    }
+void LimitCallerInput(int bytes) {
+  keyLoop.callerLimit.active = true;
+  keyLoop.callerLimit.left = bytes;
+}
+
+void EndCallerInputLimit() {
+  const bool reached = CallerLimitReached(keyLoop.callerLimit);
+  keyLoop.callerLimit = CallerInputLimit{};
+  if (reached && !Session().localMode) DropInput();
+}
+
+void WantCursorReports(bool wanted) {
+  KeyDecoder& decoder = keyLoop.callerDecoder;
+  if (wanted) {
+    decoder.cursorReportWanted = true;
+  } else {
+    Queue(keyLoop.callerKeys, StopCursorReport(decoder));
   }
-  if (!scan.report) EndProbeReply(scan, keys);
-  heldCallerBytes += keys;
-  return scan.report;
+}
+
+bool TakeCursorReport(int& row, int& column) {
+  NoteLineQuiet(false);
+  TakeCallerInput(keyLoop, Session());
+  std::deque<Decoded>& queue = keyLoop.callerKeys;
+  const auto report = std::find_if(queue.begin(), queue.end(), [](const Decoded& d) {
+    return d.kind == Decoded::Kind::cursorReport;
+  });
+  if (report == queue.end()) return false;
+  row = report->row;
+  column = report->column;
+  queue.erase(report);
+  return true;
 }

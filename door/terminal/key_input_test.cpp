@@ -7,16 +7,18 @@
 
 #include "door/record/door_session.h"
 #include "door/terminal/terminal_fixture.h"
+#include "platform/ending_mask.h"
 #include "platform/local_keyboard.h"
 #include "platform/program_end.h"
+#include "tests/support/forked_child.h"
 
 namespace {
 
 using KeyInputTest = TerminalFixture;
 
-std::string ReadKeys(std::size_t n) {
+std::string ReadKeys(OutputSink& out, std::size_t n) {
   std::string keys;
-  while (keys.size() < n) keys += static_cast<char>(ReadKey());
+  while (keys.size() < n) keys += static_cast<char>(ReadKey(out));
   return keys;
 }
 
@@ -57,38 +59,38 @@ TEST_F(KeyInputTest, DecodesKeysFromBothSides) {
     SCOPED_TRACE(c.probe);
     line.Feed(c.fromCaller);
     LocalKeyboardFeed(c.fromKeyboard);
-    EXPECT_EQ(ReadKeys(c.keys.size()), c.keys);
+    EXPECT_EQ(ReadKeys(out, c.keys.size()), c.keys);
     EXPECT_TRUE(line.input.empty());
     EXPECT_FALSE(LocalCodeQueued());
-    EXPECT_EQ(Session().heldKey, 0);
+    EXPECT_FALSE(KeyWaiting()) << "nothing held back";
   }
 }
 
 TEST_F(KeyInputTest, ByteAfterEscIsHeldAndReturnedWithoutWaiting) {
   line.Feed("\x1bx");
-  EXPECT_EQ(ReadKey(), 27);
-  EXPECT_EQ(Session().heldKey, 'x');
+  EXPECT_EQ(ReadKey(out), 27);
   EXPECT_TRUE(line.input.empty());
+  EXPECT_TRUE(KeyWaiting()) << "x is held by the key loop";
   // Nothing is waiting, yet the held byte comes back at once.
   const auto before = clock.Elapsed();
-  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(ReadKey(out), 'x');
   EXPECT_EQ(clock.Elapsed(), before);
-  EXPECT_EQ(Session().heldKey, 0);
+  EXPECT_FALSE(KeyWaiting());
 }
 
 TEST_F(KeyInputTest, ArrowSequenceSplitAfterEscGivesThreeKeys) {
   line.Feed("\x1b");
   clock.At(500, [this] { line.Feed("[A"); });
-  EXPECT_EQ(ReadKeys(3), "\x1b[A");
+  EXPECT_EQ(ReadKeys(out, 3), "\x1b[A");
 }
 
 TEST_F(KeyInputTest, WaitsForTheNextKeyWithoutSpinning) {
   clock.At(2500, [this] { line.Feed("k"); });
-  EXPECT_EQ(ReadKey(), 'k');
+  EXPECT_EQ(ReadKey(out), 'k');
   EXPECT_EQ(clock.Elapsed(), 2500);
   EXPECT_TRUE(Session().lastKeyRemote);
   clock.At(4000, [] { LocalKeyboardFeed("L"); });
-  EXPECT_EQ(ReadKey(), 'L');
+  EXPECT_EQ(ReadKey(out), 'L');
   EXPECT_EQ(clock.Elapsed(), 4000);
   EXPECT_FALSE(Session().lastKeyRemote);
 }
@@ -96,9 +98,9 @@ TEST_F(KeyInputTest, WaitsForTheNextKeyWithoutSpinning) {
 TEST_F(KeyInputTest, KeysArrivingTogetherFromBothSidesAreBothRead) {
   line.Feed("r");
   LocalKeyboardFeed("l");
-  EXPECT_EQ(ReadKey(), 'r');
+  EXPECT_EQ(ReadKey(out), 'r');
   EXPECT_TRUE(Session().lastKeyRemote);
-  EXPECT_EQ(ReadKey(), 'l');
+  EXPECT_EQ(ReadKey(out), 'l');
   EXPECT_FALSE(Session().lastKeyRemote);
 }
 
@@ -117,7 +119,7 @@ TEST_F(KeyInputTest, LocalModeNeverAsksTheLine) {
   line.Feed("x");
   line.DropCarrier();
   clock.At(1500, [] { LocalKeyboardFeed("a"); });
-  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_EQ(ReadKey(out), 'a');
   EXPECT_EQ(line.input.size(), 1u);
   EXPECT_FALSE(Session().lastKeyRemote);
 }
@@ -125,7 +127,7 @@ TEST_F(KeyInputTest, LocalModeNeverAsksTheLine) {
 TEST_F(KeyInputTest, SysopTimeKeysNeverReachTheGame) {
   LocalKeyboardFeed(FunctionKey(7));
   clock.At(3000, [] { LocalKeyboardFeed("g"); });
-  EXPECT_EQ(ReadKey(), 'g');
+  EXPECT_EQ(ReadKey(out), 'g');
   EXPECT_EQ(Session().timeAdjust, 5);
   EXPECT_EQ(clock.Elapsed(), 3000) << "the poll phase waited for the next key";
 }
@@ -139,9 +141,9 @@ TEST_F(KeyInputTest, ABoundOnTheCallersInputReadsNoFurtherAndNeverWaits) {
   line.Feed("abcdefgh");
   LocalKeyboardFeed("L");
   std::string keys;
-  while (KeyWaiting()) keys += static_cast<char>(ReadKey());
+  while (KeyWaiting()) keys += static_cast<char>(ReadKey(out));
   EXPECT_EQ(keys, "abcdeL");
-  EXPECT_EQ(ReadKey(), 0);  // nothing more within the bound, and no wait
+  EXPECT_EQ(ReadKey(out), 0);  // nothing more within the bound, and no wait
   EXPECT_EQ(clock.Elapsed(), 0);
   EXPECT_EQ(line.input.size(), 3u);
   EndCallerInputLimit();
@@ -149,15 +151,56 @@ TEST_F(KeyInputTest, ABoundOnTheCallersInputReadsNoFurtherAndNeverWaits) {
   EXPECT_EQ(line.inputDrops, 1);
   // Without the bound, keys are read and waited for as before.
   clock.At(1000, [this] { line.Feed("k"); });
-  EXPECT_EQ(ReadKey(), 'k');
+  EXPECT_EQ(ReadKey(out), 'k');
   EXPECT_EQ(clock.Elapsed(), 1000);
 
   // A bound not reached drops nothing.
   LimitCallerInput(5);
   line.Feed("xy");
-  EXPECT_EQ(ReadKeys(2), "xy");
+  EXPECT_EQ(ReadKeys(out, 2), "xy");
   EndCallerInputLimit();
   EXPECT_EQ(line.inputDrops, 1);
+}
+
+// A cursor-position probe: its reply never reaches the game as keys, and the
+// keys typed around it keep their order; one that comes to a key read is
+// dropped there; without the asking, the same bytes are keys as always.
+TEST_F(KeyInputTest, ACursorReportAskedForIsTakenApartFromTheKeysAroundIt) {
+  int row = 0;
+  int column = 0;
+  WantCursorReports(true);
+  line.Feed("a\x1b[12;40Rb\x1b");
+  EXPECT_TRUE(TakeCursorReport(row, column));
+  EXPECT_EQ(row, 12);
+  EXPECT_EQ(column, 40);
+  EXPECT_FALSE(TakeCursorReport(row, column));
+  WantCursorReports(false);  // the ESC held for a report is a key now
+  EXPECT_EQ(ReadKeys(out, 3), "ab\x1b");
+
+  WantCursorReports(true);
+  line.Feed("\x1b[3;4Rz");
+  EXPECT_EQ(ReadKey(out), 'z');
+  WantCursorReports(false);
+  EXPECT_FALSE(TakeCursorReport(row, column));
+
+  line.Feed("\x1b[3;4Rz");
+  EXPECT_EQ(ReadKeys(out, 4), ";4Rz");
+}
+
+// The sysop's chat, opened in a round's bounded read, reads its keys past
+// the bound and gives the bound back when it closes.
+TEST_F(KeyInputTest, AChatOpenedInABoundedReadReadsPastTheBound) {
+  LimitCallerInput(1);
+  LocalKeyboardFeed(FunctionKey(2));
+  clock.At(50, [this] { line.Feed("hello"); });
+  clock.At(100, [] { LocalKeyboardFeed("\x1b"); });
+  ASSERT_TRUE(KeyWaiting());
+  EXPECT_EQ(ReadKey(out), keyCode::afterChat);
+  EXPECT_NE(line.sent.find("hello"), std::string::npos) << "the caller's words in the chat";
+  line.Feed("xy");
+  EXPECT_EQ(ReadKey(out), 'x');
+  EXPECT_FALSE(KeyWaiting()) << "the bound holds again";
+  EndCallerInputLimit();
 }
 
 // Keys typed ahead are read without a wait; a termination received
@@ -165,14 +208,35 @@ TEST_F(KeyInputTest, ABoundOnTheCallersInputReadsNoFurtherAndNeverWaits) {
 TEST_F(KeyInputTest, ATerminationEndsTheReadOfKeysTypedAhead) {
   InstallSignalHandlers();
   line.Feed(std::string(1000, 'x'));
-  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(ReadKey(out), 'x');
   raise(SIGTERM);
-  EXPECT_EQ(ExitCodeOf([] {
-              for (;;) ReadKey();
+  EXPECT_EQ(ExitCodeOf([this] {
+              for (;;) ReadKey(out);
             }),
             0);
   EXPECT_EQ(line.input.size(), 999u);
   for (const int signalNumber : EndingSignals()) signal(signalNumber, SIG_DFL);
+
+  // The same while the ending signals are held, as in a session: no wait
+  // lets the signal in, the key read takes it in itself. (In a child: the
+  // signals stay held for the rest of a process.)
+  EXPECT_EQ(RunInChild([this] {
+              InstallSignalHandlers();
+              HoldEndingSignals();
+              line.input.clear();
+              ResetKeyInput();
+              ResetProgramEnd();
+              line.Feed(std::string(1000, 'y'));
+              if (ReadKey(out) != 'y') return 1;
+              raise(SIGTERM);
+              if (ExitCodeOf([this] {
+                    for (;;) ReadKey(out);
+                  }) != 0) {
+                return 2;
+              }
+              return line.input.size() >= 990u ? 0 : 3;
+            }),
+            0);
 }
 
 }  // namespace

@@ -60,10 +60,16 @@ void DoorPause(int ms) {
   WritePendingOutput();
   // A pause cut short by a hang-up ends the session here rather than at the
   // next key or text.
-  if (Pause(ms, Session().localMode ? -1 : LineInputFd())) CheckCarrier();
+  bool lineInput = false;
+  const bool cutShort = Pause(ms, Session().localMode ? -1 : LineInputFd(), lineInput);
+  // Nothing came: the next look at the line waits for the next wait.
+  NoteLineQuiet(!lineInput);
+  if (cutShort) CheckCarrier(Session());
 }
 
-void WaitForKeyOrTimeout(int ms) {
+bool WaitForKeyOrTimeout(int ms) {
   WritePendingOutput();
-  WaitForInput(ms, Session().localMode ? -1 : LineInputFd());
+  const bool ready = WaitForInput(ms, Session().localMode ? -1 : LineInputFd());
+  NoteLineQuiet(!ready);
+  return ready;
 }

@@ -27,4 +27,5 @@ void ShowMultitasker(OutputSink& out, std::string_view driverInfo);
 void DoorPause(int ms);
 // A key wait's block: queued output written, presenter repainted, then a
 // poll on the line and the keyboard for at most ms.
-void WaitForKeyOrTimeout(int ms);
+// False when it ran out with nothing come: the line need not be read.
+bool WaitForKeyOrTimeout(int ms);

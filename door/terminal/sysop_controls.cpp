@@ -60,18 +60,13 @@ void WrapWord(OutputSink& out, const std::string& word, int wordStart) {
 
 }  // namespace
 
-void SysopKey(OutputSink& out, std::uint8_t& key, int functionKey, KeyReader readKey) {
-  key = 0;
+SysopRequest SysopKey(OutputSink& out, int functionKey) {
   switch (functionKey) {
     case 1:
       ToggleHelpLine();
       break;
     case 2:
-      if (Session().chatActive) break;
-      WritableSession().chatActive = true;
-      SysopChat(out, readKey);
-      WritableSession().chatActive = false;
-      key = keyCode::afterChat;
+      if (!Session().chatActive) return SysopRequest::openChat;
       break;
     case 7:
       WritableSession().timeAdjust = static_cast<std::int16_t>(Session().timeAdjust + 5);
@@ -86,6 +81,7 @@ void SysopKey(OutputSink& out, std::uint8_t& key, int functionKey, KeyReader rea
     default:
       break;
   }
+  return SysopRequest::none;
 }
 
 void ToggleHelpLine() {
@@ -109,7 +105,8 @@ void ToggleHelpLine() {
   }
 }
 
-void SysopChat(OutputSink& out, KeyReader readKey) {
+ChatState OpenChat(OutputSink& out) {
+  WritableSession().chatActive = true;
   MoveCursor(out, 1, chatBannerRow);
   SetColours(out, colour::black, colour::brown);
   WriteText(out, " The SYSOP wants to chat with you.       [ESC] to exit.");
@@ -119,47 +116,46 @@ void SysopChat(OutputSink& out, KeyReader readKey) {
   MoveCursor(out, 1, chatFirstRow);
   WriteText(out, promptMark);
   SetForeground(out, sysopColour);
+  return ChatState{};
+}
 
-  bool previousRemote = false;
-  std::string word;
-  int wordStart = 0;
-  std::uint8_t key = 0;
-  do {
-    key = readKey();
-    // has the typing side changed?
-    if (Session().lastKeyRemote != previousRemote) {
-      SetForeground(out, Session().lastKeyRemote ? callerColour : sysopColour);
-      previousRemote = Session().lastKeyRemote;
+bool ChatKey(OutputSink& out, ChatState& chat, std::uint8_t key, bool remote) {
+  // has the typing side changed?
+  if (remote != chat.previousRemote) {
+    SetForeground(out, remote ? callerColour : sysopColour);
+    chat.previousRemote = remote;
+  }
+  Echo(out, key);
+  if (key == keyCode::backspace) {
+    WriteText(out, " \b");
+    if (!chat.word.empty()) chat.word.pop_back();
+  }
+  if (key == keyCode::carriageReturn) {
+    if (ConsoleWhereY() >= chatLastRow) {
+      ChatLineBreak(out, false);
+    } else {
+      WriteText(out, "\n");
+      if (ConsoleWhereY() == chatLowerHalfRow) ChatLineBreak(out, false);
+      WriteText(out, promptMark);
     }
-    Echo(out, key);
-    if (key == keyCode::backspace) {
-      WriteText(out, " \b");
-      if (!word.empty()) word.pop_back();
-    }
-    if (key == keyCode::carriageReturn) {
-      if (ConsoleWhereY() >= chatLastRow) {
-        ChatLineBreak(out, false);
-      } else {
-        WriteText(out, "\n");
-        if (ConsoleWhereY() == chatLowerHalfRow) ChatLineBreak(out, false);
-        WriteText(out, promptMark);
-      }
-      word.clear();
-      wordStart = 0;
-    }
-    if (key != blankKey && key != keyCode::backspace && key != keyCode::carriageReturn &&
-        word.size() < chatWordCapacity) {
-      word.push_back(static_cast<char>(key));
-    }
-    if (key == blankKey) {
-      wordStart = ConsoleWhereX();
-      word.clear();
-    }
-    if (ConsoleWhereX() > chatWrapColumn) WrapWord(out, word, wordStart);
-  } while (key != keyCode::escape);
+    chat.word.clear();
+    chat.wordStart = 0;
+  }
+  if (key != blankKey && key != keyCode::backspace && key != keyCode::carriageReturn &&
+      chat.word.size() < chatWordCapacity) {
+    chat.word.push_back(static_cast<char>(key));
+  }
+  if (key == blankKey) {
+    chat.wordStart = ConsoleWhereX();
+    chat.word.clear();
+  }
+  if (ConsoleWhereX() > chatWrapColumn) WrapWord(out, chat.word, chat.wordStart);
+  if (key != keyCode::escape) return true;
 
   SetColours(out, colour::lightGrey, colour::black);
   ClearRows(out, 1, chatBannerRow, chatLastRow);
+  WritableSession().chatActive = false;
+  return false;
 }
 
 void ChatLineBreak(OutputSink& out, bool wrap) {

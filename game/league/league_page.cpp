@@ -81,7 +81,7 @@ void ShowLeaguePage(OutputSink& out, bool readable, const LeagueTable& table,
     DrawNote(out, "(league standings cannot be read)");
   }
   EnterPrompt(out, 35, 24);
-  WaitForEnter();
+  WaitForEnter(out);
 }
 
 void DrawLeagueTable(OutputSink& out, const LeagueTable& table,

@@ -17,7 +17,7 @@ void ShowHighScores(OutputSink& out) {
       Session().callerFirstName.Str() + " " + Session().callerLastName.Str();
   DrawHighScoreTable(out, table, callersName);
   EnterPrompt(out, 35, 24);
-  WaitForEnter();
+  WaitForEnter(out);
 }
 
 void DrawScoreRule(OutputSink& out, int y) {

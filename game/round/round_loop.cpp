@@ -98,7 +98,7 @@ bool ReadRoundKeys(OutputSink& out, Round& round, std::int16_t& lastKeyMinute) {
   LimitCallerInput(frameInputBytes);
   while (KeyWaiting()) {
     lastKeyMinute = MinutesUsed();
-    if (ActOnKey(round, ReadKey())) quit = true;
+    if (ActOnKey(round, ReadKey(out))) quit = true;
   }
   EndCallerInputLimit();
   return quit;
@@ -123,7 +123,7 @@ void ShowTimeUp(OutputSink& out, const RoundResult& result) {
   SetForeground(out, colour::yellow);
   MoveCursor(out, column, 23);
   WriteText(out, message);
-  WaitForEnter();
+  WaitForEnter(out);
 }
 
 RoundResult RunRound(OutputSink& out, std::int16_t frameDelayMs, RoundResult& standing) {

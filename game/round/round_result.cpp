@@ -48,5 +48,5 @@ void ShowRoundResult(OutputSink& out, const RoundResult& result, std::int32_t st
     WriteAt(out, 24, 17, "  *** NEW HIGH SCORE! ***");
   }
   EnterPrompt(out, 35, 21);
-  WaitForEnter();
+  WaitForEnter(out);
 }

@@ -14,7 +14,7 @@ void EnterPrompt(OutputSink& out, int x, int y) {
   WriteText(out, " =]");
 }
 
-void WaitForEnter() {
-  while (ReadKey() != keyCode::carriageReturn) {
+void WaitForEnter(OutputSink& out) {
+  while (ReadKey(out) != keyCode::carriageReturn) {
   }
 }

@@ -6,5 +6,6 @@
 #include "door/terminal/output_sink.h"
 
 void EnterPrompt(OutputSink& out, int x, int y);
-// Reads keys until ENTER, every other key ignored.
-void WaitForEnter();
+// Reads keys until ENTER, every other key ignored; the key loop's own
+// drawing (a chat, an ending's notice) goes to out.
+void WaitForEnter(OutputSink& out);

@@ -60,5 +60,5 @@ void ShowInstructions(OutputSink& out) {
   Line(out, 4, 22, "bugs get harder to see right before time's up!");
 
   EnterPrompt(out, 35, 24);
-  WaitForEnter();
+  WaitForEnter(out);
 }

@@ -66,9 +66,9 @@ void DrawMenuChoices(OutputSink& out) {
   }
 }
 
-std::uint8_t ReadMenuKey() {
+std::uint8_t ReadMenuKey(OutputSink& out) {
   std::uint8_t key = 0;
-  while (key == 0) key = ReadKey();
+  while (key == 0) key = ReadKey(out);
   return static_cast<std::uint8_t>(UpperCased(static_cast<char>(key)));
 }
 
@@ -125,7 +125,7 @@ void MainMenu(OutputSink& out, std::int16_t frameDelayMs) {
     }
     drawMenu = true;
 
-    const std::uint8_t key = ReadMenuKey();
+    const std::uint8_t key = ReadMenuKey(out);
     switch (key) {
       case 'N':
         lastRound = PlayRound(out, frameDelayMs);
@@ -157,7 +157,7 @@ void ShowAnsiRequired(OutputSink& out) {
   WriteLine(out, "  The Fen requires ANSI color to play.");
   WriteLine(out, "  Enable ANSI in your terminal and try again.");
   WriteLine(out, "  Press ENTER to return to the BBS...");
-  WaitForEnter();
+  WaitForEnter(out);
 }
 
 void RunGame(OutputSink& out) {

@@ -16,5 +16,5 @@ void ShowShutdown(OutputSink& out, std::int32_t lastRoundScore) {
   WriteLine(out, "");
   EnterPrompt(out, 35, 23);
   SetForeground(out, colour::lightGrey);
-  WaitForEnter();
+  WaitForEnter(out);
 }

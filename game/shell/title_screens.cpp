@@ -195,5 +195,5 @@ void ShowIntro(OutputSink& out) {
   SetForeground(out, colour::lightGrey);
   EnterPrompt(out, 35, 23);
   SetForeground(out, colour::lightGrey);
-  WaitForEnter();
+  WaitForEnter(out);
 }

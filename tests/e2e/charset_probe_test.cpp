@@ -5,6 +5,7 @@
 // request), a CP437 terminal on the same path, and a UTF-8 terminal behind a
 // BBS that converts the door's CP437 for it.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <memory>
@@ -129,6 +130,20 @@ TEST_F(AutoCharset, AGarbledOrSplitAnswerNeverReachesTheMenu) {
     EXPECT_EQ(door->WaitExit(10000), 0);
     EXPECT_NE(StartLine().find(c.logged), std::string::npos) << StartLine();
   }
+}
+
+// A termination while the probe waits for an answer that never comes ends
+// the door at once, long before the wait would have run out.
+TEST_F(AutoCharset, ATerminationEndsTheProbesWaitAtOnce) {
+  auto door = StartDoor(false);
+  door->SetAnswering(false);
+  ASSERT_TRUE(WaitForRequest(*door)) << door->ScreenText();
+  const long long signalled = MonotonicMs();
+  kill(door->Process().Pid(), SIGTERM);
+  EXPECT_EQ(door->WaitExit(5000), 0);
+  EXPECT_LT(MonotonicMs() - signalled, 1000);
+  const auto lines = ReadLines(LogPath());
+  EXPECT_EQ(CountLinesWith(lines, "session end: terminated by signal 15"), 1) << Joined(lines);
 }
 
 // Enter (for the intro) and H (the high scores) typed while the probe

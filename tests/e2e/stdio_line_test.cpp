@@ -1,8 +1,11 @@
 // A caller on standard input and output (STDIO): the door on a pty of its
 // own as a BBS runs it, the pty's master the caller's end. The door runs
 // headless; the caller's screen is read through libvterm.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -62,6 +65,54 @@ TEST_F(StdioLine, HangUpAtTheMenuAndInARound) {
       EXPECT_TRUE(ReadStoredRecords(dir.File("DEZADU.DAT")).Whole());
       ExpectLog("carrier lost");
       door.reset();
+      std::remove(LogPath().c_str());
+    }
+  }
+}
+
+// The BBS keeps its own copy of the caller's line, whose file status flags
+// the door shares: the door holds them non-blocking while it runs and gives
+// them back as it found them however it ends (the caller's hang-up, a
+// termination), blocking or not.
+TEST_F(StdioLine, TheBbsGetsItsLineBackWithTheFlagsItGave) {
+  Configure("BBSTYPE DOORSYS\r\nSTDIO\r\n");
+  WriteFileAt(DropDir() + "/DOOR.SYS", DoorSysText("COM1:", "Ivy Reed", 30));
+  for (const bool byHangUp : {true, false}) {
+    for (const bool foundNonBlocking : {false, true}) {
+      SCOPED_TRACE(std::string(byHangUp ? "hang-up" : "SIGTERM") +
+                   (foundNonBlocking ? ", handed over non-blocking" : ""));
+      int in[2];
+      int out[2];
+      ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+      ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+      if (foundNonBlocking) fcntl(out[1], F_SETFL, fcntl(out[1], F_GETFL) | O_NONBLOCK);
+      ChildProcess door =
+          ChildProcess::Spawn(DoorLaunch(dir.Path(), {"/P" + DropDir()}), in[0], out[1], -1);
+      // in[0] and out[1] stay open here: the BBS's copies.
+      char bytes[4096];
+      pollfd first{out[0], POLLIN, 0};
+      ASSERT_EQ(poll(&first, 1, 5000), 1) << "the door sent nothing";
+      ASSERT_GT(read(out[0], bytes, sizeof bytes), 0);
+      // Held non-blocking while it runs, or this test would show nothing.
+      EXPECT_NE(fcntl(in[0], F_GETFL) & O_NONBLOCK, 0);
+      if (byHangUp) {
+        close(in[1]);
+        in[1] = -1;
+      } else {
+        door.Signal(SIGTERM);
+      }
+      // What it still sends is read, so that its last screen never holds it.
+      const long long deadline = MonotonicMs() + 3000;
+      while (door.Running() && MonotonicMs() < deadline) {
+        pollfd more{out[0], POLLIN, 0};
+        if (poll(&more, 1, 20) == 1) (void)read(out[0], bytes, sizeof bytes);
+      }
+      EXPECT_EQ(door.WaitExit(1000), 0);
+      EXPECT_EQ(fcntl(in[0], F_GETFL) & O_NONBLOCK, 0);
+      EXPECT_EQ(fcntl(out[1], F_GETFL) & O_NONBLOCK, foundNonBlocking ? O_NONBLOCK : 0);
+      for (const int fd : {in[0], in[1], out[0], out[1]}) {
+        if (fd >= 0) close(fd);
+      }
       std::remove(LogPath().c_str());
     }
   }

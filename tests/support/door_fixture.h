@@ -1,9 +1,9 @@
 // DoorFixture: a fresh door for each test. The session is a fresh value (a
 // remote one: the caller's line is a LoopbackLine, reached through a fresh
-// door's sink `out`, which the waits draw on too), and the local console
-// and keyboard, the key decoder and the ending under way are reset; a fake
-// clock is installed; a session's end is a thrown SessionEnd, which
-// session_end_catch.h catches; error lines
+// door's sink `out`, which tests hand to the key loop and the guards), and
+// the local console and keyboard, the key loop and the ending under way are
+// reset; a fake clock is installed; a session's end is a thrown SessionEnd,
+// which session_end_catch.h catches; error lines
 // reach no system log unless the test catches them. A test builds the
 // session it needs as a value and makes it the door's with UseSession.
 // Header-only, so that each layer's tests link only what they use.
@@ -15,7 +15,6 @@
 #include "door/record/door_session.h"
 #include "door/terminal/door_sink.h"
 #include "door/terminal/key_input.h"
-#include "door/terminal/wait_sink.h"
 #include "platform/clock.h"
 #include "platform/fake_clock.h"
 #include "platform/local_console.h"
@@ -42,12 +41,10 @@ class DoorFixture : public ::testing::Test {
     SelectBackEnd(&line);
     // A fresh sink too when a test starts afresh inside a table of cases.
     out = DoorSink();
-    SetWaitSink(&out);
     SetSystemLogPathForTests(mutedSystemLog);
   }
   void TearDown() override {
     SetSystemLogPathForTests("");
-    SetWaitSink(nullptr);
     SelectBackEnd(nullptr);
     UseClock(nullptr);
     ResetProgramEnd();

@@ -47,8 +47,17 @@ BBSTYPE LOCAL
 ; Force this line speed (0: the speed the drop file gives). Written in this
 ; file it overrides the /B switch, so it is left commented:
 ;LOCKBAUD 0
-; Send characters above 127 as UTF-8, for plain UTF-8 terminals (also
-; --utf8); without it the caller gets CP437 bytes, for BBS terminals:
+; How characters above 127 reach the caller. CP437 (the default): the bytes
+; BBS terminals (SyncTERM, NetRunner) expect. UTF8 (also --utf8): as UTF-8, for plain UTF-8 terminals. AUTO: the door asks each
+; caller's terminal at the start of the session and sends UTF-8 or CP437 as
+; it answers; use it under a BBS package that passes the door's bytes through
+; unchanged (WWIV, Envy, a plain telnet relay), where callers on both kinds
+; of terminal meet. Packages that convert CP437 for their UTF-8 callers
+; (Synchronet, ENiGMA's encoding) need none of this, but AUTO chooses right
+; there too. The later of CHARSET and UTF8 lines wins; either, written here,
+; overrides --utf8, so it is left commented:
+;CHARSET CP437
+; The line UTF8 alone, kept for older files, is CHARSET UTF8:
 ;UTF8
 
 ; --- The door log ------------------------------------------------------

@@ -17,6 +17,11 @@ inline constexpr std::uint16_t noTimeLimit = 999;
 
 // A BinkleyTerm-style outbound and the FTN address (zone:net/node.point)
 // whose flow file in it gets every league packet written.
+// How the caller's characters above 127 are sent: as the CP437 bytes a BBS
+// terminal takes, as UTF-8 for a terminal that takes that, or as the
+// caller's terminal answers when the door measures it at start-up (AUTO).
+enum class LineCharset { cp437, utf8, automatic };
+
 struct LeagueOutbound {
   std::string path;
   int zone = 0;
@@ -62,11 +67,11 @@ struct DoorConfiguration {
   std::array<std::uint8_t, 4> portIrq{4, 3, 4, 3};
 
   // The caller's line on Linux (keywords and long options).
-  std::array<std::string, 4> comDevices;  // COMDEVICE n path; empty: /dev/ttyS(n-1)
-  bool useStdio = false;                  // STDIO: the caller is on standard input and output
-  std::string connectTarget;              // CONNECT / --connect HOST:PORT; empty: none
-  bool utf8Line = false;                  // UTF8 / --utf8: bytes of 128 and above sent as UTF-8
-  std::string logFilePath;                // LOGFILE path; empty: no door log
+  std::array<std::string, 4> comDevices;     // COMDEVICE n path; empty: /dev/ttyS(n-1)
+  bool useStdio = false;                     // STDIO: the caller is on standard input and output
+  std::string connectTarget;                 // CONNECT / --connect HOST:PORT; empty: none
+  LineCharset charset = LineCharset::cp437;  // CHARSET, UTF8 / --utf8
+  std::string logFilePath;                   // LOGFILE path; empty: no door log
 
   // The league (LEAGUE, LEAGUEHUB, LEAGUEBSO); an empty leagueName: none.
   std::string leagueName;  // upper case

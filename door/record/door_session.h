@@ -65,6 +65,10 @@ struct DoorSession {
   // OpenLine, cleared by ShutdownDoor.
   bool portConfigured = false;
 
+  // What CHARSET AUTO found the caller's terminal to read ("UTF-8" or
+  // "CP437"), shown beside the sysop's help line; empty: it was not asked.
+  BoundedString<5> probedCharset;
+
   // owner: door/terminal/output
   // The colour last asked of the local console, which the status line puts
   // back after its own. The colour the caller's terminal is taken to show is

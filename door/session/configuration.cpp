@@ -149,6 +149,20 @@ void SetStatusUpdates(DoorConfiguration& c, const ConfigLine& line) {
   }
 }
 
+// CHARSET CP437|UTF8|AUTO: the caller's characters above 127. UTF8 alone
+// on a line is CHARSET UTF8.
+void SetCharset(DoorConfiguration& c, const ConfigLine& line) {
+  if (line.value == "CP437") {
+    c.charset = LineCharset::cp437;
+  } else if (line.value == "UTF8") {
+    c.charset = LineCharset::utf8;
+  } else if (line.value == "AUTO") {
+    c.charset = LineCharset::automatic;
+  } else {
+    InvalidParameter(line);
+  }
+}
+
 // COMDEVICE n path: the device that stands for COMn (1..4).
 void SetComDevicePath(DoorConfiguration& c, const ConfigLine& line) {
   const std::int64_t port = NumberOrZero(line.value);
@@ -249,7 +263,8 @@ const KeywordAction keywordActions[] = {
     {"COMDEVICE", SetComDevicePath},
     {"STDIO", [](DoorConfiguration& c, Line) { c.useStdio = true; }},
     {"CONNECT", [](DoorConfiguration& c, Line l) { c.connectTarget = l.valueAsWritten; }},
-    {"UTF8", [](DoorConfiguration& c, Line) { c.utf8Line = true; }},
+    {"CHARSET", SetCharset},
+    {"UTF8", [](DoorConfiguration& c, Line) { c.charset = LineCharset::utf8; }},
     {"LOGFILE", [](DoorConfiguration& c, Line l) { c.logFilePath = l.rest; }},
     // The league this BBS plays in.
     {"LEAGUE", SetLeague},
@@ -289,7 +304,7 @@ void ApplySwitches(DoorConfiguration& c, const CommandLineSettings& settings) {
   if (settings.ripLocally) c.ripLocally = true;
   if (settings.localScreenOff) c.localScreenOff = true;
   if (settings.multitaskerAsFound) c.multitaskerAsFound = true;
-  if (settings.utf8Line) c.utf8Line = true;
+  if (settings.utf8Line) c.charset = LineCharset::utf8;
 }
 
 // Reads the named file's lines, else, when there is no file of that name,

@@ -172,7 +172,8 @@ const GrammarCase grammarCases[] = {
     {"STDIO", "STDIO", [] { return Text(Session().configuration.useStdio); }, "1"},
     {"CONNECT keeps the address as written", "connect Bbs.Example.org:2323 extra",
      [] { return Session().configuration.connectTarget; }, "Bbs.Example.org:2323"},
-    {"UTF8", "Utf8", [] { return Text(Session().configuration.utf8Line); }, "1"},
+    {"UTF8", "Utf8", [] { return Text(Session().configuration.charset == LineCharset::utf8); },
+     "1"},
     {"LOGFILE takes the rest of the line", "LOGFILE  logs/Fen Door.log ",
      [] { return Session().configuration.logFilePath; }, "logs/Fen Door.log"},
 };
@@ -224,7 +225,7 @@ TEST_F(ConfigurationTest, TheStoredFileSetsEveryKeyword) {
   EXPECT_EQ(Session().configuration.commPort, 3);
   EXPECT_EQ(Session().configuration.pauseCode.Str(), "[ pause ]");
   EXPECT_EQ(Session().configuration.comDevices[2], "/dev/ttyUSB0");
-  EXPECT_TRUE(Session().configuration.utf8Line);
+  EXPECT_EQ(Session().configuration.charset, LineCharset::utf8);
   EXPECT_EQ(Session().configuration.logFilePath, "logs/Fen Door.log");
   EXPECT_FALSE(Session().configuration.useStdio);
   EXPECT_TRUE(Session().configuration.connectTarget.empty());
@@ -271,7 +272,7 @@ TEST_F(ConfigurationTest, DefaultsAreSetBeforeAnythingIsRead) {
     s.configuration.comDevices[0] = "/dev/x";
     s.configuration.useStdio = true;
     s.configuration.connectTarget = "h:1";
-    s.configuration.utf8Line = true;
+    s.configuration.charset = LineCharset::utf8;
     s.configuration.logFilePath = "log";
   });
   Read({"; nothing but a comment"});
@@ -293,7 +294,7 @@ TEST_F(ConfigurationTest, DefaultsAreSetBeforeAnythingIsRead) {
   EXPECT_TRUE(Session().configuration.comDevices[0].empty());
   EXPECT_FALSE(Session().configuration.useStdio);
   EXPECT_TRUE(Session().configuration.connectTarget.empty());
-  EXPECT_FALSE(Session().configuration.utf8Line);
+  EXPECT_EQ(Session().configuration.charset, LineCharset::cp437);
   EXPECT_TRUE(Session().configuration.logFilePath.empty());
 }
 
@@ -310,6 +311,8 @@ const InvalidCase invalidCases[] = {
     {"COMDEVICE port 0", "COMDEVICE 0 /dev/ttyUSB0"},
     {"COMDEVICE port 5", "COMDEVICE 5 /dev/ttyUSB0"},
     {"COMDEVICE without a number", "COMDEVICE /dev/ttyUSB0"},
+    {"CHARSET other than CP437, UTF8 or AUTO", "CHARSET LATIN1"},
+    {"CHARSET without a value", "CHARSET"},
 };
 
 TEST_F(ConfigurationTest, AnInvalidParameterEndsTheDoorWithItsFramedError) {
@@ -440,7 +443,10 @@ const SwitchCase switchCases[] = {
      {"3"},
      [] { return Text(Session().configuration.nodeNumber); },
      "1"},
-    {"--utf8", {"--utf8"}, [] { return Text(Session().configuration.utf8Line); }, "1"},
+    {"--utf8",
+     {"--utf8"},
+     [] { return Text(Session().configuration.charset == LineCharset::utf8); },
+     "1"},
     {"--connect takes the next parameter",
      {"--connect", "Host.example:2323", "/N3"},
      [] {
@@ -472,6 +478,36 @@ TEST_F(ConfigurationTest, TheFileOverridesTheSpeedAndPortSwitches) {
   EXPECT_EQ(Session().configuration.lockedBaud, 19200);
   EXPECT_EQ(Session().configuration.commPort, 4);
   EXPECT_EQ(Session().configuration.bbsType, 1);
+}
+
+// CHARSET and its older forms: the file's last line wins, as with the other
+// keywords, and the file's lines are read over --utf8, as over every switch.
+TEST_F(ConfigurationTest, TheCharsetIsTheLastSaidOfFileAndSwitch) {
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<std::string> parameters;
+    LineCharset expected;
+  } cases[] = {
+      {"nothing said: CP437", {}, {}, LineCharset::cp437},
+      {"CHARSET AUTO, any case", {"charset auto"}, {}, LineCharset::automatic},
+      {"CHARSET UTF8", {"CHARSET UTF8"}, {}, LineCharset::utf8},
+      {"the later line wins", {"CHARSET UTF8", "CHARSET CP437"}, {}, LineCharset::cp437},
+      {"UTF8 after CHARSET AUTO", {"CHARSET AUTO", "UTF8"}, {}, LineCharset::utf8},
+      {"CHARSET AUTO after UTF8", {"UTF8", "CHARSET AUTO"}, {}, LineCharset::automatic},
+      {"--utf8 alone", {}, {"--utf8"}, LineCharset::utf8},
+      {"the file's CHARSET over --utf8", {"CHARSET AUTO"}, {"--utf8"}, LineCharset::automatic},
+      {"the file's CP437 over --utf8", {"CHARSET CP437"}, {"--utf8"}, LineCharset::cp437},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshSession();
+    std::string text;
+    for (const std::string& line : c.lines) text += line + "\r\n";
+    dir.Write("DEZADU.CTL", text + "BBSTYPE DOORSYS\r\n");
+    ReadWithout(c.parameters);
+    EXPECT_EQ(Session().configuration.charset, c.expected);
+  }
 }
 
 TEST_F(ConfigurationTest, DirectoryNodeAndLocalLogonFromTheCommandLine) {

@@ -7,7 +7,9 @@
 // members; the running ones it leaves to their owners.
 #include "door/session/startup.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,8 @@
 #include "door/session/drop_file_caller.h"
 #include "door/session/drop_files.h"
 #include "door/session/text_drop_files.h"
+#include "door/terminal/carrier.h"
+#include "door/terminal/charset_probe.h"
 #include "door/terminal/door_sink.h"
 #include "door/terminal/guards.h"
 #include "door/terminal/key_input.h"
@@ -33,6 +37,7 @@
 #include "platform/local_keyboard.h"
 #include "platform/local_presenter.h"
 #include "platform/program_end.h"
+#include "platform/waiting.h"
 #include "serial/output_queue.h"
 #include "serial/serial_port.h"
 
@@ -89,6 +94,57 @@ void EndWithoutLocalKeyboard() {
   ConsoleWriteLine("No terminal for a local session: standard input is not a terminal.");
   LogError("error: no terminal for a local session (standard input is not a terminal)");
   EndSession(EndReason::noTerminal);
+}
+
+// The caller's terminal's answer to the charset probe, read through the key
+// loop's decoder, which picks the cursor report out of the caller's bytes
+// and keeps the keys typed meanwhile queued in order for the menu; nothing
+// when none came by deadlineMs (the clock's monotonic count). A hang-up or
+// a termination ends the session here, as at every wait.
+std::optional<CursorReport> AwaitProbeAnswer(std::int64_t deadlineMs) {
+  for (;;) {
+    int row = 0;
+    int column = 0;
+    if (TakeCursorReport(row, column)) return CursorReport{row, column};
+    const std::int64_t left = deadlineMs - TheClock().MonotonicMs();
+    if (left <= 0) return std::nullopt;
+    EndIfTerminationRequested();
+    CheckCarrier(Session());
+    // The sysop's keys stay queued for the menu; the wait for the line then
+    // sleeps in short steps rather than returning at once.
+    if (LocalKeyPressed()) {
+      DoorPause(static_cast<int>(left < 10 ? left : 10));
+    } else {
+      WaitForKeyOrTimeout(static_cast<int>(left));
+    }
+  }
+}
+
+// The caller's charset. CHARSET AUTO on a remote line whose caller the drop
+// file marks as ANSI or more: before the first screen the caller's terminal
+// is asked how it reads a two-byte UTF-8 letter (door/terminal/charset_probe)
+// and the sink sends what it answered; the probe's letter is erased again.
+// Returns the door log's words for it ("UTF-8 (probed)"); empty when the
+// caller gets CP437 as configured, as the log has always had it.
+std::string ChooseCharset(const DoorConfiguration& configuration, DoorSink& out) {
+  out.SetEncoding(LineEncoding::cp437);
+  if (configuration.charset == LineCharset::utf8) {
+    out.SetEncoding(LineEncoding::utf8);
+    return "UTF-8";
+  }
+  if (configuration.charset != LineCharset::automatic) return "";
+  if (Session().localMode || Session().graphicsLevel < 3) return "CP437 (not asked)";
+  WantCursorReports(true);
+  out.Send(ProbeRequest());
+  const std::optional<CursorReport> report =
+      AwaitProbeAnswer(TheClock().MonotonicMs() + probeReplyMs);
+  WantCursorReports(false);
+  out.Send(ProbeErasure());
+  const LineEncoding chosen = EncodingOfReport(report);
+  out.SetEncoding(chosen);
+  const char* name = chosen == LineEncoding::utf8 ? "UTF-8" : "CP437";
+  WritableSession().probedCharset = name;
+  return std::string(name) + (report ? " (probed)" : " (no answer)");
 }
 
 // Asked for the usage or the version, or given a command line it cannot run
@@ -165,7 +221,6 @@ void StartDoor(std::string_view programName, std::string_view configName,
   if (localMode) EndWithoutLocalKeyboard();
 
   const bool identityShown = configuration.remoteOnStdio || configuration.deviceKeepsSpeed;
-  out.SetEncoding(configuration.utf8Line ? LineEncoding::utf8 : LineEncoding::cp437);
   if (!localMode) {
     if (keepSelectedLine) {
       if (identityShown) driverInfo = LineIdentity();
@@ -175,6 +230,7 @@ void StartDoor(std::string_view programName, std::string_view configName,
     OpenLine(out);
     if (!portOpenOk) PortFailure();
   }
+  const std::string charset = ChooseCharset(configuration, out);
 
   if (configuration.ripLocally && localMode) WritableSession().graphicsLevel = 5;
   CheckDesqview();
@@ -205,6 +261,10 @@ void StartDoor(std::string_view programName, std::string_view configName,
   event += localMode ? LogText("local") : LogFileName(LineIdentity());
   event += ", speed ";
   event += std::to_string(Session().callerBaud);
+  if (!localMode && !charset.empty()) {
+    event += ", charset ";
+    event += charset;
+  }
   LogEvent(event);
 }
 

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "door/session/command_line.h"
 #include "door/session/drop_file_test_helpers.h"
 #include "door/session/startup_test_state.h"
+#include "door/terminal/charset_probe.h"
 #include "door/terminal/local_cursor.h"
+#include "platform/ending_mask.h"
 #include "platform/local_presenter.h"
 #include "platform/waiting.h"
 #include "serial/serial_device.h"
@@ -452,6 +455,188 @@ TEST_F(StartupTest, TheDoorLogNamesARemoteLine) {
   EXPECT_NE(dir.Read("fen.log").find(
                 "session start: drop file DOOR.SYS, line Loopback test line, speed 38400"),
             std::string::npos);
+}
+
+// CHARSET AUTO asks a remote ANSI caller's terminal before anything else is
+// sent: what it answers (or that it does not) chooses the sink's encoding,
+// the probe's letter is erased, the log's start line says what was chosen,
+// and keys typed meanwhile are read afterwards, in order.
+TEST_F(StartupTest, CharsetAutoAsksTheCallersTerminal) {
+  const std::string esc = "\x1b";
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::int64_t, std::string>> replies;  // at ms, bytes
+    LineEncoding encoding;
+    const char* logged;
+    std::string keys;  // read after start-up, in order
+    std::int64_t waitedAtLeast;
+    std::int64_t waitedAtMost;
+  } cases[] = {
+      {"a UTF-8 terminal",
+       {{120, esc + "[1;2R"}},
+       LineEncoding::utf8,
+       "charset UTF-8 (probed)",
+       "",
+       120,
+       120},
+      {"a CP437 terminal, the answer split across reads",
+       {{100, esc + "[1"}, {300, ";3R"}},
+       LineEncoding::cp437,
+       "charset CP437 (probed)",
+       "",
+       300,
+       300},
+      {"keys typed before and after the answer",
+       {{50, "ih"}, {200, esc + "[1;"}, {250, "2Rq"}},
+       LineEncoding::utf8,
+       "charset UTF-8 (probed)",
+       "ihq",
+       250,
+       250},
+      {"no answer",
+       {},
+       LineEncoding::cp437,
+       "charset CP437 (no answer)",
+       "",
+       probeReplyMs,
+       probeReplyMs + 10},
+      {"an answer that never ends, and a key",
+       {{100, "n" + esc + "[1;2"}},
+       LineEncoding::cp437,
+       "charset CP437 (no answer)",
+       "n",
+       probeReplyMs,
+       probeReplyMs + 10},
+      {"a garbled answer and an overlong one before the right one",
+       {{100, esc + "[1;2Q"},
+        {150, esc + "[1;" + std::string(20, '9') + "R"},
+        {200, esc + "[1;2R"}},
+       LineEncoding::utf8,
+       "charset UTF-8 (probed)",
+       "",
+       200,
+       200},
+      {"an arrow key before the answer",
+       {{50, esc + "[A"}, {100, esc + "[1;3R"}},
+       LineEncoding::cp437,
+       "charset CP437 (probed)",
+       std::string(1, static_cast<char>(keyCode::up)),
+       100,
+       100},
+      {"an answer for another row",
+       {{100, esc + "[5;2R"}},
+       LineEncoding::cp437,
+       "charset CP437 (probed)",
+       "",
+       100,
+       100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseSession(DoorSession{});
+    out = DoorSink();
+    ResetKeyInput();
+    line.sent.clear();
+    line.input.clear();
+    std::filesystem::remove(dir.File("fen.log"));
+    const std::int64_t started = clock.Elapsed();
+    for (const auto& [ms, bytes] : c.replies) {
+      clock.At(started + ms, [this, text = bytes] { line.Feed(text); });
+    }
+    StartRemote({"CHARSET AUTO", "LOGFILE fen.log"});
+    const std::int64_t waited = clock.Elapsed() - started;
+    EXPECT_GE(waited, c.waitedAtLeast);
+    EXPECT_LE(waited, c.waitedAtMost);
+    EXPECT_EQ(out.Encoding(), c.encoding);
+    // The probe comes first and is erased right after its answer.
+    EXPECT_EQ(line.sent.rfind(ProbeRequest() + ProbeErasure(), 0), 0u) << line.sent;
+    EXPECT_EQ(Session().probedCharset.Str(), c.encoding == LineEncoding::utf8 ? "UTF-8" : "CP437");
+    EXPECT_NE(dir.Read("fen.log").find("speed 38400, " + std::string(c.logged) + "\n"),
+              std::string::npos)
+        << dir.Read("fen.log");
+    std::string keys;
+    while (KeyWaiting()) keys += static_cast<char>(ReadKey(out));
+    EXPECT_EQ(keys, c.keys);
+  }
+}
+
+// Without AUTO, and with AUTO where there is no terminal to ask (a local
+// session, a caller the drop file marks as plain text), nothing is asked.
+TEST_F(StartupTest, CharsetAutoAsksNoOneElse) {
+  const struct {
+    const char* what;
+    const char* charset;
+    const char* graphics;
+    std::vector<std::string> parameters;
+    LineEncoding encoding;
+    const char* logged;  // after the speed; empty: nothing
+  } cases[] = {
+      {"the default", "", "GR", {}, LineEncoding::cp437, ""},
+      {"CHARSET CP437", "CHARSET CP437", "GR", {}, LineEncoding::cp437, ""},
+      {"CHARSET UTF8", "CHARSET UTF8", "GR", {}, LineEncoding::utf8, ", charset UTF-8"},
+      {"--utf8", "", "GR", {"--utf8"}, LineEncoding::utf8, ", charset UTF-8"},
+      {"a plain-text caller",
+       "CHARSET AUTO",
+       "NG",
+       {},
+       LineEncoding::cp437,
+       ", charset CP437 (not asked)"},
+      {"a local session", "CHARSET AUTO", "GR", {"/F"}, LineEncoding::cp437, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseSession(DoorSession{});
+    out = DoorSink();
+    line.sent.clear();
+    std::filesystem::remove(dir.File("fen.log"));
+    const std::int64_t started = clock.Elapsed();
+    StartRemote({c.charset, "LOGFILE fen.log"}, c.graphics, "38400", c.parameters);
+    EXPECT_EQ(clock.Elapsed(), started);
+    EXPECT_EQ(line.sent.find("\x1b[6n"), std::string::npos) << line.sent;
+    EXPECT_EQ(out.Encoding(), c.encoding);
+    EXPECT_TRUE(Session().probedCharset.Empty());
+    const std::string log = dir.Read("fen.log");
+    const std::size_t start = log.find("session start: ");
+    ASSERT_NE(start, std::string::npos) << log;
+    const std::string startLine = log.substr(start, log.find('\n', start) - start);
+    if (Session().localMode) {
+      EXPECT_EQ(startLine.find("charset"), std::string::npos) << startLine;
+    } else {
+      EXPECT_EQ(startLine.substr(startLine.find("speed 38400") + 11), c.logged);
+    }
+  }
+}
+
+// A hang-up or a termination while the probe waits ends the session at once.
+TEST_F(StartupTest, TheProbesWaitEndsAtAHangUpOrATermination) {
+  InstallSignalHandlers();
+  const struct {
+    const char* what;
+    std::function<void(LoopbackLine&)> ending;
+    std::string reason;
+  } cases[] = {
+      {"a hang-up", [](LoopbackLine& l) { l.DropCarrier(); }, "carrier lost"},
+      // Start-up holds the ending signals; a real wait's mask lets one in at
+      // once, which the fake clock's wait does not, so the event does it.
+      {"SIGTERM",
+       [](LoopbackLine&) {
+         raise(SIGTERM);
+         LetPendingEndingsIn();
+       },
+       "terminated by signal 15"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetProgramEnd();
+    UseSession(DoorSession{});
+    line.carrier = true;
+    const std::int64_t started = clock.Elapsed();
+    clock.At(started + 200, [&] { c.ending(line); });
+    EXPECT_EQ(EndLineOf([&] { StartRemote({"CHARSET AUTO"}); }),
+              "session end: " + c.reason + " (exit code 0)");
+    EXPECT_LT(clock.Elapsed() - started, probeReplyMs);
+  }
+  for (const int signalNumber : EndingSignals()) signal(signalNumber, SIG_DFL);
 }
 
 TEST_F(StartupTest, ShutdownReleasesTheLineAndPutsTheScreenBack) {

@@ -17,7 +17,8 @@
 namespace {
 
 // The help line, 61 bytes; 0xB3 is the CP437 vertical line. Columns 74 to 80
-// stay free for the status clock.
+// stay free for the status clock; the charset the probe chose may follow in
+// the columns between.
 constexpr std::string_view helpText =
     " F1=Help Toggle \xB3 F2=Chat \xB3 F7=+5Min \xB3 F8=-5Min \xB3 F10=Eject \xB3";
 
@@ -90,6 +91,8 @@ void ToggleHelpLine() {
   ConsoleGotoXY(1, Session().screenRows);
   ConsoleClearToEndOfLine();
   ConsoleWrite(helpText);
+  // What CHARSET AUTO chose for this caller, in columns 62 to 72.
+  if (!Session().probedCharset.Empty()) ConsoleWrite(" AUTO " + Session().probedCharset.Str());
   LeaveStatusRow(saved);
   if (!Session().configuration.localScreenOff) RestoreLocalCursor();
 

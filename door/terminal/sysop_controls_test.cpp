@@ -34,6 +34,16 @@ std::string ChatOpening() {
   return bytes + "\x1b[20;1f\xAF\x1b[1;36m";
 }
 
+// What CHARSET AUTO chose for the caller follows the help line, short of the
+// clock's columns.
+TEST_F(SysopControlsTest, TheHelpLineNamesTheCharsetTheProbeChose) {
+  ChangeSession([](DoorSession& s) { s.probedCharset = "UTF-8"; });
+  LocalKeyboardFeed(FunctionKey(1) + "x");
+  EXPECT_EQ(ReadKey(out), 'x');
+  EXPECT_EQ(RowPart(25, 1, 80), helpText + " AUTO UTF-8" + Blanks(1) + "30:00  ");
+  EXPECT_EQ(line.sent, "") << "the help line is local only";
+}
+
 TEST_F(SysopControlsTest, HelpLinePressedTwice) {
   // F1 inside a key wait never reaches the game.
   LocalKeyboardFeed(FunctionKey(1) + "x");

@@ -343,6 +343,27 @@ class RelayTest(SimTestCase):
         caller.send(b"q")
         self.assertTrue(caller.wait_closed())
 
+    def test_convert_sends_the_doors_cp437_as_utf8(self):
+        port = self.start_sim("--drop", "doorsys", "--convert", "--args", "/P{dropdir}")
+        caller = self.call(port)
+        self.assertTrue(caller.wait_for("READY"))
+        commands_before = len(caller.commands)
+        caller.send(b"f")
+        self.assertTrue(caller.wait_for("FF-END"), caller.text())
+        # FF FB 01 in CP437 is a no-break space, a square root and a control
+        # byte passed on: no IAC reaches the caller to be doubled or taken.
+        self.assertIn("\u00a0\u221a\x01FF-END".encode("utf-8"), caller.data)
+        self.assertEqual(len(caller.commands), commands_before)
+        caller.send(b"q")
+        self.assertTrue(caller.wait_closed())
+
+    def test_convert_is_refused_with_connect_back(self):
+        result = subprocess.run([sys.executable, SIM, "--port", "0", "--drop", "doorsys",
+                                 "--convert", "--connect-back"],
+                                capture_output=True, text=True, timeout=10)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("--convert cannot be used with --connect-back", result.stderr)
+
     def test_cooked_pty_stderr_on_the_line_and_the_drop_file_deleted(self):
         port = self.start_sim("--drop", "doorsys", "--pty", "cooked", "--stderr-to-caller",
                               "--drop-case", "upper", "--delete-drop", "--args", "/P{dropdir}")

@@ -50,6 +50,7 @@ bool CallerEnd::Pump(int timeoutMs) {
       } else {
         screen_->Feed(data);
       }
+      if (answering_) SendAnswers();
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       closed_ = true;  // end of file, or EIO on a pty whose other side is gone
       return false;

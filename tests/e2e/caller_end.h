@@ -1,7 +1,10 @@
 // The caller's end of a line in a whole-program test: a descriptor whose
 // incoming bytes are read into a CallerScreen (libvterm), with bounded waits
-// for a text to appear and for the line to close. The pty and telnet callers
-// build on it; a subclass may take protocol bytes out of what it reads.
+// for a text to appear and for the line to close. Like a real terminal, it
+// answers what the door asks of the terminal (the cursor's position) on the
+// line as soon as the request is read, unless told not to. The pty and
+// telnet callers build on it; a subclass may take protocol bytes out of what
+// it reads.
 #pragma once
 
 #include <functional>
@@ -32,6 +35,14 @@ class CallerEnd {
   // The Enter key.
   virtual void Enter() { Send("\r"); }
 
+  // Off: the terminal's answers are kept, not sent, until SendAnswers (a
+  // test that answers late, in pieces or not at all).
+  void SetAnswering(bool on) { answering_ = on; }
+  // Sends what the terminal has answered and not yet sent.
+  void SendAnswers() {
+    if (const std::string answers = screen_->TakeAnswers(); !answers.empty()) Send(answers);
+  }
+
   // Reads what arrives within timeoutMs; false once the line has closed.
   bool Pump(int timeoutMs);
   // Pumps until the condition holds or timeoutMs pass; returns the condition.
@@ -61,6 +72,7 @@ class CallerEnd {
   int rows_;
   bool utf8_;
   bool closed_ = false;
+  bool answering_ = true;
   std::string received_;
   std::unique_ptr<CallerScreen> screen_;
 };

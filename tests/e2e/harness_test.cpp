@@ -59,6 +59,57 @@ TEST(Harness, TelnetCallerNegotiatesAndSendsDataAsTelnetWants) {
   EXPECT_EQ(sim.NextCallLine(), "node 1 drop " + dir.Path() + "/node1/DOOR.SYS exit 0");
 }
 
+// The caller's terminal answers a cursor-position request on the line at
+// once, and where the cursor stands after a two-byte UTF-8 letter depends on
+// how it reads the bytes: one column as UTF-8, two as CP437 (each byte a
+// glyph). Told not to answer, it keeps the answer until it is sent.
+TEST(Harness, TheCallersTerminalAnswersTheCursorPositionAsItReadsTheBytes) {
+  TempDir dir;
+  LaunchSpec launch;
+  launch.program = StandIn();
+  launch.workdir = dir.Path();
+  launch.env = {"PYTHONDONTWRITEBYTECODE=1"};
+  const struct {
+    const char* what;
+    bool utf8;
+    const char* answered;  // the stand-in's echo of the answer
+  } cases[] = {
+      {"read as UTF-8", true, "GOT 1b5b313b3252"},   // ESC [ 1 ; 2 R
+      {"read as CP437", false, "GOT 1b5b313b3352"},  // ESC [ 1 ; 3 R
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PtyDoor door(launch, 25, c.utf8);
+    ASSERT_TRUE(door.WaitForText("READY")) << door.ScreenText();
+    door.Send("p");
+    EXPECT_TRUE(door.WaitForText(c.answered, 5000)) << door.ScreenText();
+    door.SetAnswering(false);
+    door.ClearReceived();
+    door.Send("p");
+    door.Drain(300);
+    EXPECT_EQ(door.Received().find("GOT 1b5b"), std::string::npos) << door.Received();
+    door.SendAnswers();
+    EXPECT_TRUE(
+        door.WaitUntil([&] { return door.Received().find(c.answered) != std::string::npos; }, 5000))
+        << door.Received();
+    door.Send("q");
+    EXPECT_EQ(door.WaitExit(5000), 0);
+  }
+}
+
+// tmux answers the request itself, reading the pane's bytes as UTF-8.
+TEST(Harness, TmuxAnswersTheCursorPositionReadingUtf8) {
+  TempDir dir;
+  TmuxDriver tmux(25, 80);
+  ASSERT_TRUE(tmux.StartReporting({StandIn()}, dir.Path(),
+                                  {"PYTHONDONTWRITEBYTECODE=1", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}));
+  ASSERT_TRUE(tmux.WaitForText("READY")) << tmux.ScreenText();
+  tmux.Type("p");
+  EXPECT_TRUE(tmux.WaitForText("GOT 1b5b313b3252", 5000)) << tmux.ScreenText();
+  tmux.Type("q");
+  EXPECT_TRUE(tmux.WaitForExitReport(5000)) << tmux.ScreenText();
+}
+
 TEST(Harness, TmuxRunsAProgramAndReportsHowItLeftTheTerminal) {
   TempDir dir;
   TmuxDriver tmux(25, 80);

@@ -6,7 +6,9 @@ with comm type 2 and an open socket; otherwise standard input and output),
 tells the caller what it was given (arguments, working directory, the drop
 file's lines, the terminal's modes and size), then echoes every chunk of
 input in hex. "q" ends it with exit code 0, "x" with 3, "e" writes a line to
-standard error, "f" writes the bytes FF FB 01. A hang-up (SIGHUP, end of
+standard error, "f" writes the bytes FF FB 01, "p" puts the cursor at the
+top left, writes the UTF-8 of e acute (C3 A9) and asks for the cursor's
+position (ESC [ 6 n), whose answer it echoes as any input. A hang-up (SIGHUP, end of
 input) ends it with 0. With STAND_IN_STUBBORN=1 it ignores SIGHUP, SIGTERM
 and the end of its input, as a faulty door might.
 Every event also goes to stand-in.log in the working directory, so tests can
@@ -123,6 +125,8 @@ def main():
         if b"f" in data:
             # A 0xFF in the door's output, followed by what would be WILL ECHO.
             os.write(out_fd, b"\xff\xfb\x01FF-END\r\n")
+        if b"p" in data:
+            os.write(out_fd, b"\x1b[1;1H\xc3\xa9\x1b[6n")
         if b"x" in data:
             note("exit 3")
             return 3

@@ -15,6 +15,11 @@ int settermprop(VTermProp prop, VTermValue* val, void* user) {
   return 1;
 }
 
+// libvterm's answers to the bytes it reads, such as a cursor report.
+void KeepAnswer(const char* bytes, size_t length, void* user) {
+  static_cast<CallerScreen*>(user)->answers_.append(bytes, length);
+}
+
 VTermScreenCallbacks callbacks = [] {
   VTermScreenCallbacks c{};
   c.settermprop = settermprop;
@@ -30,6 +35,7 @@ CallerScreen::CallerScreen(int rows, int columns) : columns_(columns) {
   vterm_state_set_bold_highbright(state, 1);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_output_set_callback(vt_, KeepAnswer, this);
   vterm_screen_reset(screen_, 1);
 }
 
@@ -53,6 +59,12 @@ void CallerScreen::Feed(std::string_view cp437Bytes) {
 void CallerScreen::FeedUtf8(std::string_view bytes) {
   vterm_input_write(vt_, bytes.data(), bytes.size());
   vterm_screen_flush_damage(screen_);
+}
+
+std::string CallerScreen::TakeAnswers() {
+  std::string answers;
+  answers.swap(answers_);
+  return answers;
 }
 
 CallerCell CallerScreen::Cell(int x, int y) const {

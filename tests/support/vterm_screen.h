@@ -1,8 +1,12 @@
 // An independent terminal emulator for tests: the bytes the door sends to
 // the caller, interpreted by libvterm, read back as characters and PC colour
-// numbers. The caller's bytes are CP437; those of 128 and above are turned
-// into their Unicode glyphs before libvterm sees them (a C1 control would
-// otherwise swallow them), so cells compare by Unicode character.
+// numbers. Read as CP437 (Feed), every byte is one character, as on a BBS
+// terminal: those of 128 and above are turned into their Unicode glyphs
+// before libvterm sees them (a C1 control would otherwise swallow them), so
+// cells compare by Unicode character. Read as UTF-8 (FeedUtf8), a letter's
+// bytes make one character, as on a plain UTF-8 terminal. What the terminal
+// answers to the bytes (the cursor's position for ESC [ 6 n) is kept for the
+// caller's end to send back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,6 +40,9 @@ class CallerScreen {
   bool CursorVisible() const { return cursorVisible_; }
   // How often the bytes set the window title or the icon name (OSC 0, 1, 2).
   int TitleChanges() const { return titleChanges_; }
+  // What the terminal has answered since the last call (ESC [ row ; col R
+  // for a cursor-position request), to go back on the line.
+  std::string TakeAnswers();
 
   // Rows 1..rows of the local console against this screen: the same
   // characters, the same background everywhere, the same foreground and
@@ -44,6 +51,7 @@ class CallerScreen {
 
   bool cursorVisible_ = true;
   int titleChanges_ = 0;
+  std::string answers_;
 
  private:
   VTerm* vt_;

@@ -91,14 +91,14 @@ void BeginRound(Round& round) {
 
 bool ReadRoundKeys(OutputSink& out, KeyLoop& keys, const DoorSession& session, Round& round,
                    std::int16_t& lastKeyMinute) {
-  if (MinutesUsed() - lastKeyMinute >= idleMinutes) EndOnIdle(out, session);
+  if (MinutesUsed(session) - lastKeyMinute >= idleMinutes) EndOnIdle(out, session);
   // Every key waiting now is taken in this frame, so none is lost, up to the
   // frame's bound; a key cut by the bound is no key. The keys after a Q are
   // still acted on.
   bool quit = false;
   LimitCallerInput(keys, frameInputBytes);
   while (KeyWaiting(keys, session)) {
-    lastKeyMinute = MinutesUsed();
+    lastKeyMinute = MinutesUsed(session);
     if (ActOnKey(round, ReadKey(out, keys, session))) quit = true;
   }
   EndCallerInputLimit(keys, session);
@@ -140,7 +140,7 @@ RoundResult RunRound(OutputSink& out, KeyLoop& keys, const DoorSession& session,
   HideCursor(out);
   BeginRound(round);
   standing = ResultOf(round);
-  std::int16_t lastKeyMinute = MinutesUsed();
+  std::int16_t lastKeyMinute = MinutesUsed(session);
   Scene scene;
   DrawRoundScreen(out, scene, round);
   std::int64_t lastFrameMs = TheClock().MonotonicMs();

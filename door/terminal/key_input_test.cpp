@@ -187,6 +187,25 @@ TEST_F(KeyInputTest, ACursorReportAskedForIsTakenApartFromTheKeysAroundIt) {
   EXPECT_EQ(ReadKeys(out, keys, 4), ";4Rz");
 }
 
+// What a loop has read and decoded is its own: keys queued while a report
+// was wanted (start-up's probe) wait in that loop for its next read, and a
+// fresh loop starts with none of them.
+TEST_F(KeyInputTest, KeysQueuedInALoopWaitThereAlone) {
+  int row = 0;
+  int column = 0;
+  WantCursorReports(keys, true);
+  line.Feed("h\x1b[1;3R\r");
+  ASSERT_TRUE(TakeCursorReport(keys, Session(), row, column));
+  WantCursorReports(keys, false);
+  KeyLoop fresh;
+  EXPECT_FALSE(KeyWaiting(fresh, Session()));
+  line.Feed("y");
+  EXPECT_FALSE(TakeCursorReport(fresh, Session(), row, column));
+  EXPECT_EQ(ReadKey(out, fresh, Session()), 'y');
+  EXPECT_EQ(ReadKeys(out, keys, 2), "h\r");
+  EXPECT_FALSE(KeyWaiting(keys, Session()));
+}
+
 // The sysop's chat, opened in a round's bounded read, reads its keys past
 // the bound and gives the bound back when it closes.
 TEST_F(KeyInputTest, AChatOpenedInABoundedReadReadsPastTheBound) {

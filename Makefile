@@ -48,8 +48,11 @@ deps:
 door-deps:
 	@tools/install-deps --door
 
-# Ninja when it is there, else make.
+# Ninja when it is there, else make. A build folder made already keeps the
+# generator it was made with (ninja may have come with make test's packages
+# after a first make play or make install), as CMake allows no change.
 GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(GENERATOR))
 
 release: deps
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TEST_BUILD) >/dev/null
@@ -57,7 +60,7 @@ release: deps
 
 # The door alone, as a sysop builds it: no tests, warnings do not stop it.
 play: door-deps
-	cmake -S . -B $(PLAY_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFEN_TESTS=OFF >/dev/null
+	cmake -S . -B $(PLAY_BUILD) $(call generator,$(PLAY_BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFEN_TESTS=OFF >/dev/null
 	cmake --build $(PLAY_BUILD) --target thefen -j $(JOBS)
 	mkdir -p build/run
 	cd build/run && ../play/thefen $(ARGS)
@@ -74,7 +77,7 @@ fuzz: deps
 
 # The door alone: a C++20 compiler, CMake and ncursesw are all it needs.
 install:
-	cmake -S . -B $(INSTALL_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DFEN_TESTS=OFF >/dev/null
+	cmake -S . -B $(INSTALL_BUILD) $(call generator,$(INSTALL_BUILD)) -DCMAKE_BUILD_TYPE=Release -DFEN_TESTS=OFF >/dev/null
 	cmake --build $(INSTALL_BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD) --prefix "$(PREFIX)"
 

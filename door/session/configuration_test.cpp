@@ -66,8 +66,9 @@ class ConfigurationTest : public DoorFixture {
   // code when it ends the program.
   int StartWith(const std::vector<std::string>& parameters) {
     PrepareStartupRun();
-    const int code = ShutdownCodeOf(
-        [&] { StartDoor("The Fen v1.0", "DEZADU.CTL", ReadCommandLine(parameters), 0, out); });
+    const int code = ShutdownCodeOf([&] {
+      StartDoor("The Fen v1.0", "DEZADU.CTL", ReadCommandLine(parameters), 0, out, keys);
+    });
     EndStartupRun();
     return code;
   }

@@ -101,15 +101,16 @@ void EndWithoutLocalKeyboard() {
 // and keeps the keys typed meanwhile queued in order for the menu; nothing
 // when none came by deadlineMs (the clock's monotonic count). A hang-up or
 // a termination ends the session here, as at every wait.
-std::optional<CursorReport> AwaitProbeAnswer(std::int64_t deadlineMs) {
+std::optional<CursorReport> AwaitProbeAnswer(KeyLoop& keys, const DoorSession& session,
+                                             std::int64_t deadlineMs) {
   for (;;) {
     int row = 0;
     int column = 0;
-    if (TakeCursorReport(row, column)) return CursorReport{row, column};
+    if (TakeCursorReport(keys, session, row, column)) return CursorReport{row, column};
     const std::int64_t left = deadlineMs - TheClock().MonotonicMs();
     if (left <= 0) return std::nullopt;
     EndIfTerminationRequested();
-    CheckCarrier(Session());
+    CheckCarrier(session);
     // The sysop's keys stay queued for the menu; the wait for the line then
     // sleeps in short steps rather than returning at once.
     if (LocalKeyPressed()) {
@@ -126,19 +127,20 @@ std::optional<CursorReport> AwaitProbeAnswer(std::int64_t deadlineMs) {
 // and the sink sends what it answered; the probe's letter is erased again.
 // Returns the door log's words for it ("UTF-8 (probed)"); empty when the
 // caller gets CP437 as configured, as the log has always had it.
-std::string ChooseCharset(const DoorConfiguration& configuration, DoorSink& out) {
+std::string ChooseCharset(const DoorConfiguration& configuration, DoorSink& out, KeyLoop& keys) {
   out.SetEncoding(LineEncoding::cp437);
   if (configuration.charset == LineCharset::utf8) {
     out.SetEncoding(LineEncoding::utf8);
     return "UTF-8";
   }
   if (configuration.charset != LineCharset::automatic) return "";
-  if (Session().localMode || Session().graphicsLevel < 3) return "CP437 (not asked)";
-  WantCursorReports(true);
+  const DoorSession& session = Session();
+  if (session.localMode || session.graphicsLevel < 3) return "CP437 (not asked)";
+  WantCursorReports(keys, true);
   out.Send(ProbeRequest());
   const std::optional<CursorReport> report =
-      AwaitProbeAnswer(TheClock().MonotonicMs() + probeReplyMs);
-  WantCursorReports(false);
+      AwaitProbeAnswer(keys, session, TheClock().MonotonicMs() + probeReplyMs);
+  WantCursorReports(keys, false);
   out.Send(ProbeErasure());
   const LineEncoding chosen = EncodingOfReport(report);
   out.SetEncoding(chosen);
@@ -173,12 +175,11 @@ void KeepSelectedLineForTests(bool keep) {
   keepSelectedLine = keep;
 }
 
-void StartDoor(std::string_view programName, std::string_view configName,
-               const CommandLine& commandLine, std::uint8_t multitasker, DoorSink& out) {
+const DoorSession& StartDoor(std::string_view programName, std::string_view configName,
+                             const CommandLine& commandLine, std::uint8_t multitasker,
+                             DoorSink& out, KeyLoop& keys) {
   // An ending signal is let in by the waits alone from here on.
   HoldEndingSignals();
-  // The key loop starts with nothing held and no bound.
-  ResetKeyInput();
   // A fresh session: the record's defaults, the game's name, the local
   // screen's mode and the environment as found.
   DoorSession fresh;
@@ -230,7 +231,7 @@ void StartDoor(std::string_view programName, std::string_view configName,
     OpenLine(out);
     if (!portOpenOk) PortFailure();
   }
-  const std::string charset = ChooseCharset(configuration, out);
+  const std::string charset = ChooseCharset(configuration, out, keys);
 
   if (configuration.ripLocally && localMode) WritableSession().graphicsLevel = 5;
   CheckDesqview();
@@ -266,6 +267,7 @@ void StartDoor(std::string_view programName, std::string_view configName,
     event += charset;
   }
   LogEvent(event);
+  return Session();
 }
 
 void StartWithoutCaller(const DoorConfiguration& configuration) {

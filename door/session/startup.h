@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "door/record/door_configuration.h"
+#include "door/record/door_session.h"
 #include "door/session/command_line.h"
 #include "door/terminal/door_sink.h"
+#include "door/terminal/key_input.h"
 #include "platform/session_end.h"
 
 // programName: the game's, for the status line; configName: its
@@ -17,9 +19,13 @@
 // multitasker: the environment code found before the game's first statement;
 // out: the door's sink, made by the program's entry: start-up sets its
 // encoding for the caller's line, and binds it to the wait for a line that
-// does not drain; the key loop is handed it by whoever reads a key.
-void StartDoor(std::string_view programName, std::string_view configName,
-               const CommandLine& commandLine, std::uint8_t multitasker, DoorSink& out);
+// does not drain; the key loop is handed it by whoever reads a key; keys:
+// the session's key loop, fresh, which the charset probe reads through (the
+// keys typed meanwhile stay queued in it for the menu). Returns the session
+// composed, which the door reads from then on and hands down to the game.
+const DoorSession& StartDoor(std::string_view programName, std::string_view configName,
+                             const CommandLine& commandLine, std::uint8_t multitasker,
+                             DoorSink& out, KeyLoop& keys);
 // Opens the caller's line; a wait for it to drain draws its endings on out.
 void OpenLine(DoorSink& out);
 // The shutdown of a session that ended with end, in its order: the door

@@ -70,7 +70,7 @@ class StartupTest : public DoorFixture {
   // Start-up as the program's entry runs it, with these parameters.
   void Start(const std::vector<std::string>& parameters = {}) {
     StartDoor(DoorSession{}.programName.View(), "DEZADU.CTL", ReadCommandLine(parameters),
-              multitasker, out);
+              multitasker, out, keys);
   }
   // A remote caller from DOOR.SYS in the current directory.
   void StartRemote(std::initializer_list<std::string_view> extraConfig = {},
@@ -535,7 +535,7 @@ TEST_F(StartupTest, CharsetAutoAsksTheCallersTerminal) {
     SCOPED_TRACE(c.what);
     UseSession(DoorSession{});
     out = DoorSink();
-    ResetKeyInput();
+    keys = KeyLoop{};
     line.sent.clear();
     line.input.clear();
     std::filesystem::remove(dir.File("fen.log"));
@@ -554,9 +554,9 @@ TEST_F(StartupTest, CharsetAutoAsksTheCallersTerminal) {
     EXPECT_NE(dir.Read("fen.log").find("speed 38400, " + std::string(c.logged) + "\n"),
               std::string::npos)
         << dir.Read("fen.log");
-    std::string keys;
-    while (KeyWaiting()) keys += static_cast<char>(ReadKey(out));
-    EXPECT_EQ(keys, c.keys);
+    std::string read;
+    while (KeyWaiting(keys, Session())) read += static_cast<char>(ReadKey(out, keys, Session()));
+    EXPECT_EQ(read, c.keys);
   }
 }
 

@@ -70,7 +70,11 @@ int MsToNextSecond(const DoorSession& session) {
 }
 
 std::int16_t MinutesUsed() {
-  const ElapsedParts e = ElapsedTime();
+  return MinutesUsed(Session());
+}
+
+std::int16_t MinutesUsed(const DoorSession& session) {
+  const ElapsedParts e = ElapsedTime(session);
   return ClampedTo<std::int16_t>(e.hours * 60 + e.minutes);
 }
 

@@ -26,13 +26,14 @@ constexpr int idleMinutes = 3;
 
 // The time since entry in whole hours, minutes and seconds (a second not
 // yet full does not count). The forms with a session reckon from the one
-// handed to them; those without, for the game, from the door's (Session()).
+// handed to them; those without, from the door's (Session()).
 ElapsedParts ElapsedTime();
 ElapsedParts ElapsedTime(const DoorSession& session);
 // Milliseconds until the next whole second since entry, 1 to 1000: where the
 // status clock next changes and the minutes can next go up.
 int MsToNextSecond(const DoorSession& session);
 std::int16_t MinutesUsed();
+std::int16_t MinutesUsed(const DoorSession& session);
 std::int16_t MinutesRemaining();
 std::int16_t MinutesRemaining(const DoorSession& session);
 // Draws what is due of the status line (the whole line, or the clock when

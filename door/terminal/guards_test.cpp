@@ -134,10 +134,11 @@ TEST_F(GuardsTest, LocalScreenOffKeepsTheCursorHidden) {
 }
 
 TEST_F(GuardsTest, SixTimesFiveMinutesLessEndsAtTheNextRefresh) {
-  std::string keys;
-  for (int i = 0; i < 6; ++i) keys += FunctionKey(8);
-  LocalKeyboardFeed(keys);
-  EXPECT_EQ(EndLineOf([this] { ReadKey(out); }), "session end: time used up (exit code 0)");
+  std::string minusFive;
+  for (int i = 0; i < 6; ++i) minusFive += FunctionKey(8);
+  LocalKeyboardFeed(minusFive);
+  EXPECT_EQ(EndLineOf([this] { ReadKey(out, keys, Session()); }),
+            "session end: time used up (exit code 0)");
   EXPECT_EQ(Session().timeAdjust, -30);
   EXPECT_EQ(line.sent, "\r\n");
   EXPECT_LE(clock.Elapsed(), 1000);
@@ -145,7 +146,7 @@ TEST_F(GuardsTest, SixTimesFiveMinutesLessEndsAtTheNextRefresh) {
 
 TEST_F(GuardsTest, ThreeTimesMoreAndOnceLessShowsTenMoreMinutes) {
   LocalKeyboardFeed(FunctionKey(7) + FunctionKey(7) + FunctionKey(7) + FunctionKey(8) + "x");
-  EXPECT_EQ(ReadKey(out), 'x');
+  EXPECT_EQ(ReadKey(out, keys, Session()), 'x');
   EXPECT_EQ(Session().timeAdjust, 10);
   clock.Advance(1000);
   RefreshStatusLine(out, Session());
@@ -154,7 +155,7 @@ TEST_F(GuardsTest, ThreeTimesMoreAndOnceLessShowsTenMoreMinutes) {
 
 TEST_F(GuardsTest, StatusClockRunsWhileTheGameWaits) {
   clock.At(5500, [] { LocalKeyboardFeed("x"); });
-  EXPECT_EQ(ReadKey(out), 'x');
+  EXPECT_EQ(ReadKey(out, keys, Session()), 'x');
   EXPECT_EQ(RowPart(25, 74, 5), "29:55");
 }
 
@@ -175,7 +176,8 @@ TEST_F(GuardsTest, IdleCallerIsCutOffAfterTwoToThreeMinutes) {
     ChangeSession([&](DoorSession& s) { s.localMode = c.local; });
     clock.Advance(c.startMs);
     const auto start = clock.Elapsed();
-    EXPECT_EQ(EndLineOf([this] { ReadKey(out); }), "session end: idle time-out (exit code 0)");
+    EXPECT_EQ(EndLineOf([this] { ReadKey(out, keys, Session()); }),
+              "session end: idle time-out (exit code 0)");
     EXPECT_EQ(clock.Elapsed() - start, c.waitMs + (c.local ? 0 : 2000));
     EXPECT_EQ(RowPart(1, 1, 43), "*** Idle key input time limit exceeded! ***");
     EXPECT_EQ(RowPart(2, 1, 43), "***         Terminating Session         ***");
@@ -190,9 +192,9 @@ TEST_F(GuardsTest, IdleCallerIsCutOffAfterTwoToThreeMinutes) {
 
 TEST_F(GuardsTest, KeyBeforeTheIdleLimitKeepsTheSession) {
   clock.At(170'000, [] { LocalKeyboardFeed("x"); });
-  EXPECT_EQ(ReadKey(out), 'x');
+  EXPECT_EQ(ReadKey(out, keys, Session()), 'x');
   clock.At(295'000, [] { LocalKeyboardFeed("y"); });
-  EXPECT_EQ(ReadKey(out), 'y') << "each key wait has its own idle limit";
+  EXPECT_EQ(ReadKey(out, keys, Session()), 'y') << "each key wait has its own idle limit";
 }
 
 // The wall clock set forward or back (NTP, daylight saving, the sysop)
@@ -216,7 +218,8 @@ TEST_F(GuardsTest, WallClockStepsNeitherEndNorStretchAWait) {
     clock.At(5000, [this, &c] { clock.SetTimeOfDay(c.steppedTo); });
     std::string clockAfterStep;
     clock.At(10'500, [&] { clockAfterStep = RowPart(25, 74, 5); });
-    EXPECT_EQ(EndLineOf([this] { ReadKey(out); }), "session end: idle time-out (exit code 0)");
+    EXPECT_EQ(EndLineOf([this] { ReadKey(out, keys, Session()); }),
+              "session end: idle time-out (exit code 0)");
     EXPECT_EQ(clock.Elapsed(), 180'000 + 2000);
     EXPECT_EQ(clockAfterStep, "29:50");
 
@@ -224,7 +227,8 @@ TEST_F(GuardsTest, WallClockStepsNeitherEndNorStretchAWait) {
     Restart();
     ChangeSession([&](DoorSession& s) { s.minutesLeft = 1; });
     clock.At(5000, [this, &c] { clock.SetTimeOfDay(c.steppedTo); });
-    EXPECT_EQ(EndLineOf([this] { ReadKey(out); }), "session end: time used up (exit code 0)");
+    EXPECT_EQ(EndLineOf([this] { ReadKey(out, keys, Session()); }),
+              "session end: time used up (exit code 0)");
     EXPECT_EQ(clock.Elapsed(), 60'000);
   }
 }
@@ -253,7 +257,8 @@ TEST_F(GuardsTest, CarrierLostWhileWaitingForAKey) {
     Restart();
     LocalKeyboardFeed(c.keys);
     clock.At(3000, [this] { line.DropCarrier(); });
-    EXPECT_EQ(EndLineOf([this] { ReadKey(out); }), "session end: carrier lost (exit code 0)");
+    EXPECT_EQ(EndLineOf([this] { ReadKey(out, keys, Session()); }),
+              "session end: carrier lost (exit code 0)");
     EXPECT_EQ(clock.Elapsed(), 3000);
     EXPECT_EQ(RowPart(2, 1, 34), "Carrier Dropped, returning to BBS.");
     EXPECT_EQ(line.sent, "");
@@ -266,7 +271,7 @@ TEST_F(GuardsTest, LocalTerminalHangUpCountsAsCarrierLoss) {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   clock.At(2000, [] { std::raise(SIGHUP); });
-  EXPECT_EQ(ExitCodeOf([this] { ReadKey(out); }), 0);
+  EXPECT_EQ(ExitCodeOf([this] { ReadKey(out, keys, Session()); }), 0);
   std::signal(SIGHUP, SIG_DFL);
   EXPECT_EQ(RowPart(2, 1, 34), "Carrier Dropped, returning to BBS.");
   EXPECT_EQ(clock.Elapsed(), 2000);
@@ -276,9 +281,10 @@ TEST_F(GuardsTest, LocalTerminalHangUpCountsAsCarrierLoss) {
 // terminal went away ends at the poll.
 TEST_F(GuardsTest, LocalTerminalHangUpEndsAKeyPoll) {
   ChangeSession([&](DoorSession& s) { s.localMode = true; });
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyWaiting(keys, Session()));
   NoteHangup();
-  EXPECT_EQ(EndLineOf([] { KeyWaiting(); }), "session end: carrier lost (exit code 0)");
+  EXPECT_EQ(EndLineOf([this] { KeyWaiting(keys, Session()); }),
+            "session end: carrier lost (exit code 0)");
   EXPECT_EQ(RowPart(2, 1, 34), "Carrier Dropped, returning to BBS.");
 }
 

@@ -13,9 +13,6 @@
 
 namespace {
 
-// The key loop of the door's one session.
-KeyLoop keyLoop;
-
 bool CallerBytesAllowed(const CallerInputLimit& limit) {
   return !limit.active || limit.left > 0;
 }
@@ -134,9 +131,7 @@ KeyEvent WaitKeyEvent(KeyLoop& loop, const DoorSession& session) {
   return KeyEvent{KeyEvent::Kind::tick};
 }
 
-std::uint8_t ReadKey(OutputSink& out) {
-  KeyLoop& loop = keyLoop;
-  const DoorSession& session = Session();
+std::uint8_t ReadKey(OutputSink& out, KeyLoop& loop, const DoorSession& session) {
   const std::int16_t waitStart = MinutesRemaining(session);
   // A read looks at the line once before it waits (keys typed ahead).
   NoteLineQuiet(false);
@@ -187,9 +182,7 @@ std::uint8_t ReadKey(OutputSink& out) {
   }
 }
 
-bool KeyWaiting() {
-  KeyLoop& loop = keyLoop;
-  const DoorSession& session = Session();
+bool KeyWaiting(KeyLoop& loop, const DoorSession& session) {
   // The round polls keys without ever waiting for one, so a local session
   // whose terminal hung up is noticed here too.
   if (session.localMode && HangupSignalled()) HandleCarrierLoss();
@@ -205,34 +198,30 @@ bool KeyWaiting() {
   return !loop.localKeys.empty();
 }
 
-void ResetKeyInput() {
-  keyLoop = KeyLoop{};
+void LimitCallerInput(KeyLoop& loop, int bytes) {
+  loop.callerLimit.active = true;
+  loop.callerLimit.left = bytes;
 }
 
-void LimitCallerInput(int bytes) {
-  keyLoop.callerLimit.active = true;
-  keyLoop.callerLimit.left = bytes;
+void EndCallerInputLimit(KeyLoop& loop, const DoorSession& session) {
+  const bool reached = CallerLimitReached(loop.callerLimit);
+  loop.callerLimit = CallerInputLimit{};
+  if (reached && !session.localMode) DropInput();
 }
 
-void EndCallerInputLimit() {
-  const bool reached = CallerLimitReached(keyLoop.callerLimit);
-  keyLoop.callerLimit = CallerInputLimit{};
-  if (reached && !Session().localMode) DropInput();
-}
-
-void WantCursorReports(bool wanted) {
-  KeyDecoder& decoder = keyLoop.callerDecoder;
+void WantCursorReports(KeyLoop& loop, bool wanted) {
+  KeyDecoder& decoder = loop.callerDecoder;
   if (wanted) {
     decoder.cursorReportWanted = true;
   } else {
-    Queue(keyLoop.callerKeys, StopCursorReport(decoder));
+    Queue(loop.callerKeys, StopCursorReport(decoder));
   }
 }
 
-bool TakeCursorReport(int& row, int& column) {
+bool TakeCursorReport(KeyLoop& loop, const DoorSession& session, int& row, int& column) {
   NoteLineQuiet(false);
-  TakeCallerInput(keyLoop, Session());
-  std::deque<Decoded>& queue = keyLoop.callerKeys;
+  TakeCallerInput(loop, session);
+  std::deque<Decoded>& queue = loop.callerKeys;
   const auto report = std::find_if(queue.begin(), queue.end(), [](const Decoded& d) {
     return d.kind == Decoded::Kind::cursorReport;
   });

@@ -1,8 +1,9 @@
 // Key input: the one key loop. The game reads every key through ReadKey,
 // handed the sink that the loop's own drawing goes to (the sysop's chat, the
-// idle and eject notices, the time's-up line break). The loop's running
-// state is a value of its own (KeyLoop, held here for the door's one
-// session): the decoders of both sides (key_decoder.h), the keys decoded and
+// idle and eject notices, the time's-up line break), the loop's running
+// state and the session. The running state is a value of its own (KeyLoop,
+// made fresh by whoever runs a session and handed by reference to every key
+// read): the decoders of both sides (key_decoder.h), the keys decoded and
 // not yet read, a bound on the caller's input, and the sysop's chat when one
 // is open.
 //
@@ -72,12 +73,11 @@ KeyEvent WaitKeyEvent(KeyLoop& loop, const DoorSession& session);
 
 // The game's key read: blocks until a key for the game is there and returns
 // its code; 0 at once, without a wait, when the caller's bound is used up.
-std::uint8_t ReadKey(OutputSink& out);
+// The tick's guards and the status line read session.
+std::uint8_t ReadKey(OutputSink& out, KeyLoop& loop, const DoorSession& session);
 // True when a key (or a sysop key) is waiting from either side; never
 // blocks. lastKeyRemote says whether one came from the caller.
-bool KeyWaiting();
-// A fresh loop: nothing held or queued, no bound, no chat (start-up, tests).
-void ResetKeyInput();
+bool KeyWaiting(KeyLoop& loop, const DoorSession& session);
 
 // A bound on the caller's input for a reader that must never wait (a round's
 // frame). From LimitCallerInput(n) on, at most n more of the caller's bytes
@@ -86,8 +86,8 @@ void ResetKeyInput();
 // key) at once. EndCallerInputLimit lifts the bound and, when it was
 // reached, drops what the caller has sent beyond it: the rest of a flood.
 // A sysop's chat opened meanwhile reads its keys without the bound.
-void LimitCallerInput(int bytes);
-void EndCallerInputLimit();
+void LimitCallerInput(KeyLoop& loop, int bytes);
+void EndCallerInputLimit(KeyLoop& loop, const DoorSession& session);
 
 // Cursor reports (key_decoder.h). To ask the caller's terminal where its
 // cursor is: WantCursorReports(true), send ESC [ 6 n, then call
@@ -98,6 +98,6 @@ void EndCallerInputLimit();
 // it stay queued in order for ReadKey. WantCursorReports(false) gives up a
 // held ESC as a key. A report that comes when none is wanted is never one
 // (its bytes are keys, as always), and one that comes to ReadKey is dropped.
-void WantCursorReports(bool wanted);
+void WantCursorReports(KeyLoop& loop, bool wanted);
 // The oldest cursor report read so far, taken out of the caller's queue.
-bool TakeCursorReport(int& row, int& column);
+bool TakeCursorReport(KeyLoop& loop, const DoorSession& session, int& row, int& column);

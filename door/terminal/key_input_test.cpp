@@ -16,10 +16,10 @@ namespace {
 
 using KeyInputTest = TerminalFixture;
 
-std::string ReadKeys(OutputSink& out, std::size_t n) {
-  std::string keys;
-  while (keys.size() < n) keys += static_cast<char>(ReadKey(out));
-  return keys;
+std::string ReadKeys(OutputSink& out, KeyLoop& loop, std::size_t n) {
+  std::string read;
+  while (read.size() < n) read += static_cast<char>(ReadKey(out, loop, Session()));
+  return read;
 }
 
 struct KeyCase {
@@ -59,38 +59,38 @@ TEST_F(KeyInputTest, DecodesKeysFromBothSides) {
     SCOPED_TRACE(c.probe);
     line.Feed(c.fromCaller);
     LocalKeyboardFeed(c.fromKeyboard);
-    EXPECT_EQ(ReadKeys(out, c.keys.size()), c.keys);
+    EXPECT_EQ(ReadKeys(out, keys, c.keys.size()), c.keys);
     EXPECT_TRUE(line.input.empty());
     EXPECT_FALSE(LocalCodeQueued());
-    EXPECT_FALSE(KeyWaiting()) << "nothing held back";
+    EXPECT_FALSE(KeyWaiting(keys, Session())) << "nothing held back";
   }
 }
 
 TEST_F(KeyInputTest, ByteAfterEscIsHeldAndReturnedWithoutWaiting) {
   line.Feed("\x1bx");
-  EXPECT_EQ(ReadKey(out), 27);
+  EXPECT_EQ(ReadKey(out, keys, Session()), 27);
   EXPECT_TRUE(line.input.empty());
-  EXPECT_TRUE(KeyWaiting()) << "x is held by the key loop";
+  EXPECT_TRUE(KeyWaiting(keys, Session())) << "x is held by the key loop";
   // Nothing is waiting, yet the held byte comes back at once.
   const auto before = clock.Elapsed();
-  EXPECT_EQ(ReadKey(out), 'x');
+  EXPECT_EQ(ReadKey(out, keys, Session()), 'x');
   EXPECT_EQ(clock.Elapsed(), before);
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyWaiting(keys, Session()));
 }
 
 TEST_F(KeyInputTest, ArrowSequenceSplitAfterEscGivesThreeKeys) {
   line.Feed("\x1b");
   clock.At(500, [this] { line.Feed("[A"); });
-  EXPECT_EQ(ReadKeys(out, 3), "\x1b[A");
+  EXPECT_EQ(ReadKeys(out, keys, 3), "\x1b[A");
 }
 
 TEST_F(KeyInputTest, WaitsForTheNextKeyWithoutSpinning) {
   clock.At(2500, [this] { line.Feed("k"); });
-  EXPECT_EQ(ReadKey(out), 'k');
+  EXPECT_EQ(ReadKey(out, keys, Session()), 'k');
   EXPECT_EQ(clock.Elapsed(), 2500);
   EXPECT_TRUE(Session().lastKeyRemote);
   clock.At(4000, [] { LocalKeyboardFeed("L"); });
-  EXPECT_EQ(ReadKey(out), 'L');
+  EXPECT_EQ(ReadKey(out, keys, Session()), 'L');
   EXPECT_EQ(clock.Elapsed(), 4000);
   EXPECT_FALSE(Session().lastKeyRemote);
 }
@@ -98,19 +98,19 @@ TEST_F(KeyInputTest, WaitsForTheNextKeyWithoutSpinning) {
 TEST_F(KeyInputTest, KeysArrivingTogetherFromBothSidesAreBothRead) {
   line.Feed("r");
   LocalKeyboardFeed("l");
-  EXPECT_EQ(ReadKey(out), 'r');
+  EXPECT_EQ(ReadKey(out, keys, Session()), 'r');
   EXPECT_TRUE(Session().lastKeyRemote);
-  EXPECT_EQ(ReadKey(out), 'l');
+  EXPECT_EQ(ReadKey(out, keys, Session()), 'l');
   EXPECT_FALSE(Session().lastKeyRemote);
 }
 
 TEST_F(KeyInputTest, KeyWaitingNamesTheSide) {
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_FALSE(KeyWaiting(keys, Session()));
   LocalKeyboardFeed("a");
-  EXPECT_TRUE(KeyWaiting());
+  EXPECT_TRUE(KeyWaiting(keys, Session()));
   EXPECT_FALSE(Session().lastKeyRemote);
   line.Feed("b");
-  EXPECT_TRUE(KeyWaiting());
+  EXPECT_TRUE(KeyWaiting(keys, Session()));
   EXPECT_TRUE(Session().lastKeyRemote);
 }
 
@@ -119,7 +119,7 @@ TEST_F(KeyInputTest, LocalModeNeverAsksTheLine) {
   line.Feed("x");
   line.DropCarrier();
   clock.At(1500, [] { LocalKeyboardFeed("a"); });
-  EXPECT_EQ(ReadKey(out), 'a');
+  EXPECT_EQ(ReadKey(out, keys, Session()), 'a');
   EXPECT_EQ(line.input.size(), 1u);
   EXPECT_FALSE(Session().lastKeyRemote);
 }
@@ -127,7 +127,7 @@ TEST_F(KeyInputTest, LocalModeNeverAsksTheLine) {
 TEST_F(KeyInputTest, SysopTimeKeysNeverReachTheGame) {
   LocalKeyboardFeed(FunctionKey(7));
   clock.At(3000, [] { LocalKeyboardFeed("g"); });
-  EXPECT_EQ(ReadKey(out), 'g');
+  EXPECT_EQ(ReadKey(out, keys, Session()), 'g');
   EXPECT_EQ(Session().timeAdjust, 5);
   EXPECT_EQ(clock.Elapsed(), 3000) << "the poll phase waited for the next key";
 }
@@ -137,28 +137,28 @@ TEST_F(KeyInputTest, SysopTimeKeysNeverReachTheGame) {
 // key at once instead of waiting for more, the local keyboard still counts,
 // and lifting the bound drops what the caller sent beyond it.
 TEST_F(KeyInputTest, ABoundOnTheCallersInputReadsNoFurtherAndNeverWaits) {
-  LimitCallerInput(5);
+  LimitCallerInput(keys, 5);
   line.Feed("abcdefgh");
   LocalKeyboardFeed("L");
-  std::string keys;
-  while (KeyWaiting()) keys += static_cast<char>(ReadKey(out));
-  EXPECT_EQ(keys, "abcdeL");
-  EXPECT_EQ(ReadKey(out), 0);  // nothing more within the bound, and no wait
+  std::string read;
+  while (KeyWaiting(keys, Session())) read += static_cast<char>(ReadKey(out, keys, Session()));
+  EXPECT_EQ(read, "abcdeL");
+  EXPECT_EQ(ReadKey(out, keys, Session()), 0);  // nothing more within the bound, and no wait
   EXPECT_EQ(clock.Elapsed(), 0);
   EXPECT_EQ(line.input.size(), 3u);
-  EndCallerInputLimit();
+  EndCallerInputLimit(keys, Session());
   EXPECT_TRUE(line.input.empty());
   EXPECT_EQ(line.inputDrops, 1);
   // Without the bound, keys are read and waited for as before.
   clock.At(1000, [this] { line.Feed("k"); });
-  EXPECT_EQ(ReadKey(out), 'k');
+  EXPECT_EQ(ReadKey(out, keys, Session()), 'k');
   EXPECT_EQ(clock.Elapsed(), 1000);
 
   // A bound not reached drops nothing.
-  LimitCallerInput(5);
+  LimitCallerInput(keys, 5);
   line.Feed("xy");
-  EXPECT_EQ(ReadKeys(out, 2), "xy");
-  EndCallerInputLimit();
+  EXPECT_EQ(ReadKeys(out, keys, 2), "xy");
+  EndCallerInputLimit(keys, Session());
   EXPECT_EQ(line.inputDrops, 1);
 }
 
@@ -168,39 +168,58 @@ TEST_F(KeyInputTest, ABoundOnTheCallersInputReadsNoFurtherAndNeverWaits) {
 TEST_F(KeyInputTest, ACursorReportAskedForIsTakenApartFromTheKeysAroundIt) {
   int row = 0;
   int column = 0;
-  WantCursorReports(true);
+  WantCursorReports(keys, true);
   line.Feed("a\x1b[12;40Rb\x1b");
-  EXPECT_TRUE(TakeCursorReport(row, column));
+  EXPECT_TRUE(TakeCursorReport(keys, Session(), row, column));
   EXPECT_EQ(row, 12);
   EXPECT_EQ(column, 40);
-  EXPECT_FALSE(TakeCursorReport(row, column));
-  WantCursorReports(false);  // the ESC held for a report is a key now
-  EXPECT_EQ(ReadKeys(out, 3), "ab\x1b");
+  EXPECT_FALSE(TakeCursorReport(keys, Session(), row, column));
+  WantCursorReports(keys, false);  // the ESC held for a report is a key now
+  EXPECT_EQ(ReadKeys(out, keys, 3), "ab\x1b");
 
-  WantCursorReports(true);
+  WantCursorReports(keys, true);
   line.Feed("\x1b[3;4Rz");
-  EXPECT_EQ(ReadKey(out), 'z');
-  WantCursorReports(false);
-  EXPECT_FALSE(TakeCursorReport(row, column));
+  EXPECT_EQ(ReadKey(out, keys, Session()), 'z');
+  WantCursorReports(keys, false);
+  EXPECT_FALSE(TakeCursorReport(keys, Session(), row, column));
 
   line.Feed("\x1b[3;4Rz");
-  EXPECT_EQ(ReadKeys(out, 4), ";4Rz");
+  EXPECT_EQ(ReadKeys(out, keys, 4), ";4Rz");
+}
+
+// What a loop has read and decoded is its own: keys queued while a report
+// was wanted (start-up's probe) wait in that loop for its next read, and a
+// fresh loop starts with none of them.
+TEST_F(KeyInputTest, KeysQueuedInALoopWaitThereAlone) {
+  int row = 0;
+  int column = 0;
+  WantCursorReports(keys, true);
+  line.Feed("h\x1b[1;3R\r");
+  ASSERT_TRUE(TakeCursorReport(keys, Session(), row, column));
+  WantCursorReports(keys, false);
+  KeyLoop fresh;
+  EXPECT_FALSE(KeyWaiting(fresh, Session()));
+  line.Feed("y");
+  EXPECT_FALSE(TakeCursorReport(fresh, Session(), row, column));
+  EXPECT_EQ(ReadKey(out, fresh, Session()), 'y');
+  EXPECT_EQ(ReadKeys(out, keys, 2), "h\r");
+  EXPECT_FALSE(KeyWaiting(keys, Session()));
 }
 
 // The sysop's chat, opened in a round's bounded read, reads its keys past
 // the bound and gives the bound back when it closes.
 TEST_F(KeyInputTest, AChatOpenedInABoundedReadReadsPastTheBound) {
-  LimitCallerInput(1);
+  LimitCallerInput(keys, 1);
   LocalKeyboardFeed(FunctionKey(2));
   clock.At(50, [this] { line.Feed("hello"); });
   clock.At(100, [] { LocalKeyboardFeed("\x1b"); });
-  ASSERT_TRUE(KeyWaiting());
-  EXPECT_EQ(ReadKey(out), keyCode::afterChat);
+  ASSERT_TRUE(KeyWaiting(keys, Session()));
+  EXPECT_EQ(ReadKey(out, keys, Session()), keyCode::afterChat);
   EXPECT_NE(line.sent.find("hello"), std::string::npos) << "the caller's words in the chat";
   line.Feed("xy");
-  EXPECT_EQ(ReadKey(out), 'x');
-  EXPECT_FALSE(KeyWaiting()) << "the bound holds again";
-  EndCallerInputLimit();
+  EXPECT_EQ(ReadKey(out, keys, Session()), 'x');
+  EXPECT_FALSE(KeyWaiting(keys, Session())) << "the bound holds again";
+  EndCallerInputLimit(keys, Session());
 }
 
 // Keys typed ahead are read without a wait; a termination received
@@ -208,10 +227,10 @@ TEST_F(KeyInputTest, AChatOpenedInABoundedReadReadsPastTheBound) {
 TEST_F(KeyInputTest, ATerminationEndsTheReadOfKeysTypedAhead) {
   InstallSignalHandlers();
   line.Feed(std::string(1000, 'x'));
-  EXPECT_EQ(ReadKey(out), 'x');
+  EXPECT_EQ(ReadKey(out, keys, Session()), 'x');
   raise(SIGTERM);
   EXPECT_EQ(ExitCodeOf([this] {
-              for (;;) ReadKey(out);
+              for (;;) ReadKey(out, keys, Session());
             }),
             0);
   EXPECT_EQ(line.input.size(), 999u);
@@ -224,13 +243,13 @@ TEST_F(KeyInputTest, ATerminationEndsTheReadOfKeysTypedAhead) {
               InstallSignalHandlers();
               HoldEndingSignals();
               line.input.clear();
-              ResetKeyInput();
+              keys = KeyLoop{};
               ResetProgramEnd();
               line.Feed(std::string(1000, 'y'));
-              if (ReadKey(out) != 'y') return 1;
+              if (ReadKey(out, keys, Session()) != 'y') return 1;
               raise(SIGTERM);
               if (ExitCodeOf([this] {
-                    for (;;) ReadKey(out);
+                    for (;;) ReadKey(out, keys, Session());
                   }) != 0) {
                 return 2;
               }

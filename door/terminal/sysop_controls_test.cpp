@@ -39,7 +39,7 @@ std::string ChatOpening() {
 TEST_F(SysopControlsTest, TheHelpLineNamesTheCharsetTheProbeChose) {
   ChangeSession([](DoorSession& s) { s.probedCharset = "UTF-8"; });
   LocalKeyboardFeed(FunctionKey(1) + "x");
-  EXPECT_EQ(ReadKey(out), 'x');
+  EXPECT_EQ(ReadKey(out, keys, Session()), 'x');
   EXPECT_EQ(RowPart(25, 1, 80), helpText + " AUTO UTF-8" + Blanks(1) + "30:00  ");
   EXPECT_EQ(line.sent, "") << "the help line is local only";
 }
@@ -47,7 +47,7 @@ TEST_F(SysopControlsTest, TheHelpLineNamesTheCharsetTheProbeChose) {
 TEST_F(SysopControlsTest, HelpLinePressedTwice) {
   // F1 inside a key wait never reaches the game.
   LocalKeyboardFeed(FunctionKey(1) + "x");
-  EXPECT_EQ(ReadKey(out), 'x');
+  EXPECT_EQ(ReadKey(out, keys, Session()), 'x');
   EXPECT_TRUE(Session().helpLineShown);
   EXPECT_EQ(RowPart(25, 1, 61), helpText);
   EXPECT_EQ(RowPart(25, 62, 19), Blanks(12) + "30:00  ") << "the clock runs beside it";
@@ -100,7 +100,7 @@ TEST_F(SysopControlsTest, ChatColoursEachSideAndBothScreensAgree) {
   });
   clock.At(500, [] { LocalKeyboardFeed("\x1b"); });
 
-  EXPECT_EQ(ReadKey(out), 3);
+  EXPECT_EQ(ReadKey(out, keys, Session()), 3);
   EXPECT_TRUE(checked);
   EXPECT_FALSE(Session().chatActive);
   EXPECT_EQ(out.textFore, 7);
@@ -127,7 +127,7 @@ TEST_F(SysopControlsTest, BackspaceAndWordWrap) {
     EXPECT_TRUE(screen.AgreesWithLocalConsole());
   });
   clock.At(1000, [] { LocalKeyboardFeed("\x1b"); });
-  EXPECT_EQ(ReadKey(out), 3);
+  EXPECT_EQ(ReadKey(out, keys, Session()), 3);
   EXPECT_TRUE(checked);
 }
 
@@ -140,7 +140,7 @@ TEST_F(SysopControlsTest, LineWithoutABlankBreaksPastColumn75) {
     EXPECT_EQ(RowPart(21, 1, 2), "z ") << "no prompt mark on a wrapped line";
   });
   clock.At(1000, [] { LocalKeyboardFeed("\x1b"); });
-  EXPECT_EQ(ReadKey(out), 3);
+  EXPECT_EQ(ReadKey(out, keys, Session()), 3);
   EXPECT_TRUE(checked);
 }
 
@@ -169,14 +169,14 @@ TEST_F(SysopControlsTest, ReturnsFillTheRowsThenAlternateHalves) {
     EXPECT_TRUE(screen.AgreesWithLocalConsole());
   });
   clock.At(1000, [] { LocalKeyboardFeed("\x1b"); });
-  EXPECT_EQ(ReadKey(out), 3);
+  EXPECT_EQ(ReadKey(out, keys, Session()), 3);
   EXPECT_TRUE(checked);
 }
 
 TEST_F(SysopControlsTest, SecondF2DuringAChatDoesNothingAndTheCallerCanEndIt) {
   LocalKeyboardFeed(FunctionKey(2) + FunctionKey(2) + "a");
   clock.At(500, [this] { line.Feed("\x1b"); });
-  EXPECT_EQ(ReadKey(out), 3);
+  EXPECT_EQ(ReadKey(out, keys, Session()), 3);
   EXPECT_EQ(line.sent.find(banner), line.sent.rfind(banner)) << "one chat only";
   EXPECT_EQ(line.sent.substr(0, ChatOpening().size() + 1), ChatOpening() + "a");
 }
@@ -187,7 +187,7 @@ TEST_F(SysopControlsTest, ChatWithLocalScreenOffStillWraps) {
   ChangeSession([&](DoorSession& s) { s.configuration.localScreenOff = true; });
   LocalKeyboardFeed(FunctionKey(2) + std::string(70, 'x') + " abc");
   clock.At(1000, [] { LocalKeyboardFeed("\x1b"); });
-  EXPECT_EQ(ReadKey(out), 3);
+  EXPECT_EQ(ReadKey(out, keys, Session()), 3);
   CallerScreen screen;
   screen.Feed(line.sent.substr(0, line.sent.find('\x1b', ChatOpening().size())));
   EXPECT_EQ(screen.RowText(21).substr(0, 4), "abc ");
@@ -210,7 +210,8 @@ TEST_F(SysopControlsTest, TimeKeysAccumulate) {
 
 TEST_F(SysopControlsTest, EjectEndsTheSessionWithAFarewell) {
   LocalKeyboardFeed(FunctionKey(10));
-  EXPECT_EQ(EndLineOf([this] { ReadKey(out); }), "session end: sysop eject (exit code 0)");
+  EXPECT_EQ(EndLineOf([this] { ReadKey(out, keys, Session()); }),
+            "session end: sysop eject (exit code 0)");
   const std::string farewell = "The SYSOP has terminated the game and is returning you to the BBS!";
   EXPECT_EQ(line.sent, "\r\n\r\n\x1b[1;37m" + farewell);
   EXPECT_EQ(RowPart(3, 1, static_cast<int>(farewell.size())), farewell);

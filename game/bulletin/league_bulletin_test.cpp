@@ -59,7 +59,7 @@ TEST_F(LeagueBulletinTest, AnsiFormShowsTheLeaguePagesCells) {
     line.Feed("\r");
     // The page as the door shows it, but with nobody's entries picked out.
     ChangeSession([&](DoorSession& s) { s.callerFirstName = "NOBODY"; });
-    ShowLeaguePage(out, true, c.table, "");
+    ShowLeaguePage(out, keys, Session(), true, c.table, "");
     EXPECT_TRUE(shown.AgreesWithLocalConsole(23));
     for (int x = 1; x <= 80; ++x) {
       ASSERT_EQ(shown.Cell(x, 24).character, U' ') << "column " << x << " of row 24";

@@ -64,7 +64,7 @@ TEST_F(BulletinTest, AnsiFormShowsTheHighScoreScreensCells) {
     shown.Feed("\x1b[1;33;44mBBS menu text");
     shown.Feed(bulletin);
     line.Feed("\r");
-    ShowHighScores(out);
+    ShowHighScores(out, keys, Session());
     EXPECT_TRUE(shown.AgreesWithLocalConsole(23));
     for (int x = 1; x <= 80; ++x) {
       const CallerCell cell = shown.Cell(x, 24);

@@ -58,30 +58,30 @@ bool IsCallers(const LeagueRow& row, const std::optional<LeagueCaller>& caller) 
 
 }  // namespace
 
-bool InLeague() {
-  return !Session().configuration.leagueName.empty();
+bool InLeague(const DoorSession& session) {
+  return !session.configuration.leagueName.empty();
 }
 
-void ShowLeagueStandings(OutputSink& out) {
+void ShowLeagueStandings(OutputSink& out, KeyLoop& keys, const DoorSession& session) {
   LeagueTable table;
   std::string problem;
   const bool readable = LoadLeagueTable(table, problem);
-  ShowLeaguePage(out, readable, table, problem);
+  ShowLeaguePage(out, keys, session, readable, table, problem);
 }
 
-void ShowLeaguePage(OutputSink& out, bool readable, const LeagueTable& table,
-                    std::string_view problem) {
+void ShowLeaguePage(OutputSink& out, KeyLoop& keys, const DoorSession& session, bool readable,
+                    const LeagueTable& table, std::string_view problem) {
   if (readable) {
     const std::string callersName =
-        Session().callerFirstName.Str() + " " + Session().callerLastName.Str();
-    DrawLeagueTable(out, table, LeagueCaller{callersName, Session().configuration.leagueBbsNumber});
+        session.callerFirstName.Str() + " " + session.callerLastName.Str();
+    DrawLeagueTable(out, table, LeagueCaller{callersName, session.configuration.leagueBbsNumber});
   } else {
     LogError("league: the standings cannot be read: " + std::string(problem));
     DrawTitleAndHeads(out);
     DrawNote(out, "(league standings cannot be read)");
   }
   EnterPrompt(out, 35, 24);
-  WaitForEnter(out);
+  WaitForEnter(out, keys, session);
 }
 
 void DrawLeagueTable(OutputSink& out, const LeagueTable& table,

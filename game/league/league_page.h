@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "door/record/door_session.h"
+#include "door/terminal/key_input.h"
 #include "door/terminal/output_sink.h"
 #include "game/league/league_table.h"
 
@@ -24,16 +26,16 @@ struct LeagueCaller {
   int bbsNumber = 0;
 };
 
-// This BBS is in a league.
-bool InLeague();
+// This BBS is in a league (the session's configuration names one).
+bool InLeague(const DoorSession& session);
 
 // Reads LEAGUE.DAT and shows the page until the caller presses ENTER.
-void ShowLeagueStandings(OutputSink& out);
+void ShowLeagueStandings(OutputSink& out, KeyLoop& keys, const DoorSession& session);
 
 // The page for standings already read: the table when readable, otherwise a
 // note on the page and the problem in the door log; then the ENTER prompt.
-void ShowLeaguePage(OutputSink& out, bool readable, const LeagueTable& table,
-                    std::string_view problem);
+void ShowLeaguePage(OutputSink& out, KeyLoop& keys, const DoorSession& session, bool readable,
+                    const LeagueTable& table, std::string_view problem);
 
 // Rows 1 to 15 of the page: the title, the column heads between dash lines
 // and the table (or "(no league standings yet)"), on black. Names are cut to

@@ -10,14 +10,14 @@
 #include "game/screen/text_format.h"
 #include "platform/colours.h"
 
-void ShowHighScores(OutputSink& out) {
+void ShowHighScores(OutputSink& out, KeyLoop& keys, const DoorSession& session) {
   TopScoreTable table;
   LoadTopScores(table);
   const std::string callersName =
-      Session().callerFirstName.Str() + " " + Session().callerLastName.Str();
+      session.callerFirstName.Str() + " " + session.callerLastName.Str();
   DrawHighScoreTable(out, table, callersName);
   EnterPrompt(out, 35, 24);
-  WaitForEnter(out);
+  WaitForEnter(out, keys, session);
 }
 
 void DrawScoreRule(OutputSink& out, int y) {

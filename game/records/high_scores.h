@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "door/record/door_session.h"
+#include "door/terminal/key_input.h"
 #include "door/terminal/output_sink.h"
 #include "game/records/top_scores.h"
 
@@ -16,7 +18,8 @@
 constexpr std::string_view highScoresTitle = "T H E   F E N   H I G H   S C O R E S";
 constexpr std::string_view noScores = "(no scores yet)";
 
-void ShowHighScores(OutputSink& out);
+// The caller's own row is the session's caller's.
+void ShowHighScores(OutputSink& out, KeyLoop& keys, const DoorSession& session);
 
 // The dark grey rule of the score screens, columns 7 to 74 of row y: under
 // the title and under the column heads (the league page has the same).

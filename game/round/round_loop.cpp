@@ -30,7 +30,7 @@ namespace {
 // (the rest of a flood is dropped).
 constexpr int frameInputBytes = 64;
 
-[[noreturn]] void EndOnIdle(OutputSink& out) {
+[[noreturn]] void EndOnIdle(OutputSink& out, const DoorSession& session) {
   // The ending is decided first, so that its farewell to a line that does
   // not drain is not waited for.
   DecideEnd(EndReason::idleTimeOut);
@@ -39,7 +39,7 @@ constexpr int frameInputBytes = 64;
   WriteLine(out, "*** Idle timeout. ***");
   // The caller goes back to the BBS with a visible cursor.
   ShowCursor(out);
-  if (!Session().localMode) DoorPause(2000);
+  if (!session.localMode) DoorPause(2000);
   EndSession(EndReason::idleTimeOut);
 }
 
@@ -89,22 +89,24 @@ void BeginRound(Round& round) {
   InitRoundState(round);
 }
 
-bool ReadRoundKeys(OutputSink& out, Round& round, std::int16_t& lastKeyMinute) {
-  if (MinutesUsed() - lastKeyMinute >= idleMinutes) EndOnIdle(out);
+bool ReadRoundKeys(OutputSink& out, KeyLoop& keys, const DoorSession& session, Round& round,
+                   std::int16_t& lastKeyMinute) {
+  if (MinutesUsed(session) - lastKeyMinute >= idleMinutes) EndOnIdle(out, session);
   // Every key waiting now is taken in this frame, so none is lost, up to the
   // frame's bound; a key cut by the bound is no key. The keys after a Q are
   // still acted on.
   bool quit = false;
-  LimitCallerInput(frameInputBytes);
-  while (KeyWaiting()) {
-    lastKeyMinute = MinutesUsed();
-    if (ActOnKey(round, ReadKey(out))) quit = true;
+  LimitCallerInput(keys, frameInputBytes);
+  while (KeyWaiting(keys, session)) {
+    lastKeyMinute = MinutesUsed(session);
+    if (ActOnKey(round, ReadKey(out, keys, session))) quit = true;
   }
-  EndCallerInputLimit();
+  EndCallerInputLimit(keys, session);
   return quit;
 }
 
-void ShowTimeUp(OutputSink& out, const RoundResult& result) {
+void ShowTimeUp(OutputSink& out, KeyLoop& keys, const DoorSession& session,
+                const RoundResult& result) {
   const std::int32_t you = result.callerScore;
   const std::int32_t cpu = result.cpuScore;
   // The winner's score comes first.
@@ -123,27 +125,29 @@ void ShowTimeUp(OutputSink& out, const RoundResult& result) {
   SetForeground(out, colour::yellow);
   MoveCursor(out, column, 23);
   WriteText(out, message);
-  WaitForEnter(out);
+  WaitForEnter(out, keys, session);
 }
 
-RoundResult RunRound(OutputSink& out, std::int16_t frameDelayMs, RoundResult& standing) {
+RoundResult RunRound(OutputSink& out, KeyLoop& keys, const DoorSession& session,
+                     std::int16_t frameDelayMs, RoundResult& standing) {
   Round round;
   round.clock.frameDelayMs = frameDelayMs;
-  return RunRound(out, round, standing);
+  return RunRound(out, keys, session, round, standing);
 }
 
-RoundResult RunRound(OutputSink& out, Round& round, RoundResult& standing) {
+RoundResult RunRound(OutputSink& out, KeyLoop& keys, const DoorSession& session, Round& round,
+                     RoundResult& standing) {
   HideCursor(out);
   BeginRound(round);
   standing = ResultOf(round);
-  std::int16_t lastKeyMinute = MinutesUsed();
+  std::int16_t lastKeyMinute = MinutesUsed(session);
   Scene scene;
   DrawRoundScreen(out, scene, round);
   std::int64_t lastFrameMs = TheClock().MonotonicMs();
   bool roundOver = false;
   while (!roundOver) {
     // Q leaves at once: nothing more is updated or drawn.
-    if (ReadRoundKeys(out, round, lastKeyMinute)) break;
+    if (ReadRoundKeys(out, keys, session, round, lastKeyMinute)) break;
     UpdateWorld(round);
     standing = ResultOf(round);
     RedrawSceneOnSkyChange(out, scene, round.clock);
@@ -151,7 +155,7 @@ RoundResult RunRound(OutputSink& out, Round& round, RoundResult& standing) {
     DrawFrogs(out, scene, round);
     DrawHud(out, scene, round);
     if (round.clock.timeUp) {
-      ShowTimeUp(out, ResultOf(round));
+      ShowTimeUp(out, keys, session, ResultOf(round));
       roundOver = true;
     }
     // A status-line refresh inside a key read shows the local cursor again.

@@ -61,7 +61,7 @@ TEST_F(RoundLoop, FullRoundIsSixtyTimesThirteenFramesOfEightyMs) {
   }
   PressEnterAfterTheRound();
 
-  RunRound(out, round, standing);
+  RunRound(out, keys, Session(), round, standing);
 
   for (const Check& check : checks) {
     SCOPED_TRACE(check.frame);
@@ -116,7 +116,7 @@ TEST_F(RoundLoop, KeysJumpAndSnapTheCallersFrog) {
   clock.At(AfterFrame(60), look(afterSecondJump));
   PressEnterAfterTheRound();
 
-  RunRound(out, round, standing);
+  RunRound(out, keys, Session(), round, standing);
 
   EXPECT_TRUE(afterSnap.tongueOut);
   EXPECT_EQ(afterSnap.state, FrogMotion::jumping);
@@ -156,7 +156,7 @@ TEST_F(RoundLoop, AFloodOfKeysIsReadInPartDroppedAndKeepsThePace) {
       leftUnread = line.input.size();
       line.Feed("q");
     });
-    RunRound(out, round, standing);
+    RunRound(out, keys, Session(), round, standing);
     EXPECT_EQ(framesAfter, 16);  // frame 15 did not wait for more of a key
     EXPECT_EQ(stateAfter, c.stateAfter);
     EXPECT_EQ(leftUnread, 0u);
@@ -175,7 +175,7 @@ TEST_F(RoundLoop, QuitLeavesBeforeTheRulesRun) {
     line.Feed("q\x1b[C");
   });
 
-  RunRound(out, round, standing);
+  RunRound(out, keys, Session(), round, standing);
 
   EXPECT_EQ(round.frameCount, framesAtQuit);
   EXPECT_EQ(round.clock.framesThisSecond, stateAtQuit.framesThisSecond);
@@ -218,7 +218,7 @@ TEST_F(RoundLoop, TheStandingKeepsTheScoresOfEveryFrameWhenTheDoorEndsTheRound) 
   clock.At(AfterFrame(17) + 1, [&] { standingAfterTheCatch = standing.callerScore; });
   clock.At(AfterFrame(40) + 2, [this] { line.DropCarrier(); });
 
-  EXPECT_EQ(EndLineOf([this] { RunRound(out, round, standing); }),
+  EXPECT_EQ(EndLineOf([this] { RunRound(out, keys, Session(), round, standing); }),
             "session end: carrier lost (exit code 0)");
 
   EXPECT_EQ(differences, std::vector<std::string>{});
@@ -232,7 +232,7 @@ TEST_F(RoundLoop, TheStandingKeepsTheScoresOfEveryFrameWhenTheDoorEndsTheRound) 
 // before drew them in the same places.
 TEST_F(RoundLoop, ARoundAfterARoundDrawsItsFrogAndScoreLineAnew) {
   clock.At(AfterFrame(5), [this] { line.Feed("q"); });
-  RunRound(out, round, standing);
+  RunRound(out, keys, Session(), round, standing);
   bool looked = false;
   clock.At(clock.Elapsed() + 40, [&] {
     looked = true;
@@ -243,7 +243,7 @@ TEST_F(RoundLoop, ARoundAfterARoundDrawsItsFrogAndScoreLineAnew) {
     EXPECT_EQ(ConsoleRowText(1).substr(72, 6), "CPU: 0");
     line.Feed("q");
   });
-  RunRound(out, round, standing);
+  RunRound(out, keys, Session(), round, standing);
   EXPECT_TRUE(looked);
   EXPECT_TRUE(ScreensAgree());
 }
@@ -252,7 +252,7 @@ TEST_F(RoundLoop, IdleTimeOutEndsTheProgram) {
   // Three minutes pass without a key: the round stalls inside frame 14 (a
   // sysop key waiting for the next key) until three minutes after entry.
   clock.At(AfterFrame(14), [this] { clock.Advance(180'000 - clock.Elapsed()); });
-  EXPECT_EQ(EndLineOf([this] { RunRound(out, round, standing); }),
+  EXPECT_EQ(EndLineOf([this] { RunRound(out, keys, Session(), round, standing); }),
             "session end: idle time-out (exit code 0)");
   EXPECT_EQ(round.frameCount, 14);
   EXPECT_EQ(ConsoleRowText(1).substr(0, 21), "*** Idle timeout. ***");
@@ -278,7 +278,7 @@ TEST_F(RoundLoop, EveryKeyRestartsTheIdleCountLocalSessionWithoutPause) {
   // time-out. 5:10: three minutes since the key.
   clock.At(150'440, stallUntil(290'000));
   clock.At(290'040, stallUntil(310'000));
-  EXPECT_EQ(ExitCodeOf([this] { RunRound(out, round, standing); }), 0);
+  EXPECT_EQ(ExitCodeOf([this] { RunRound(out, keys, Session(), round, standing); }), 0);
   EXPECT_EQ(round.frameCount, 21);
   EXPECT_EQ(clock.Elapsed(), 310'000);
   EXPECT_EQ(line.sent, "");
@@ -290,7 +290,7 @@ TEST_F(RoundLoop, LocalCursorHiddenAgainAfterAStatusRefresh) {
   clock.At(AfterFrame(14), [] { LocalKeyboardFeed("x"); });
   clock.At(AfterFrame(15), [&] { visibleAfterKey = localConsole.cursorVisible; });
   clock.At(AfterFrame(20), [] { LocalKeyboardFeed("Q"); });
-  RunRound(out, round, standing);
+  RunRound(out, keys, Session(), round, standing);
   EXPECT_FALSE(visibleAfterKey);
   EXPECT_TRUE(localConsole.cursorVisible);
   EXPECT_EQ(round.frameCount, 20);
@@ -319,7 +319,7 @@ TEST_F(RoundLoop, WallClockStepsNeitherEndNorStretchTheRound) {
   const std::vector<int> frames{49, 51, 451, 500, 779};
   for (int frame : frames) clock.At(AfterFrame(frame), [&] { seen.push_back(round.frameCount); });
   PressEnterAfterTheRound();
-  RunRound(out, round, standing);
+  RunRound(out, keys, Session(), round, standing);
   EXPECT_EQ(seen, frames);
   EXPECT_EQ(round.frameCount, 780);
   EXPECT_TRUE(round.clock.timeUp);
@@ -338,7 +338,7 @@ TEST_F(RoundLoop, LateFramesAreMadeUpNotAddedUp) {
   const std::vector<int> frames{200, 400, 650, 779};
   for (int frame : frames) clock.At(AfterFrame(frame), [&] { seen.push_back(round.frameCount); });
   PressEnterAfterTheRound();
-  RunRound(out, round, standing);
+  RunRound(out, keys, Session(), round, standing);
   EXPECT_EQ(seen, frames) << "50 late wake-ups of 50 ms would be 31 frames behind";
   EXPECT_EQ(round.frameCount, 780);
 }
@@ -355,7 +355,7 @@ TEST_F(RoundLoop, AStallRestartsTheScheduleFromItsEnd) {
   }
   // ENTER once the round, five seconds behind, has shown its end.
   clock.At(AfterFrame(780) + 5500, [this] { line.Feed("\r"); });
-  RunRound(out, round, standing);
+  RunRound(out, keys, Session(), round, standing);
   EXPECT_EQ(seen, (std::vector<int>{101, 102, 103, 104, 105}));
   EXPECT_EQ(round.frameCount, 780);
 }
@@ -368,7 +368,7 @@ TEST_F(RoundLoop, PaceHoldsAcrossMidnight) {
   PressEnterAfterTheRound();
   // A frame wait that took midnight for a day still to come would sleep on.
   clock.At(10 * 60 * 1000, [] { throw std::runtime_error("the frame wait overslept midnight"); });
-  EXPECT_NO_THROW(RunRound(out, round, standing));
+  EXPECT_NO_THROW(RunRound(out, keys, Session(), round, standing));
   EXPECT_EQ(seen, frames);
   EXPECT_EQ(round.frameCount, 780);
   EXPECT_LT(clock.Elapsed(), AfterFrame(780) + 580);
@@ -392,7 +392,7 @@ TEST_F(RoundLoop, TimeUpMessageNamesTheWinnerFirst) {
     line.Feed("q \x1b[D");
     const std::int64_t start = clock.Elapsed();
     clock.At(start + 300, [this] { line.Feed("\r"); });
-    ShowTimeUp(out, RoundResult{c.you, c.cpu});
+    ShowTimeUp(out, keys, Session(), RoundResult{c.you, c.cpu});
     EXPECT_GE(clock.Elapsed(), start + 300);
     EXPECT_TRUE(line.input.empty());
     const std::string message = c.message;

@@ -28,7 +28,8 @@ void WriteAt(OutputSink& out, int x, int y, std::string_view text) {
 
 }  // namespace
 
-void ShowRoundResult(OutputSink& out, const RoundResult& result, std::int32_t storedBestScore) {
+void ShowRoundResult(OutputSink& out, KeyLoop& keys, const DoorSession& session,
+                     const RoundResult& result, std::int32_t storedBestScore) {
   const std::int32_t you = result.callerScore;
   const std::int32_t cpu = result.cpuScore;
   ClearPlainScreen(out);
@@ -48,5 +49,5 @@ void ShowRoundResult(OutputSink& out, const RoundResult& result, std::int32_t st
     WriteAt(out, 24, 17, "  *** NEW HIGH SCORE! ***");
   }
   EnterPrompt(out, 35, 21);
-  WaitForEnter(out);
+  WaitForEnter(out, keys, session);
 }

@@ -7,7 +7,10 @@
 
 #include <cstdint>
 
+#include "door/record/door_session.h"
+#include "door/terminal/key_input.h"
 #include "door/terminal/output_sink.h"
 #include "game/round/round_state.h"
 
-void ShowRoundResult(OutputSink& out, const RoundResult& result, std::int32_t storedBestScore);
+void ShowRoundResult(OutputSink& out, KeyLoop& keys, const DoorSession& session,
+                     const RoundResult& result, std::int32_t storedBestScore);

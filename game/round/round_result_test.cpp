@@ -26,7 +26,7 @@ TEST_F(RoundResult, BoxScoresAndTheHighScoreRule) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.you << " " << c.cpu << " " << c.storedBest);
     line.Feed("\r");
-    ShowRoundResult(out, ::RoundResult{c.you, c.cpu}, c.storedBest);
+    ShowRoundResult(out, keys, Session(), ::RoundResult{c.you, c.cpu}, c.storedBest);
 
     const std::string edge = "+================================+";
     EXPECT_EQ(ConsoleRowText(9).substr(23, 34), edge);
@@ -66,7 +66,7 @@ TEST_F(RoundResult, BoxScoresAndTheHighScoreRule) {
 TEST_F(RoundResult, OnlyEnterLeaves) {
   line.Feed("q Q\x1b[C\x1b[Dx");
   clock.At(4000, [this] { line.Feed("\r"); });
-  ShowRoundResult(out, ::RoundResult{6, 2}, 0);
+  ShowRoundResult(out, keys, Session(), ::RoundResult{6, 2}, 0);
   EXPECT_GE(clock.Elapsed(), 4000);
   EXPECT_TRUE(line.input.empty());
   // The prompt's light blue stays in force.

@@ -14,7 +14,7 @@ void EnterPrompt(OutputSink& out, int x, int y) {
   WriteText(out, " =]");
 }
 
-void WaitForEnter(OutputSink& out) {
-  while (ReadKey(out) != keyCode::carriageReturn) {
+void WaitForEnter(OutputSink& out, KeyLoop& keys, const DoorSession& session) {
+  while (ReadKey(out, keys, session) != keyCode::carriageReturn) {
   }
 }

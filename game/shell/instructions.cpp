@@ -25,7 +25,7 @@ void Line(OutputSink& out, int x, int y, std::string_view text) {
 
 }  // namespace
 
-void ShowInstructions(OutputSink& out) {
+void ShowInstructions(OutputSink& out, KeyLoop& keys, const DoorSession& session) {
   ClearPlainScreen(out);
   SetForeground(out, colour::yellow);
   MoveCursor(out, 34, 1);
@@ -60,5 +60,5 @@ void ShowInstructions(OutputSink& out) {
   Line(out, 4, 22, "bugs get harder to see right before time's up!");
 
   EnterPrompt(out, 35, 24);
-  WaitForEnter(out);
+  WaitForEnter(out, keys, session);
 }

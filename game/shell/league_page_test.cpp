@@ -65,7 +65,7 @@ class LeaguePageTest : public ShellFixture {
 
 TEST_F(LeaguePageTest, ShowsTheTenBestWithTheCallersOwnEntriesPickedOut) {
   line.Feed("\r");
-  ShowLeaguePage(out, true, FullTable(), "");
+  ShowLeaguePage(out, keys, Session(), true, FullTable(), "");
 
   ExpectTitleAndHeads();
   const std::string rows[] = {
@@ -107,7 +107,7 @@ TEST_F(LeaguePageTest, LongNamesAreCutToTheirColumnsAndNothingWraps) {
     s.callerLastName = std::string(30, 'L');
   });
   line.Feed("\r");
-  ShowLeaguePage(out, true, table, "");
+  ShowLeaguePage(out, keys, Session(), true, table, "");
 
   EXPECT_EQ(TextAt(7, 6, 68), " 1    " + std::string(21, 'F') + " \x8E" + std::string(20, 'B') +
                                   " 999999  02-29-2096");
@@ -138,7 +138,8 @@ TEST_F(LeaguePageTest, NoStandingsOrUnreadableStandingsLeaveANote) {
     LeagueTable table;
     table.rows[0] = Entry("LEFT OVER", 2, "Lantern Room", 10, "01-01-1996");  // not counted
     line.Feed("\r");
-    ShowLeaguePage(out, c.readable, table, c.readable ? "" : "LEAGUE.DAT: checksum does not match");
+    ShowLeaguePage(out, keys, Session(), c.readable, table,
+                   c.readable ? "" : "LEAGUE.DAT: checksum does not match");
 
     ExpectTitleAndHeads();
     EXPECT_EQ(TextAt(7, 6, static_cast<int>(c.note.size())), c.note);
@@ -187,7 +188,8 @@ class LeagueMenuTest : public LeaguePageTest {
       EXPECT_TRUE(ScreensAgree());
       line.Feed("q\r");
     });
-    EXPECT_EQ(EndLineOf([this] { RunGame(out); }), "session end: quit (exit code 0)");
+    EXPECT_EQ(EndLineOf([this] { RunGame(out, keys, Session()); }),
+              "session end: quit (exit code 0)");
     EXPECT_EQ(reached, 3);
   }
 };

@@ -66,9 +66,9 @@ void DrawMenuChoices(OutputSink& out) {
   }
 }
 
-std::uint8_t ReadMenuKey(OutputSink& out) {
+std::uint8_t ReadMenuKey(OutputSink& out, KeyLoop& keys, const DoorSession& session) {
   std::uint8_t key = 0;
-  while (key == 0) key = ReadKey(out);
+  while (key == 0) key = ReadKey(out, keys, session);
   return static_cast<std::uint8_t>(UpperCased(static_cast<char>(key)));
 }
 
@@ -90,14 +90,15 @@ void SaveCutOffRound(OutputSink& out, const SessionEnd& end, const RoundResult& 
 }
 
 // A round, its result and the save, in this order however the round ended.
-RoundResult PlayRound(OutputSink& out, std::int16_t frameDelayMs) {
+RoundResult PlayRound(OutputSink& out, KeyLoop& keys, const DoorSession& session,
+                      std::int16_t frameDelayMs) {
   // The round loop keeps the standing up to date after every frame, so an
   // end at any point of the round or its result has the score so far.
   RoundResult standing;
   RoundResult result;
   try {
-    result = RunRound(out, frameDelayMs, standing);
-    ShowRoundResult(out, result, currentPlayer.bestScore);
+    result = RunRound(out, keys, session, frameDelayMs, standing);
+    ShowRoundResult(out, keys, session, result, currentPlayer.bestScore);
   } catch (const SessionEnd& end) {
     SaveCutOffRound(out, end, standing);
     throw;
@@ -108,10 +109,11 @@ RoundResult PlayRound(OutputSink& out, std::int16_t frameDelayMs) {
 
 }  // namespace
 
-void MainMenu(OutputSink& out, std::int16_t frameDelayMs) {
+void MainMenu(OutputSink& out, KeyLoop& keys, const DoorSession& session,
+              std::int16_t frameDelayMs) {
   // The quit's save folds in the last round's score again (0 before any).
   RoundResult lastRound;
-  ShowIntro(out);
+  ShowIntro(out, keys, session);
   bool leaveMenu = false;
   bool drawMenu = true;
   while (!leaveMenu) {
@@ -125,55 +127,60 @@ void MainMenu(OutputSink& out, std::int16_t frameDelayMs) {
     }
     drawMenu = true;
 
-    const std::uint8_t key = ReadMenuKey(out);
+    const std::uint8_t key = ReadMenuKey(out, keys, session);
     switch (key) {
       case 'N':
-        lastRound = PlayRound(out, frameDelayMs);
+        lastRound = PlayRound(out, keys, session, frameDelayMs);
         break;
       case 'I':
-        ShowInstructions(out);
+        ShowInstructions(out, keys, session);
         break;
       case 'H':
-        ShowHighScores(out);
-        if (InLeague()) ShowLeagueStandings(out);
+        ShowHighScores(out, keys, session);
+        if (InLeague(session)) ShowLeagueStandings(out, keys, session);
         break;
       case 'Q':
-        ShowShutdown(out, lastRound.callerScore);
+        ShowShutdown(out, keys, session, lastRound.callerScore);
         leaveMenu = true;
         break;
       default:
         // Not a choice: the menu is drawn again, once for the keys typed
         // ahead (each would draw the same screen; every choice clears it).
         // A chat's end always redraws, the chat having drawn over it.
-        drawMenu = key == keyCode::afterChat || !KeyWaiting();
+        drawMenu = key == keyCode::afterChat || !KeyWaiting(keys, session);
         break;
     }
   }
 }
 
-void ShowAnsiRequired(OutputSink& out) {
+void ShowAnsiRequired(OutputSink& out, KeyLoop& keys, const DoorSession& session) {
   ClearPlainScreen(out);
   SetForeground(out, colour::white);
   WriteLine(out, "  The Fen requires ANSI color to play.");
   WriteLine(out, "  Enable ANSI in your terminal and try again.");
   WriteLine(out, "  Press ENTER to return to the BBS...");
-  WaitForEnter(out);
+  WaitForEnter(out, keys, session);
 }
 
-void RunGame(OutputSink& out) {
+void RunGame(OutputSink& out, KeyLoop& keys, const DoorSession& session) {
   const std::int16_t frameDelayMs = LoadFrameDelay();
   PreparePlayerRecord();
-  if (Session().graphicsLevel >= 3) {
-    MainMenu(out, frameDelayMs);
+  if (session.graphicsLevel >= 3) {
+    MainMenu(out, keys, session, frameDelayMs);
   } else {
-    ShowAnsiRequired(out);
+    ShowAnsiRequired(out, keys, session);
   }
   EndSession(EndReason::quit);
 }
 
 void RunSession(const CommandLine& commandLine, std::uint8_t multitasker, DoorSink& out) {
-  StartDoor(fenProgramName, "DEZADU.CTL", commandLine, multitasker, out);
-  RunGame(out);
+  // The session's key loop, fresh: nothing held or queued, no bound, no
+  // chat. Start-up's charset probe reads through it, and the keys typed
+  // meanwhile wait in it for the menu.
+  KeyLoop keys;
+  const DoorSession& session =
+      StartDoor(fenProgramName, "DEZADU.CTL", commandLine, multitasker, out, keys);
+  RunGame(out, keys, session);
 }
 
 int RunFen(const CommandLine& commandLine, std::uint8_t multitasker) {

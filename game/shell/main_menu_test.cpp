@@ -24,7 +24,7 @@ class MainMenuTest : public ShellFixture {
   // Runs the game after start-up; it must end with code 0. Returns the
   // end's reason as the door log names it.
   std::string RunToEnd() {
-    const std::optional<SessionEnd> end = EndOf([this] { RunGame(out); });
+    const std::optional<SessionEnd> end = EndOf([this] { RunGame(out, keys, Session()); });
     if (!end) return "";
     EXPECT_EQ(end->exitCode, 0);
     return EndReasonText(*end);

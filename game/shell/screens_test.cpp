@@ -18,7 +18,7 @@ using ScreensTest = ShellFixture;
 
 TEST_F(ScreensTest, InstructionsPageTakesItsNumbersFromTheRules) {
   line.Feed("\r");
-  ShowInstructions(out);
+  ShowInstructions(out, keys, Session());
 
   EXPECT_EQ(TextAt(34, 1, 13), "T H E   F E N");
   EXPECT_EQ(ForeAt(34, 1), 14);
@@ -78,7 +78,7 @@ TEST_F(ScreensTest, HighScoresShowTheFiveBestWithTheCallersRowPickedOut) {
     s.callerLastName = "DUNN";
   });
   line.Feed("\r");
-  ShowHighScores(out);
+  ShowHighScores(out, keys, Session());
 
   EXPECT_EQ(TextAt(24, 1, 37), "T H E   F E N   H I G H   S C O R E S");
   EXPECT_EQ(ForeAt(24, 1), 14);
@@ -115,7 +115,7 @@ TEST_F(ScreensTest, HighScoresShowTheFiveBestWithTheCallersRowPickedOut) {
 TEST_F(ScreensTest, HighScoresKeepTheFirstOfEqualFifthScores) {
   Store(FixtureRecords("six_players_10_20_30_40_50_10.dat"));
   line.Feed("\r");
-  ShowHighScores(out);
+  ShowHighScores(out, keys, Session());
   EXPECT_EQ(TextAt(20, 6, 8), "KAY LARK");
   EXPECT_EQ(TextAt(20, 10, 9), "GUS HERON");
   EXPECT_EQ(TextAt(46, 10, 9), "       10");
@@ -139,7 +139,7 @@ TEST_F(ScreensTest, HighScoresWithoutScoresSayThereAreNone) {
     std::filesystem::remove(dir.File("DEZADU.DAT"));
     if (c.write) Store(c.bytes);
     line.Feed("\r");
-    ShowHighScores(out);
+    ShowHighScores(out, keys, Session());
     EXPECT_EQ(TextAt(14, 6, 15), "(no scores yet)") << c.what;
     EXPECT_EQ(ForeAt(14, 6), 8) << c.what;
     EXPECT_EQ(ConsoleRowText(6).find_last_not_of(' '), 27u) << c.what;
@@ -156,7 +156,7 @@ TEST_F(ScreensTest, HighScoresLetLongNamesAndScoresRunOn) {
   Store(RecordBytes(first, last, 1, 1234567890, "03-07-1996") +
         RecordBytes("RUTH", "", 1, 123, "12-01-1995"));
   line.Feed("\r");
-  ShowHighScores(out);
+  ShowHighScores(out, keys, Session());
   const std::string name = first + " " + last;  // columns 20 to 80
   EXPECT_EQ(TextAt(20, 6, 26), name.substr(0, 26));
   EXPECT_EQ(TextAt(46, 6, 10), "1234567890");  // in full, into column 55
@@ -172,7 +172,7 @@ TEST_F(ScreensTest, ShutdownSavesBeforeItSaysGoodbye) {
   Store(RecordBytes("MARSH", "WADER", 1, 77, "12-31-1995"));
   PreparePlayerRecord();
   line.Feed("\r");
-  ShowShutdown(out, 0);
+  ShowShutdown(out, keys, Session(), 0);
   // Quit without a round: the count is one higher, the rest as it was.
   std::string expected = RecordBytes("MARSH", "WADER", 1, 77, "12-31-1995");
   expected[62] = 2;
@@ -192,20 +192,21 @@ TEST_F(ScreensTest, ShutdownSavesBeforeItSaysGoodbye) {
 TEST_F(ScreensTest, EveryFullScreenIgnoresKeysUntilEnter) {
   struct Case {
     const char* what;
-    void (*show)(OutputSink&);
+    void (*show)(OutputSink&, KeyLoop&, const DoorSession&);
   };
   const Case cases[] = {
       {"intro", ShowIntro},
       {"instructions", ShowInstructions},
       {"high scores", ShowHighScores},
-      {"shutdown", [](OutputSink& sink) { ShowShutdown(sink, 0); }},
+      {"shutdown", [](OutputSink& sink, KeyLoop& loop,
+                      const DoorSession& session) { ShowShutdown(sink, loop, session, 0); }},
   };
   for (const Case& c : cases) {
     // Letters, a line feed, an arrow, ESC and a blank are read and ignored;
     // the screen returns on the carriage return and leaves what follows.
     line.Feed("xQ\n\x1b[A\x1b \r");
     line.Feed("Z");
-    c.show(out);
+    c.show(out, keys, Session());
     EXPECT_EQ(line.input.size(), 1u) << c.what;
     line.input.clear();
   }

@@ -6,7 +6,8 @@
 #include "game/screen/plain_screen.h"
 #include "platform/colours.h"
 
-void ShowShutdown(OutputSink& out, std::int32_t lastRoundScore) {
+void ShowShutdown(OutputSink& out, KeyLoop& keys, const DoorSession& session,
+                  std::int32_t lastRoundScore) {
   SavePlayerRecord(lastRoundScore);
   ClearPlainScreen(out);
   WriteLine(out, "");
@@ -16,5 +17,5 @@ void ShowShutdown(OutputSink& out, std::int32_t lastRoundScore) {
   WriteLine(out, "");
   EnterPrompt(out, 35, 23);
   SetForeground(out, colour::lightGrey);
-  WaitForEnter(out);
+  WaitForEnter(out, keys, session);
 }

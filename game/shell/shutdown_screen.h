@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "door/record/door_session.h"
+#include "door/terminal/key_input.h"
 #include "door/terminal/output_sink.h"
 
-void ShowShutdown(OutputSink& out, std::int32_t lastRoundScore);
+void ShowShutdown(OutputSink& out, KeyLoop& keys, const DoorSession& session,
+                  std::int32_t lastRoundScore);

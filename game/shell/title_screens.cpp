@@ -171,7 +171,7 @@ void DrawTitleBanner(OutputSink& out) {
   WriteText(out, "x");
 }
 
-void ShowIntro(OutputSink& out) {
+void ShowIntro(OutputSink& out, KeyLoop& keys, const DoorSession& session) {
   ClearPlainScreen(out);
   WriteLine(out, "");
   WriteLine(out, "");
@@ -195,5 +195,5 @@ void ShowIntro(OutputSink& out) {
   SetForeground(out, colour::lightGrey);
   EnterPrompt(out, 35, 23);
   SetForeground(out, colour::lightGrey);
-  WaitForEnter(out);
+  WaitForEnter(out, keys, session);
 }

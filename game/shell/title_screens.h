@@ -5,9 +5,11 @@
 // local screen show the same picture.
 #pragma once
 
+#include "door/record/door_session.h"
+#include "door/terminal/key_input.h"
 #include "door/terminal/output_sink.h"
 
 // Clears the screen and draws rows 1 to 8; the background is left black.
 void DrawTitleBanner(OutputSink& out);
 // The splash page; returns once the caller has pressed ENTER.
-void ShowIntro(OutputSink& out);
+void ShowIntro(OutputSink& out, KeyLoop& keys, const DoorSession& session);

@@ -87,7 +87,7 @@ void ExpectNothingOutside(int y, int firstX, int lastX) {
 
 TEST_F(TitleScreensTest, IntroPlacesLogoNameAndPromptWithinTheirBounds) {
   line.Feed("\r");
-  ShowIntro(out);
+  ShowIntro(out, keys, Session());
 
   EXPECT_TRUE(BlankRow(1));
   EXPECT_TRUE(BlankRow(2));

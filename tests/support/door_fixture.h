@@ -1,7 +1,8 @@
 // DoorFixture: a fresh door for each test. The session is a fresh value (a
 // remote one: the caller's line is a LoopbackLine, reached through a fresh
-// door's sink `out`, which tests hand to the key loop and the guards), and
-// the local console and keyboard, the key loop and the ending under way are
+// door's sink `out`, which tests hand to the key loop and the guards), a
+// fresh key loop `keys`, which tests hand to every key read with the
+// session, and the local console and keyboard and the ending under way are
 // reset; a fake clock is installed; a session's end is a thrown SessionEnd,
 // which session_end_catch.h catches; error lines
 // reach no system log unless the test catches them. A test builds the
@@ -36,7 +37,7 @@ class DoorFixture : public ::testing::Test {
     ConsoleSetWindow(1, 1, 80, 24);
     LocalKeyboardClear();
     LocalKeyboardScripted(true);
-    ResetKeyInput();
+    keys = KeyLoop{};
     UseClock(&clock);
     SelectBackEnd(&line);
     // A fresh sink too when a test starts afresh inside a table of cases.
@@ -66,4 +67,5 @@ class DoorFixture : public ::testing::Test {
   FakeClock clock;
   LoopbackLine line;
   DoorSink out;
+  KeyLoop keys;
 };

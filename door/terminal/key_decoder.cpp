@@ -1,22 +1,12 @@
 #include "door/terminal/key_decoder.h"
 
 #include "door/terminal/key_codes.h"
+#include "platform/local_keyboard.h"
 
 namespace {
 
 constexpr std::uint8_t ctrlA = 1;
 constexpr std::uint8_t ctrlN = 14;
-// A local key's first code when it is an extended key.
-constexpr std::uint8_t extendedLead = 0;
-
-namespace scan {
-constexpr std::uint8_t up = 72;
-constexpr std::uint8_t left = 75;
-constexpr std::uint8_t right = 77;
-constexpr std::uint8_t down = 80;
-constexpr std::uint8_t f1 = 59;
-constexpr std::uint8_t f10 = 68;
-}  // namespace scan
 
 void Add(DecodedKeys& keys, Decoded decoded) {
   keys.keys[keys.count++] = decoded;
@@ -131,28 +121,28 @@ DecodedKeys DecodeLocalCode(KeyDecoder& state, std::uint8_t code) {
   if (state.stage == KeyDecoder::Stage::extended) {
     state.stage = KeyDecoder::Stage::ready;
     switch (code) {
-      case scan::up:
+      case scanCode::up:
         Add(keys, Decoded{Decoded::Kind::key, keyCode::up});
         break;
-      case scan::down:
+      case scanCode::down:
         Add(keys, Decoded{Decoded::Kind::key, keyCode::down});
         break;
-      case scan::right:
+      case scanCode::right:
         Add(keys, Decoded{Decoded::Kind::key, keyCode::right});
         break;
-      case scan::left:
+      case scanCode::left:
         Add(keys, Decoded{Decoded::Kind::key, keyCode::left});
         break;
       default:
-        if (code >= scan::f1 && code <= scan::f10) {
+        if (code >= scanCode::f1 && code <= scanCode::f10) {
           Add(keys,
-              Decoded{Decoded::Kind::sysopKey, static_cast<std::uint8_t>(code - scan::f1 + 1)});
+              Decoded{Decoded::Kind::sysopKey, static_cast<std::uint8_t>(code - scanCode::f1 + 1)});
         }
         break;
     }
     return keys;
   }
-  if (code == extendedLead) {
+  if (code == extendedKeyCode) {
     // An extended key after a lone ESC: the ESC first. One inside ESC [ ends
     // that sequence, which yields nothing.
     if (state.stage == KeyDecoder::Stage::afterEscape) {

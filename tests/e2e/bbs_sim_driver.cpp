@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "tests/e2e/harness.h"
 
 std::string BbsSimScript() {
@@ -92,4 +94,16 @@ std::optional<int> BbsSim::Stop(int timeoutMs) {
     process_.WaitExit(20);
   }
   return process_.WaitExit(0);
+}
+
+std::unique_ptr<BbsSim> StartDoorSysSim(const std::string& doorDir,
+                                        const std::vector<std::string>& extra) {
+  const std::string nodes = doorDir + "/bbs";
+  std::filesystem::create_directories(nodes);
+  std::vector<std::string> options = {"--drop",    "doorsys", "--door-dir", doorDir,
+                                      "--workdir", nodes,     "--user",     "Ada Heron"};
+  options.insert(options.end(), extra.begin(), extra.end());
+  return std::make_unique<BbsSim>(
+      options, std::vector<std::string>{"FEN_DIR=" + doorDir, "FEN_BINARY=" + FenBinary(),
+                                        "FEN_NODE_DIR=" + nodes + "/node@NODE@"});
 }

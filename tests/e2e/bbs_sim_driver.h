@@ -4,6 +4,7 @@
 // stopped (with every door it runs) at the end.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,3 +43,9 @@ class BbsSim {
 // The simulator's script in the source tree.
 std::string BbsSimScript();
 std::string FenNodeScript();
+
+// A simulator whose callers are Ada Heron with a DOOR.SYS, their node
+// folders under doorDir/bbs, running the door built in doorDir through
+// fen-node; extra: more of the simulator's options.
+std::unique_ptr<BbsSim> StartDoorSysSim(const std::string& doorDir,
+                                        const std::vector<std::string>& extra);

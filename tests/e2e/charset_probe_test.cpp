@@ -171,14 +171,7 @@ TEST_F(AutoCharset, KeysTypedDuringTheProbeActAfterIt) {
 class AutoCharsetThroughBbs : public AutoCharset {
  protected:
   std::unique_ptr<BbsSim> StartSim(const std::vector<std::string>& extra) {
-    const std::string nodes = dir.Path() + "/bbs";
-    std::filesystem::create_directories(nodes);
-    std::vector<std::string> options = {"--drop",    "doorsys", "--door-dir", dir.Path(),
-                                        "--workdir", nodes,     "--user",     "Ada Heron"};
-    options.insert(options.end(), extra.begin(), extra.end());
-    return std::make_unique<BbsSim>(
-        options, std::vector<std::string>{"FEN_DIR=" + dir.Path(), "FEN_BINARY=" + FenBinary(),
-                                          "FEN_NODE_DIR=" + nodes + "/node@NODE@"});
+    return StartDoorSysSim(dir.Path(), extra);
   }
 };
 

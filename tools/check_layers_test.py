@@ -76,6 +76,14 @@ WITH_SESSION_SUMMARY = ("layers: 9 modules in 7 folders, no circles, no upward i
                         "3 session members, each written by its owner alone")
 
 
+def run_planted(files, statement):
+    """run_tool on files with statement planted alone in a function of
+    door/terminal/guards.cpp, at its line 2."""
+    files = dict(files)
+    files["door/terminal/guards.cpp"] = f"void Planted() {{\n  {statement}\n}}\n"
+    return run_tool(files)
+
+
 def run_tool(files):
     """Writes files (path: text) under a fresh root; returns (exit code, output)."""
     with tempfile.TemporaryDirectory() as root:
@@ -195,9 +203,7 @@ class CheckLayersTest(unittest.TestCase):
         for what, statement in writes:
             with self.subTest(what=what):
                 member = "pair" if "pair" in statement else "textFore"
-                files = dict(WITH_SESSION)
-                files["door/terminal/guards.cpp"] = f"void Planted() {{\n  {statement}\n}}\n"
-                code, output = run_tool(files)
+                code, output = run_planted(WITH_SESSION, statement)
                 self.assertEqual(code, 1, output)
                 self.assertIn(f"session member {member} written outside its owner door/terminal/output: "
                               f"door/terminal/guards.cpp:2: {statement}", output)
@@ -289,9 +295,7 @@ class CheckLayersTest(unittest.TestCase):
         ]
         for name, statement in calls:
             with self.subTest(statement=statement):
-                files = dict(CLEAN)
-                files["door/terminal/guards.cpp"] = f"void Planted() {{\n  {statement}\n}}\n"
-                code, output = run_tool(files)
+                code, output = run_planted(CLEAN, statement)
                 self.assertEqual(code, 1, output)
                 self.assertIn(f"{name} outside the program's entry game/shell/main.cpp: "
                               f"door/terminal/guards.cpp:2: {statement}", output)
